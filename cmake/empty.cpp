@@ -1,0 +1,1 @@
+// Placeholder so a folder whose classes come later still forms a library.

@@ -1,0 +1,7 @@
+#include "ZEBLoginBase.h"
+
+ZEBLoginBase::ZEBLoginBase(QWidget* parent)
+    : ZEBScreenBase(parent)
+{
+    setObjectName(QStringLiteral("ZEBLoginBase"));
+}

@@ -1,0 +1,59 @@
+#include "AppStartup.h"
+
+#include "AppStyle.h"
+#include "EklvResources.h"
+#include "FramelessWindow.h"
+#include "ZEBAppHooks.h"
+#include "ZEBInstanceLock.h"
+#include "ZEBPageView.h"
+#include "ZEBScaleFactor.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBTranslator.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QScreen>
+
+namespace {
+
+QByteArray scaleFactorFromDesktop(int argc, char** argv)
+{
+    // A short-lived application object only to read the desktop's logical DPI.
+    QApplication probe(argc, argv);
+    return ZEBScaleFactor::valueForDpi(QApplication::desktop()->logicalDpiX());
+}
+
+} // namespace
+
+int AppStartup::run(int argc, char** argv)
+{
+    qputenv("QT_SCALE_FACTOR", scaleFactorFromDesktop(argc, argv));
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("eKLVCamera"));
+    QApplication::setApplicationName(QStringLiteral("eKLVCamera"));
+    eklvInitResources();
+
+    // Taken before anything writes a file, so a second instance leaves the first one's files alone.
+    ZEBInstanceLock lock;
+    const bool restarted = qEnvironmentVariableIsSet(ZEBInstanceLock::kRestartVariable);
+    qunsetenv(ZEBInstanceLock::kRestartVariable);
+    if (!lock.tryLock(restarted ? ZEBInstanceLock::kRestartTryMs : ZEBInstanceLock::kTryMs))
+        return 1;
+
+    auto* style = new AppStyle;
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+
+    ZEBSettingsStore::instance();
+    ZEBAppHooks::install();
+    FramelessWindow* window = FramelessWindow::instance();
+    ZEBPageView* pages = ZEBPageView::instance();
+    window->setPageView(pages);
+
+    ZEBTranslator::instance();
+    const int result = app.exec();
+    delete window;
+    return result;
+}

@@ -1,0 +1,28 @@
+#include "ZEBAppHooks.h"
+
+#include "ZEBCameraRegistry.h"
+#include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBDSSController.h"
+#include "ZEBIntro.h"
+#include "ZEBLoginBase.h"
+#include "ZEBPiP.h"
+#include "ZEBSDKController.h"
+#include "ZEBShellHooks.h"
+
+void ZEBAppHooks::install()
+{
+    ZEBShellHooks& hooks = ZEBShellHooks::instance();
+    hooks.createIntroPage = [](QWidget* parent) -> QWidget* { return new ZEBIntro(parent); };
+    hooks.createLoginPage = []() -> QWidget* { return new ZEBLoginBase(nullptr); };
+    hooks.initDeviceServices = []() {
+        ZEBSDKController::instance();
+        ZEBDSSController::initPlayerLibrary();
+    };
+    hooks.searchDevices = []() {
+        if (auto sdk = ZEBSDKController::instance())
+            sdk->searchDevices();
+    };
+    hooks.createPictureInPicture = [](QWidget* parent) -> QWidget* { return new ZEBPiP(parent); };
+    hooks.logoutCameraSessions = []() { ZEBCameraRegistry::instance()->clearAll(); };
+    hooks.downloadBar = []() -> QWidget* { return ZEBComFullRecordDownloadBar::instance(); };
+}

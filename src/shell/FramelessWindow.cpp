@@ -1,0 +1,469 @@
+#include "FramelessWindow.h"
+
+#include "MaskWidget.h"
+#include "WindowDragger.h"
+#include "ZEBConfig.h"
+#include "ZEBConfigV2.h"
+#include "ZEBPageView.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBShellHooks.h"
+#include "ZEBTitleWidgets.h"
+#include "ZEBWidgetHooks.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<FramelessWindow>& windowPointer()
+{
+    static QPointer<FramelessWindow> window;
+    return window;
+}
+
+QString readLatin1(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+} // namespace
+
+FramelessWindow* FramelessWindow::instance()
+{
+    if (!windowPointer())
+        windowPointer() = new FramelessWindow;
+    return windowPointer();
+}
+
+FramelessWindow* FramelessWindow::existing()
+{
+    return windowPointer();
+}
+
+FramelessWindow::FramelessWindow()
+    : QWidget(nullptr)
+{
+    setAcceptDrops(true);
+
+    m_blockMask = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
+    m_blockMask->setAttribute(Qt::WA_TranslucentBackground);
+    m_blockMask->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    auto* maskLayout = new QHBoxLayout(m_blockMask);
+    maskLayout->setSpacing(0);
+    maskLayout->setContentsMargins(0, 0, 0, 0);
+    auto* maskInner = new QWidget(m_blockMask);
+    maskInner->setStyleSheet(QStringLiteral("background-color: #b31a1b1d;"));
+    maskLayout->addWidget(maskInner);
+    m_blockMask->hide();
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    // Transparent until shown for real, so the frame is never seen half set up.
+    setWindowOpacity(0.0);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_StyledBackground);
+
+    setupForm();
+    setMinimumHeight(576);
+    setMinimumWidth(1024);
+
+    const QString titleQss = readLatin1(QStringLiteral(":/Resources/Qss/TitleBar/titlebar.qss"));
+    if (!titleQss.isEmpty())
+        setStyleSheet(titleQss);
+
+    m_manageUser = new ZEBManageUser(this);
+    m_logo = new ZEBLogoTittle(this);
+    m_company = new ZEBCompany(this);
+
+    m_managerUserLayout->setSpacing(0);
+    m_managerUserLayout->setContentsMargins(0, 0, 0, 0);
+    m_managerUserLayout->setAlignment(Qt::AlignRight);
+    m_managerUserLayout->addStretch();
+    m_managerUserLayout->addSpacing(0);
+    m_managerUserLayout->addWidget(m_company);
+    m_managerUserLayout->addWidget(m_manageUser);
+
+    m_lineStart->setFrameShape(QFrame::VLine);
+    m_lineStart->setFrameShadow(QFrame::Sunken);
+    m_lineStart->setFixedWidth(1);
+    m_lineStart->setStyleSheet(QStringLiteral(
+        "background-color: #0Dffffff;margin-top: 12px;margin-left: 15px;margin-right: 12px;margin-bottom: 12px;"));
+    m_line->setFrameShape(QFrame::VLine);
+    m_line->setFrameShadow(QFrame::Sunken);
+    m_line->setFixedWidth(1);
+    m_line->setStyleSheet(QStringLiteral("background-color: #0Dffffff;margin-top: 12px;padding: 10;margin-bottom: 12px;"));
+    m_iconLayout->setContentsMargins(0, 0, 0, 0);
+    m_iconLayout->addWidget(m_logo);
+
+    setConfigFrameless(false);
+
+    setAttribute(Qt::WA_MouseTracking);
+    for (QToolButton* b : {m_closeButton, m_minimizeButton, m_maximizeButton, m_settingButton, m_restoreButton,
+                           m_notificationButton})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    MaskWidget::instance()->attachTo(m_windowFrame);
+    MaskWidget::instance()->setNames({QStringLiteral("ZEBDialog"), QStringLiteral("ZEBDlgChangePassword")});
+
+    ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
+
+    ZEBShellHooks& hooks = ZEBShellHooks::instance();
+    if (hooks.createPictureInPicture)
+        ZEBConfig::instance()->setPip(hooks.createPictureInPicture(this));
+
+    ZEBConfigV2::instance();
+    if (hooks.initDeviceServices)
+        hooks.initDeviceServices();
+
+    m_lanSearchTimer.setInterval(0);
+    connect(&m_lanSearchTimer, &QTimer::timeout, this, [this]() {
+        if (auto config = ZEBConfigV2::instance())
+            m_lanSearchTimer.setInterval(config->researchTimeMs());
+        if (!ZEBShellHooks::instance().searchDevices)
+            return;
+        QThread* worker = QThread::create(ZEBShellHooks::instance().searchDevices);
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start();
+    });
+    if (ZEBConfigV2::instance()->useLocal() == 1)
+        m_lanSearchTimer.start();
+}
+
+FramelessWindow::~FramelessWindow()
+{
+    ZEBWidgetHooks::setCloseTitlePopups({});
+    if (ZEBConfig* ui = ZEBConfig::instance())
+        ui->setPip(nullptr);
+}
+
+QToolButton* FramelessWindow::toolButton(const QString& name)
+{
+    auto* button = new QToolButton(m_titleBar);
+    button->setObjectName(name);
+    button->setText(QString());
+    return button;
+}
+
+void FramelessWindow::setupForm()
+{
+    setObjectName(QStringLiteral("FramelessWindow"));
+    resize(924, 540);
+    setMinimumSize(924, 520);
+    setWindowTitle(QString());
+
+    m_windowLayout = new QVBoxLayout(this);
+    m_windowLayout->setObjectName(QStringLiteral("verticalLayout_2"));
+    m_windowLayout->setSpacing(0);
+    m_windowLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_windowFrame = new QWidget(this);
+    m_windowFrame->setObjectName(QStringLiteral("windowFrame"));
+    m_windowFrame->setMinimumSize(924, 520);
+    auto* frameLayout = new QVBoxLayout(m_windowFrame);
+    frameLayout->setObjectName(QStringLiteral("verticalLayout"));
+    frameLayout->setSpacing(0);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_titleBar = new WindowDragger(m_windowFrame);
+    m_titleBar->setObjectName(QStringLiteral("windowTitlebar"));
+    m_titleBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_titleBar->setMinimumSize(0, 0);
+    m_titleBar->setMaximumSize(16777215, 32);
+    m_titleBar->setFocusPolicy(Qt::ClickFocus);
+    m_titleBar->setStyleSheet(QStringLiteral("#windowTitlebar{border: none; background-color: #33353a; height:20px;}"));
+
+    auto* bar = new QHBoxLayout(m_titleBar);
+    bar->setObjectName(QStringLiteral("horizontalLayout"));
+    bar->setSpacing(0);
+    bar->setContentsMargins(0, 0, 0, 0);
+    m_iconLayout = new QHBoxLayout;
+    m_iconLayout->setObjectName(QStringLiteral("iconLayout"));
+    m_iconLayout->setSpacing(6);
+    bar->addLayout(m_iconLayout);
+    bar->addSpacerItem(new QSpacerItem(15, 48, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_lineStart = new QFrame(m_titleBar);
+    m_lineStart->setObjectName(QStringLiteral("line_start"));
+    bar->addWidget(m_lineStart);
+    bar->addSpacerItem(new QSpacerItem(12, 48, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_back = toolButton(QStringLiteral("back"));
+    bar->addWidget(m_back);
+    bar->addSpacerItem(new QSpacerItem(12, 48, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    m_forward = toolButton(QStringLiteral("forward"));
+    bar->addWidget(m_forward);
+    m_managerUserLayout = new QHBoxLayout;
+    m_managerUserLayout->setObjectName(QStringLiteral("lManagerUser"));
+    m_managerUserLayout->setSpacing(6);
+    bar->addLayout(m_managerUserLayout);
+    m_notificationButton = toolButton(QStringLiteral("notificationButton"));
+    bar->addWidget(m_notificationButton);
+    m_settingButton = toolButton(QStringLiteral("settingButton"));
+    bar->addWidget(m_settingButton);
+    m_line = new QFrame(m_titleBar);
+    m_line->setObjectName(QStringLiteral("line"));
+    bar->addWidget(m_line);
+    m_minimizeButton = toolButton(QStringLiteral("minimizeButton"));
+    m_restoreButton = toolButton(QStringLiteral("restoreButton"));
+    m_maximizeButton = toolButton(QStringLiteral("maximizeButton"));
+    m_closeButton = toolButton(QStringLiteral("closeButton"));
+    QFont bold = m_minimizeButton->font();
+    bold.setWeight(75);
+    m_minimizeButton->setFont(bold);
+    m_closeButton->setFont(bold);
+    bar->addWidget(m_minimizeButton);
+    bar->addWidget(m_restoreButton);
+    bar->addWidget(m_maximizeButton);
+    bar->addWidget(m_closeButton);
+    frameLayout->addWidget(m_titleBar);
+
+    m_windowContent = new QWidget(m_windowFrame);
+    m_windowContent->setObjectName(QStringLiteral("windowContent"));
+    m_windowContent->setMinimumSize(0, 0);
+    m_windowContent->setStyleSheet(QStringLiteral("#windowContent{\n  border: none;\n}"));
+    m_contentLayout = new QVBoxLayout(m_windowContent);
+    m_contentLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    m_contentLayout->setSpacing(0);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_windowContent);
+
+    m_windowLayout->addWidget(m_windowFrame);
+    QMetaObject::connectSlotsByName(this);
+    connect(m_titleBar, &WindowDragger::doubleClicked, this, &FramelessWindow::on_windowTitlebar_doubleClicked);
+}
+
+void FramelessWindow::setPageView(ZEBPageView* pageView)
+{
+    m_pageView = pageView;
+    connect(pageView, &ZEBPageView::setConfigFrameless, this, &FramelessWindow::setConfigFrameless);
+    connect(this, &FramelessWindow::layoutChildWidget, pageView, &ZEBPageView::layoutWidget);
+    m_contentLayout->addWidget(pageView);
+    show();
+    emit layoutChildWidget();
+}
+
+void FramelessWindow::closeTitlePopups()
+{
+    // The title-bar pop-ups (bell, account menu, company and place) register here once they exist.
+}
+
+void FramelessWindow::setConfigFrameless(bool isFullScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (isFullScreen) {
+        m_loggedInLayout = true;
+        QRect g = geometry();
+        g.setWidth(1024);
+        g.setHeight(576);
+        setGeometry(g);
+        setMinimumHeight(576);
+        setMinimumWidth(1024);
+        m_titleBar->setFixedHeight(48);
+        m_maximizeButton->setStyleSheet(QStringLiteral("#maximizeButton{width:34px; height: 48px; padding: 8px;}"));
+        m_restoreButton->setStyleSheet(QStringLiteral("#restoreButton{width:34px; height: 48px; padding: 8px;}"));
+        m_minimizeButton->setStyleSheet(QStringLiteral("#minimizeButton{width:34px; height: 48px; padding: 8px;}"));
+        m_closeButton->setStyleSheet(QStringLiteral("#closeButton{width:34px; height: 48px; padding: 8px;}"));
+
+        QString phone = ZEBSettingsStore::instance()->stringValue(QStringLiteral("PHONE"), QString());
+        phone.replace(QStringLiteral("+84"), QStringLiteral("0"));
+        m_manageUser->setText(phone);
+
+        m_restoreButton->setVisible(true);
+        m_restoreButton->setEnabled(true);
+        m_maximizeButton->setVisible(false);
+        m_maximizeButton->setEnabled(true);
+        m_maximizeButton->setStyleSheet(QStringLiteral(
+            "#maximizeButton{\n  background-color:none;\n  border:none;\n image:url(':/Resources/Images/TilteBar/png/"
+            "IMG_MaximinzeBtn@3x.png');\n}\n#maximizeButton:hover{\n  background-color:#161618;\n}\n"
+            "#maximizeButton:pressed{\n  background-color:palette(alternate-base);\n}"));
+        m_restoreButton->setStyleSheet(QStringLiteral(
+            "#restoreButton{background-color:none; image:url(':/Resources/Images/TilteBar/png/IMG_Resize@3x.png');\n}\n"
+            "#restoreButton:hover{\n  background-color:#161618;\n}\n#restoreButton:pressed{\n  "
+            "background-color:palette(alternate-base);\n}"));
+        m_settingButton->setVisible(true);
+        m_notificationButton->setVisible(true);
+        m_lineStart->setVisible(true);
+        for (QToolButton* b : {m_back, m_forward}) {
+            b->setVisible(true);
+            b->setEnabled(false);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+        m_line->setVisible(true);
+        m_manageUser->setVisible(true);
+        m_company->setVisible(true);
+        m_logo->setLoggedInForm(true);
+
+        if (screen) {
+            const QRect sg = screen->geometry();
+            // Each step rounded half up, as integers.
+            const int w = (sg.width() * 95 + 50) / 100;
+            const int h = (sg.height() * 95 + 50) / 100;
+            m_normalSize = QSize(w, h);
+            m_minimumResizeSize = m_normalSize;
+            move((sg.width() - w) / 2, (sg.height() - h) / 2);
+        }
+        showMaximized();
+        if (screen) {
+            const QRect ag = screen->availableGeometry();
+            setFixedHeight(ag.height());
+            setFixedWidth(ag.width());
+            move(ag.topRight() - QPoint(width() - 1, 0));
+        }
+        applyContentFrame();
+    } else {
+        m_loggedInLayout = false;
+        // Undo a fixed size left by the logged-in layout before the login minimum applies.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumHeight(520);
+        setMinimumWidth(924);
+        m_titleBar->setFixedHeight(32);
+        m_restoreButton->setStyleSheet(QStringLiteral("#restoreButton{width:45px; height: 32px; padding: 0px;}"));
+        m_minimizeButton->setStyleSheet(QStringLiteral("#minimizeButton{width:45px; height: 32px; padding: 0px;}"));
+        m_closeButton->setStyleSheet(QStringLiteral("#closeButton{width:45px; height: 32px; padding: 0px;}"));
+        m_manageUser->setText(QString());
+        m_restoreButton->setVisible(false);
+        m_restoreButton->setEnabled(false);
+        for (QWidget* w : {static_cast<QWidget*>(m_lineStart), static_cast<QWidget*>(m_back),
+                           static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_line)})
+            w->setVisible(false);
+        m_maximizeButton->setEnabled(false);
+        m_maximizeButton->setVisible(true);
+        m_maximizeButton->setStyleSheet(QStringLiteral(
+            "#maximizeButton{background-color:none; image:url(':/Resources/Images/TilteBar/png/IMG_DMaximinzeBtn@3x.png');"
+            " border:none; width:45px; height: 32px; padding: 0px;}"));
+        m_settingButton->setVisible(false);
+        m_notificationButton->setVisible(false);
+        m_manageUser->setVisible(false);
+        m_company->setVisible(false);
+        m_logo->setLoggedInForm(false);
+
+        setWindowState(Qt::WindowNoState);
+        resize(924, 520);
+        if (screen) {
+            const QRect sg = screen->geometry();
+            move(sg.x() + (sg.width() - 924) / 2, sg.y() + (sg.height() - 520) / 2);
+        }
+        // The login layout keeps the frame at its fixed height.
+        m_windowFrame->setFixedHeight(520);
+    }
+}
+
+void FramelessWindow::applyContentFrame()
+{
+    m_windowFrame->setContentsMargins(0, 0, 0, 0);
+    if (m_loggedInLayout) {
+        m_windowFrame->setMinimumHeight(0);
+        m_windowFrame->setMaximumHeight(16777215);
+    } else {
+        m_windowFrame->setFixedHeight(520);
+    }
+    if (!m_contentFrameDone) {
+        m_contentFrameDone = true;
+        m_windowLayout->setContentsMargins(0, 0, 0, 0);
+        m_titleBar->setStyleSheet(QStringLiteral("#windowTitlebar{border: none; background-color: palette(dark); height:32px;}"));
+        m_windowFrame->setStyleSheet(QStringLiteral("#windowFrame{border:none; background-color:palette(Window);}"));
+        m_windowFrame->setGraphicsEffect(nullptr);
+    }
+}
+
+void FramelessWindow::slShowBlockMask()
+{
+    m_blockMask->setFixedSize(size());
+    m_blockMask->move(mapToGlobal(QPoint(0, 0)));
+    m_blockMask->show();
+    m_blockMask->raise();
+}
+
+void FramelessWindow::slHideBlockMask()
+{
+    m_blockMask->hide();
+}
+
+void FramelessWindow::on_minimizeButton_clicked()
+{
+    showMinimized();
+}
+
+void FramelessWindow::on_restoreButton_clicked()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    showNormal();
+    resize(m_normalSize);
+    m_restoreButton->setVisible(false);
+    m_maximizeButton->setVisible(true);
+}
+
+void FramelessWindow::on_maximizeButton_clicked()
+{
+    if (!m_loggedInLayout)
+        return;
+    showMaximized();
+    m_maximizeButton->setVisible(false);
+    m_restoreButton->setVisible(true);
+}
+
+void FramelessWindow::on_closeButton_clicked()
+{
+    close();
+}
+
+void FramelessWindow::on_windowTitlebar_doubleClicked()
+{
+    if (!m_loggedInLayout)
+        return;
+    if (isMaximized())
+        on_restoreButton_clicked();
+    else
+        on_maximizeButton_clicked();
+}
+
+bool FramelessWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        QTimer::singleShot(0, this, [this]() { setWindowOpacity(1.0); });
+        return true;
+    case QEvent::Show:
+        // Without a window manager no activation ever arrives: become visible anyway.
+        QTimer::singleShot(0, this, [this]() { setWindowOpacity(1.0); });
+        return QWidget::event(event);
+    case QEvent::Hide:
+        setWindowOpacity(0.0);
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void FramelessWindow::resizeEvent(QResizeEvent* event)
+{
+    MaskWidget::instance()->attachTo(m_windowFrame);
+    QWidget::resizeEvent(event);
+}
+
+void FramelessWindow::moveEvent(QMoveEvent* event)
+{
+    qDebug() << "window moved to" << pos();
+    QWidget::moveEvent(event);
+}
+
+void FramelessWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->accept();
+}
+
+void FramelessWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}

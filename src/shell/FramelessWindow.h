@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ZEBPlayerControl.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+class QFrame;
+class QHBoxLayout;
+class QToolButton;
+class QVBoxLayout;
+class WindowDragger;
+class ZEBCompany;
+class ZEBLogoTittle;
+class ZEBManageUser;
+class ZEBPageView;
+
+// The program's only main window: frameless, with its own title bar, a small fixed login layout
+// and a resizable logged-in layout.
+class FramelessWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static FramelessWindow* instance();
+    // Nothing when the window was never created (tests of lower screens, a closing program).
+    static FramelessWindow* existing();
+    ~FramelessWindow() override;
+
+    void setPageView(ZEBPageView* pageView);
+    static void closeTitlePopups();
+
+    bool isLoggedInLayout() const { return m_loggedInLayout; }
+    QSize normalSize() const { return m_normalSize; }
+    QSize minimumResizeSize() const { return m_minimumResizeSize; }
+    QWidget* blockMask() const { return m_blockMask; }
+    QWidget* windowFrame() const { return m_windowFrame; }
+    WindowDragger* titleBar() const { return m_titleBar; }
+    ZEBManageUser* manageUser() const { return m_manageUser; }
+    ZEBCompany* company() const { return m_company; }
+    QTimer* lanSearchTimer() { return &m_lanSearchTimer; }
+
+    ZEBPlayerControl::SpeedRate fullRecordSpeed() const { return m_fullRecordSpeed; }
+    void setFullRecordSpeed(ZEBPlayerControl::SpeedRate rate) { m_fullRecordSpeed = rate; }
+    void setPlayerSpeed(ZEBPlayerControl::SpeedRate rate) { m_playerSpeed = rate; }
+
+signals:
+    void layoutChildWidget();
+    void clickSettingInTitle();
+    void snFrameMove();
+    void snResizing();
+    void snCamDragStt();
+    void snCamDragEnd();
+    void sn_apiError(int code);
+    void sn_permission_denied(QJsonObject json);
+    void sn_home_reload();
+
+public slots:
+    void setConfigFrameless(bool isFullScreen);
+    void slShowBlockMask();
+    void slHideBlockMask();
+
+private slots:
+    void on_minimizeButton_clicked();
+    void on_restoreButton_clicked();
+    void on_maximizeButton_clicked();
+    void on_closeButton_clicked();
+    void on_windowTitlebar_doubleClicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+
+private:
+    FramelessWindow();
+    void setupForm();
+    void applyContentFrame();
+    QToolButton* toolButton(const QString& name);
+
+    QSize m_minimumResizeSize;
+    QSize m_normalSize{1024, 576};
+    bool m_loggedInLayout = false;
+    bool m_contentFrameDone = false;
+    bool m_firstShowDone = false;
+    ZEBPlayerControl::SpeedRate m_fullRecordSpeed = ZEBPlayerControl::Normal;
+    ZEBPlayerControl::SpeedRate m_playerSpeed = ZEBPlayerControl::Normal;
+
+    QWidget* m_blockMask = nullptr;
+    QTimer m_lanSearchTimer;
+    QPointer<ZEBPageView> m_pageView;
+
+    QVBoxLayout* m_windowLayout = nullptr;
+    QWidget* m_windowFrame = nullptr;
+    WindowDragger* m_titleBar = nullptr;
+    QHBoxLayout* m_iconLayout = nullptr;
+    QHBoxLayout* m_managerUserLayout = nullptr;
+    QFrame* m_lineStart = nullptr;
+    QFrame* m_line = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    QToolButton* m_notificationButton = nullptr;
+    QToolButton* m_settingButton = nullptr;
+    QToolButton* m_minimizeButton = nullptr;
+    QToolButton* m_restoreButton = nullptr;
+    QToolButton* m_maximizeButton = nullptr;
+    QToolButton* m_closeButton = nullptr;
+    QWidget* m_windowContent = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+
+    ZEBManageUser* m_manageUser = nullptr;
+    ZEBCompany* m_company = nullptr;
+    ZEBLogoTittle* m_logo = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "ZEBComVTabBar.h"
+
+ZEBComVTabBar::ZEBComVTabBar(QWidget* parent)
+    : ZEBScreenBase(parent)
+{
+    setObjectName(QStringLiteral("ZEBComVTabBar"));
+}

@@ -1,0 +1,7 @@
+#include "ZEBShellHooks.h"
+
+ZEBShellHooks& ZEBShellHooks::instance()
+{
+    static ZEBShellHooks hooks;
+    return hooks;
+}

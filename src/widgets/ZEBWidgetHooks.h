@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+// The widget kit sits below the shell: the shell registers here what the kit must reach of the
+// main window.
+namespace ZEBWidgetHooks {
+void setCloseTitlePopups(std::function<void()> handler);
+// Closes the title bar's open pop-ups; nothing when no shell registered a handler.
+void closeTitlePopups();
+}
