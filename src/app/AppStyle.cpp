@@ -11,6 +11,14 @@ AppStyle::AppStyle()
 {
 }
 
+// Start-up installs the standard palette as the application's: it must already be the dark one.
+QPalette AppStyle::standardPalette() const
+{
+    QPalette palette = QProxyStyle::standardPalette();
+    const_cast<AppStyle*>(this)->polish(palette);
+    return palette;
+}
+
 void AppStyle::polish(QPalette& palette)
 {
     palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(QStringLiteral("#202124"))));

@@ -1,0 +1,117 @@
+#include "EklvTest.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+
+#include <signal.h>
+
+// Starts the real program as separate processes (offscreen) in an isolated HOME and working
+// directory, with its own copy of the executable so files beside it are private to this test.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private:
+    QString appDir;
+    QString program;
+
+    QString lockPath() const { return EklvTestEnv::root() + QStringLiteral("/runtime/eKLVCamera.lock"); }
+
+    QProcess* start(bool restarted = false)
+    {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (restarted)
+            env.insert(QStringLiteral("EKLV_RESTARTED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(EklvTestEnv::root() + QStringLiteral("/work"));
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(program, QStringList());
+        return p;
+    }
+
+    qint64 lockOwner() const
+    {
+        QFile f(lockPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return f.readLine().trimmed().toLongLong();
+    }
+
+    // Every file the program may write: settings, configuration, log, database, lock.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(EklvTestEnv::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.startsWith(appDir + "/eklvcamera"))
+                continue;
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+        }
+        return files;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        appDir = EklvTestEnv::root() + QStringLiteral("/app");
+        QDir().mkpath(appDir);
+        program = appDir + QStringLiteral("/eklvcamera");
+        QVERIFY(QFile::copy(EklvTestEnv::buildDir() + QStringLiteral("/bin/eklvcamera"), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    }
+
+    void secondInstanceExitsAndLeavesFilesAlone()
+    {
+        QProcess* first = start();
+        QVERIFY(first->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 20000);
+        // Let the first instance finish writing what it writes at start.
+        QTest::qWait(500);
+        const auto before = snapshot();
+        QVERIFY(!before.isEmpty());
+
+        QProcess* second = start();
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 1);
+
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(lockOwner(), first->processId());
+
+        // A lock left by a process that died is stale and does not block the next start.
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(QFile::exists(lockPath()));
+        QProcess* third = start();
+        QVERIFY(third->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), third->processId(), 20000);
+        QCOMPARE(third->state(), QProcess::Running);
+        third->terminate();
+        QVERIFY(third->waitForFinished(10000));
+    }
+
+    void restartWaitsForTheOldInstance()
+    {
+        QProcess* old = start();
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), old->processId(), 20000);
+        // The program's own relaunch starts before the old process has gone.
+        QProcess* relaunched = start(true);
+        QVERIFY(relaunched->waitForStarted());
+        QVERIFY(!relaunched->waitForFinished(300));
+        old->terminate();
+        QVERIFY(old->waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), relaunched->processId(), 20000);
+        QCOMPARE(relaunched->state(), QProcess::Running);
+        relaunched->terminate();
+        QVERIFY(relaunched->waitForFinished(10000));
+    }
+};
+
+EKLV_TEST_CORE_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
