@@ -19,6 +19,8 @@ ZEBPageView::ZEBPageView()
     : ZEBScreenBase(nullptr)
 {
     m_stack = new QStackedLayout;
+    // The login layout has no frame background of its own: the pages sit on the window colour.
+    setAutoFillBackground(true);
 }
 
 void ZEBPageView::log(const QString& text)

@@ -1,5 +1,6 @@
 // Writes every image listed in images.txt at 1x, 2x and 3x, the loading spinner GIF, and a .qrc
-// listing them. Each line of the list: Folder Name Shape [size] [#colour]; '#' starts a comment.
+// listing them. Each line of the list: Folder Name Shape [size] [#colour]; a line starting with '#' is a
+// comment.
 
 #include "GifWriter.h"
 
@@ -208,12 +209,10 @@ int main(int argc, char** argv)
     QStringList qrcFiles;
 
     while (!list.atEnd()) {
-        QString line = QString::fromUtf8(list.readLine());
-        const int hash = line.indexOf(" #");
+        // Whole-line comments only: '#' also starts a colour.
+        const QString line = QString::fromUtf8(list.readLine());
         if (line.trimmed().startsWith('#'))
             continue;
-        if (hash >= 0)
-            line = line.left(hash);
         const QStringList parts = line.simplified().split(' ', Qt::SkipEmptyParts);
         if (parts.size() < 3)
             continue;
