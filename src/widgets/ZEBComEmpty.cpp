@@ -1,0 +1,6 @@
+#include "ZEBComEmpty.h"
+
+ZEBComEmpty::ZEBComEmpty(QWidget* parent)
+    : ZEBComponentBase(parent)
+{
+}
