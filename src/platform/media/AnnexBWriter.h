@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+
+// Writes an Annex-B H.264 stream to a raw .h264 file: nothing before the first key frame, and that key
+// frame preceded by SPS and PPS when it does not carry them itself, so the file decodes from its start.
+class AnnexBWriter
+{
+public:
+    ~AnnexBWriter();
+
+    bool open(const QString& path);
+    // Returns true when this call wrote the first (key) frame.
+    bool write(const uint8_t* data, int size, bool keyFrame, const QByteArray& parameterSets);
+    void close();
+
+    bool isOpen() const { return m_file.isOpen(); }
+    bool hasStarted() const { return m_started; }
+    qint64 bytesWritten() const { return m_bytes; }
+
+    // NAL unit helpers for Annex-B buffers.
+    static bool containsParameterSets(const uint8_t* data, int size);
+    // The SPS and PPS units (with start codes) found in data; empty when it has neither.
+    static QByteArray extractParameterSets(const uint8_t* data, int size);
+    // avcC extradata (MP4) to Annex-B SPS and PPS; Annex-B extradata is returned as it is.
+    static QByteArray parameterSetsFromExtradata(const uint8_t* data, int size);
+
+private:
+    QFile m_file;
+    bool m_started = false;
+    qint64 m_bytes = 0;
+};

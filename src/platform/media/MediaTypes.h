@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <qwindowdefs.h>
+
+#include <cstdint>
+
+// Defaults of the open and read time-outs of a source; a stream takes its own values from MediaOptions,
+// so callers (and tests) choose shorter ones there.
+struct MediaTimings
+{
+    static constexpr int kOpenTimeoutMs = 10000;
+    static constexpr int kReadTimeoutMs = 10000;
+};
+
+// What a MediaStream plays and where its frames go.
+struct MediaOptions
+{
+    QString source;                 // a local file path or a URL
+    // Empty: any source libavformat opens (the simulated devices' local files). Otherwise the URL's
+    // scheme must be one of these, and protocolWhitelist limits every protocol opened on the way
+    // (HLS segments, redirects), so that a remote playlist cannot make us read local files.
+    QStringList allowedSchemes;
+    QByteArray protocolWhitelist;
+    bool pace = true;               // show frames at their timestamps instead of as fast as decoded
+    bool loop = false;              // start again at the end of the source (files)
+    int openTimeoutMs = MediaTimings::kOpenTimeoutMs;
+    int readTimeoutMs = MediaTimings::kReadTimeoutMs;
+    WId window = 0;                 // VideoWindowRegistry window that shows the frames; 0 for none
+    QSize frameSize;                // without a window: size of frames handed to Callbacks::frame (empty: the stream's)
+    int decoderThreads = 1;         // one thread per stream keeps many streams cheap
+
+    // The network-only policy of relay links: http, https (HLS included) and RTSP.
+    static MediaOptions networkOnly(const QString& url);
+};
+
+struct MediaStreamInfo
+{
+    int width = 0;
+    int height = 0;
+    double frameRate = 0;           // as the stream declares it; 0 when unknown
+    QByteArray codec;               // libavcodec's name, e.g. "h264"
+    QByteArray parameterSets;       // the newest SPS and PPS as Annex-B (H.264), empty when unknown
+};
+
+// One compressed packet in Annex-B form (start codes, parameter sets in-band on key frames where the
+// source had them). The data is valid only during the callback.
+struct MediaPacket
+{
+    const uint8_t* data = nullptr;
+    int size = 0;
+    bool keyFrame = false;
+    int64_t ptsUs = 0;
+};
+
+enum class MediaEnd {
+    Refused,        // scheme or protocol not allowed
+    OpenFailed,     // could not open or find a video stream
+    Timeout,        // open or read time-out
+    ReadError,
+    EndOfStream,    // the source ended (never for looping files)
+};
