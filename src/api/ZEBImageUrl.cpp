@@ -1,0 +1,76 @@
+#include "ZEBImageUrl.h"
+
+#include "ZEBTlsTrust.h"
+
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
+}
+
+int ZEBImageUrl::transferTimeoutMs()
+{
+    return s_transferTimeoutMs;
+}
+
+void ZEBImageUrl::setTransferTimeoutMs(int ms)
+{
+    s_transferTimeoutMs = ms;
+}
+
+ZEBImageUrl::ZEBImageUrl(QObject* parent)
+    : QObject(parent)
+    , m_diskCache(new QNetworkDiskCache(this))
+{
+}
+
+void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir)
+{
+    m_url = url;
+    m_useCache = useCache;
+    m_cacheDir = cacheDir;
+    if (url.isEmpty())
+        return;
+
+    const QUrl target(url, QUrl::TolerantMode);
+    const QString scheme = target.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // Pictures come from the web only: local files and other protocols are not read. Delivered
+        // later, like any reply, so a caller connecting right after get() still hears of it.
+        QMetaObject::invokeMethod(this, [this]() { emit onReplyGetImage(QByteArray()); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QNetworkRequest request(target);
+    request.setSslConfiguration(ZEBTlsTrust::configuration());
+    request.setTransferTimeout(s_transferTimeoutMs);
+    if (useCache) {
+        m_diskCache->setCacheDirectory(cacheDir);
+        if (m_manager.cache() != m_diskCache)
+            m_manager.setCache(m_diskCache);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    } else {
+        // The cache may be attached from an earlier request: keep this one out of it.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+
+    m_currentReply = m_manager.get(request);
+    connect(m_currentReply, &QNetworkReply::finished, this, &ZEBImageUrl::onReplyFinish);
+}
+
+void ZEBImageUrl::onReplyFinish()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QByteArray data;
+    if (!reply)
+        return;
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+        data = reply->readAll();
+    reply->deleteLater();
+    emit onReplyGetImage(data);
+}

@@ -1,0 +1,271 @@
+#include "EklvTest.h"
+
+#include "ZEBImageUrl.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+QByteArray picture(const std::string& name)
+{
+    // Binary on purpose: a NUL and high bytes must come through untouched.
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(1, '\0') + QByteArray::fromStdString(name) + QByteArray(64, '\xee');
+}
+
+// One local HTTP or HTTPS server on 127.0.0.1, run on its own thread.
+class LocalServer
+{
+public:
+    explicit LocalServer(std::unique_ptr<httplib::Server> server)
+        : m_server(std::move(server))
+    {
+        m_server->Get(R"(/img/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            ++m_hits;
+            const QByteArray body = picture(req.matches[1]);
+            res.set_header("Cache-Control", "max-age=3600");
+            res.set_content(body.constData(), size_t(body.size()), "image/png");
+        });
+        m_server->Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_hits;
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        m_server->Get("/empty", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_hits;
+            res.status = 200;
+        });
+        m_server->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_hits;
+            for (int i = 0; i < 250 && !m_release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content("late", "image/png");
+        });
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this]() { m_server->listen_after_bind(); });
+        while (!m_server->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~LocalServer()
+    {
+        m_release = true;
+        m_server->stop();
+        m_thread.join();
+    }
+
+    bool valid() const { return m_port > 0; }
+    int hits() const { return m_hits; }
+    QString url(const QString& scheme, const QString& path) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_port).arg(path);
+    }
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::atomic<int> m_hits{0};
+    std::atomic<bool> m_release{false};
+    int m_port = -1;
+};
+
+int filesBelow(const QString& dir)
+{
+    int n = 0;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+// Waits for the one answer of a request and makes sure no second one follows.
+QByteArray singleAnswer(QSignalSpy& spy)
+{
+    if (spy.isEmpty() && !spy.wait(10000))
+        return QByteArray("<no answer>");
+    QTest::qWait(100);
+    if (spy.count() != 1)
+        return QByteArray("<answers: ") + QByteArray::number(spy.count()) + '>';
+    return spy.takeFirst().at(0).toByteArray();
+}
+} // namespace
+
+class TestImageUrl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_http = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
+        QVERIFY(m_http->valid());
+        ZEBImageUrl::setTransferTimeoutMs(400);
+        qunsetenv("EKLV_CA_CERTIFICATES");
+    }
+
+    void cleanupTestCase()
+    {
+        m_https.reset();
+        m_http.reset();
+    }
+
+    void emptyUrlSendsNothing()
+    {
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        const int before = m_http->hits();
+        loader.get(QString(), true, QStringLiteral("emptycache"));
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(m_http->hits(), before);
+        QVERIFY(!QDir(QStringLiteral("emptycache")).exists() || filesBelow(QStringLiteral("emptycache")) == 0);
+    }
+
+    void downloadWithoutCache()
+    {
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/plain"), false, QStringLiteral("nocache"));
+        QCOMPARE(singleAnswer(spy), picture("plain"));
+        QCOMPARE(filesBelow(QStringLiteral("nocache")), 0);
+        QCOMPARE(filesBelow(QDir::currentPath()), 0);
+        QCOMPARE(filesBelow(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)), 0);
+    }
+
+    void downloadWithCache()
+    {
+        const QString cacheDir = QStringLiteral("WDLCamera");
+        {
+            ZEBImageUrl loader;
+            QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+            loader.get(m_http->url("http", "/img/cached"), true, cacheDir);
+            QCOMPARE(singleAnswer(spy), picture("cached"));
+        }
+        // Relative to the working directory, and kept after the loader is gone.
+        QVERIFY(filesBelow(QDir::currentPath() + QLatin1Char('/') + cacheDir) > 0);
+
+        // A fresh answer in the cache is used without asking the server again.
+        const int before = m_http->hits();
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/cached"), true, cacheDir);
+        QCOMPARE(singleAnswer(spy), picture("cached"));
+        QCOMPARE(m_http->hits(), before);
+    }
+
+    void uncachedRequestStaysOutOfAttachedCache()
+    {
+        const QString cacheDir = QStringLiteral("mixed");
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/first"), true, cacheDir);
+        QCOMPARE(singleAnswer(spy), picture("first"));
+        const int cachedFiles = filesBelow(cacheDir);
+        QVERIFY(cachedFiles > 0);
+
+        loader.get(m_http->url("http", "/img/second"), false, QString());
+        QCOMPARE(singleAnswer(spy), picture("second"));
+        QCOMPARE(filesBelow(cacheDir), cachedFiles);
+    }
+
+    void twoRequestsTwoAnswers()
+    {
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/one"), false, QString());
+        loader.get(m_http->url("http", "/img/two"), false, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 2);
+        QSet<QByteArray> got{spy.at(0).at(0).toByteArray(), spy.at(1).at(0).toByteArray()};
+        QCOMPARE(got, QSet<QByteArray>({picture("one"), picture("two")}));
+    }
+
+    void failureGivesEmptyData_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("reachesServer");
+        QFile local(QDir::currentPath() + QStringLiteral("/local.png"));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write(picture("local"));
+        local.close();
+
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();
+
+        QTest::newRow("http 404") << m_http->url("http", "/missing") << true;
+        QTest::newRow("empty answer") << m_http->url("http", "/empty") << true;
+        QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true;
+        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false;
+        QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false;
+        QTest::newRow("ftp url") << m_http->url("ftp", "/img/x") << false;
+        QTest::newRow("data url") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=") << false;
+        QTest::newRow("no scheme") << QStringLiteral("local.png") << false;
+    }
+
+    void failureGivesEmptyData()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, reachesServer);
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        const int before = m_http->hits();
+        loader.get(url, true, QStringLiteral("failcache"));
+        QCOMPARE(singleAnswer(spy), QByteArray());
+        QCOMPARE(m_http->hits() > before, reachesServer);
+    }
+
+    void httpsPeerIsVerified()
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            QSKIP("openssl is needed to make the test certificate");
+        const QString cert = QDir::currentPath() + QStringLiteral("/localhost-cert.pem");
+        const QString key = QDir::currentPath() + QStringLiteral("/localhost-key.pem");
+        QProcess gen;
+        gen.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        QVERIFY(gen.waitForFinished(60000));
+        QCOMPARE(gen.exitCode(), 0);
+
+        m_https = std::make_unique<LocalServer>(
+            std::make_unique<httplib::SSLServer>(cert.toLocal8Bit().constData(), key.toLocal8Bit().constData()));
+        QVERIFY(m_https->valid());
+        const QString url = m_https->url("https", "/img/secure");
+
+        // Not trusted by the system: refused.
+        {
+            ZEBImageUrl loader;
+            QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+            loader.get(url, false, QString());
+            QCOMPARE(singleAnswer(spy), QByteArray());
+        }
+        // Trusted through the installation's CA bundle.
+        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(cert));
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(url, false, QString());
+        const QByteArray data = singleAnswer(spy);
+        qunsetenv("EKLV_CA_CERTIFICATES");
+        QCOMPARE(data, picture("secure"));
+    }
+
+private:
+    std::unique_ptr<LocalServer> m_http;
+    std::unique_ptr<LocalServer> m_https;
+};
+
+EKLV_TEST_CORE_MAIN(TestImageUrl)
+#include "tst_imageurl.moc"
