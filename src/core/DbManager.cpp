@@ -120,12 +120,12 @@ void DbManager::createTable()
     m_database.setDatabaseName(m_path);
     qDebug().noquote() << m_path;
 
+    // Before SQLite holds the file: closing another descriptor later would drop its locks.
     createFileForOwnerOnly(m_path);
     if (!m_database.open()) {
         qDebug() << "Db cannot connected";
         return;
     }
-    createFileForOwnerOnly(m_path);
 
     ensureVersionTable(m_database);
     const QList<VersionRow> rows = readVersionRows(m_database);
