@@ -1,24 +1,336 @@
 #include "ZEBConfigV2.h"
 
-#include <QDebug>
+#include "ZEBCoreTimings.h"
+#include "ZEBCrypto.h"
+#include "ZEBHelper.h"
+#include "ZEBInstallSettings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <climits>
+
+// The log file and what its writer threads share. Held through a shared pointer by the configuration
+// and by every running log thread.
+struct ZEBConfigV2::LogSink {
+    QString path;
+    QString passphrase;
+    QMutex lock; // serialises open, write and close of the log file
+    QMutex countLock;
+    QWaitCondition idle;
+    int inFlight = 0;
+    std::atomic<quint64> started{0};
+
+    void writeLine(const QString& text)
+    {
+        {
+            QMutexLocker locker(&lock);
+            QFile file(path);
+            if (ZEBHelper::openOwnerOnly(file, QIODevice::WriteOnly | QIODevice::Append)) {
+                const QString line =
+                    QStringLiteral("[%1] === %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
+                QString protectedLine;
+                ZEBCrypto::instance()->encrypt(line, passphrase, protectedLine);
+                file.write(protectedLine.toLatin1());
+                file.write("\n");
+                file.flush();
+                file.close();
+            }
+        }
+        QMutexLocker counter(&countLock);
+        if (--inFlight == 0)
+            idle.wakeAll();
+    }
+};
+
+// Result of the connectivity check and whether one is running; shared with the check threads.
+struct ZEBConfigV2::NetState {
+    std::atomic<bool> online{false};
+    std::atomic<bool> running{false};
+};
+
+namespace {
+struct ConfigKey {
+    const char* name;
+    int defaultValue;
+};
+// The numeric keys in the order of a fresh file (after the version line).
+const ConfigKey kKeys[] = {
+    {"USE_LOCAL", 0},   {"SEARCH_TIME", 60}, {"RESEARCH_TIME", 180},   {"DSS_STEP", 400},   {"LOG_WRITE", 0},
+    {"MOTION_DELAY", 25000}, {"USE_RESCAN", 1}, {"RESCAN_INTERVAL", 300}, {"DELAY_RETRY", 0},
+};
+
+QMutex g_instanceLock;
+} // namespace
 
 QPointer<ZEBConfigV2> ZEBConfigV2::instance()
 {
+    // slLogWrite is reached through instance() from worker threads too.
     static QPointer<ZEBConfigV2> config;
+    QMutexLocker lock(&g_instanceLock);
     if (!config)
         config = new ZEBConfigV2;
     return config;
 }
 
-ZEBConfigV2::ZEBConfigV2() = default;
+ZEBConfigV2::ZEBConfigV2()
+    : m_log(std::make_shared<LogSink>())
+    , m_net(std::make_shared<NetState>())
+{
+    m_log->passphrase = ZEBInstallSettings::passphrase();
+
+    const QString logFolder = QStringLiteral("%1//Log").arg(systemFolder());
+    QDir().mkpath(logFolder);
+    m_log->path = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
+    if (QFile::exists(m_log->path))
+        QFile::remove(m_log->path);
+
+    m_networkTimer.setInterval(0);
+    connect(&m_networkTimer, &QTimer::timeout, this, &ZEBConfigV2::onNetworkTick);
+    m_networkTimer.start();
+
+    const QString configFolder = QStringLiteral("%1//Config").arg(systemFolder());
+    QDir().mkpath(configFolder);
+    m_configPath = QStringLiteral("%1//%2.cfg").arg(configFolder, QStringLiteral("config"));
+
+    readConfig();
+
+    // Lines still being written when the program ends are not lost, and no writer runs past main().
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            waitForLogWrites(ZEBCoreTimings::logFlushOnQuitMs());
+        });
+    }
+}
+
+QString ZEBConfigV2::logPath() const
+{
+    return m_log->path;
+}
+
+int ZEBConfigV2::toMs(int seconds)
+{
+    const qint64 ms = qint64(seconds) * 1000;
+    return int(qBound(qint64(INT_MIN), ms, qint64(INT_MAX)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Configuration file
+
+bool ZEBConfigV2::isValid(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return false;
+    for (const QString& line : lines) {
+        if (line.split(QLatin1Char(':')).size() != 2)
+            return false;
+    }
+    const QStringList first = lines.first().split(QLatin1Char(':'));
+    if (first.at(0) == QLatin1String("version") && first.at(1).trimmed() != QLatin1String(configVersion()))
+        return false;
+    return true;
+}
+
+bool ZEBConfigV2::loadConfig()
+{
+    if (!QFile::exists(m_configPath))
+        return false;
+    const QStringList lines = ZEBHelper::instance()->readLines(m_configPath, ZEBInstallSettings::passphrase());
+    if (!isValid(lines))
+        return false;
+
+    QHash<QString, QString> values; // the last line of a key wins
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char(':'));
+        values.insert(parts.at(0), parts.at(1).trimmed());
+    }
+    const auto number = [&values](const char* key) {
+        bool ok = false;
+        const int v = values.value(QLatin1String(key)).toInt(&ok);
+        return ok ? v : 0;
+    };
+    m_useLocal = number("USE_LOCAL");
+    m_searchTime = number("SEARCH_TIME");
+    m_researchTime = number("RESEARCH_TIME");
+    m_dssStep = number("DSS_STEP");
+    m_logWrite = number("LOG_WRITE") != 0;
+    const int motionDelay = number("MOTION_DELAY");
+    if (motionDelay > 0)
+        m_motionDelay = motionDelay;
+    m_useRescan = number("USE_RESCAN") != 0 ? 1 : 0;
+    m_rescanInterval = qMax(0, number("RESCAN_INTERVAL"));
+    m_delayRetry = qMax(0, number("DELAY_RETRY"));
+    return true;
+}
+
+void ZEBConfigV2::applyDefaults()
+{
+    m_useLocal = 0;
+    m_searchTime = 60;
+    m_researchTime = 180;
+    m_dssStep = 400;
+    m_logWrite = false;
+    m_motionDelay = 25000;
+    m_useRescan = 1;
+    m_rescanInterval = 300;
+    m_delayRetry = 0;
+}
+
+void ZEBConfigV2::readConfig()
+{
+    QString legacy = m_configPath;
+    legacy.replace(QLatin1String(".cfg"), QLatin1String(".xml"));
+    if (QFile::exists(legacy))
+        QFile::remove(legacy);
+
+    if (loadConfig())
+        return;
+
+    if (QFile::exists(m_configPath))
+        QFile::remove(m_configPath);
+    QStringList lines;
+    lines << QStringLiteral("%1: %2").arg(QStringLiteral("version"), m_configVersion);
+    for (const ConfigKey& key : kKeys)
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(key.name)).arg(key.defaultValue);
+    ZEBHelper::instance()->writeLines(lines, m_configPath, ZEBInstallSettings::passphrase());
+
+    if (!loadConfig())
+        applyDefaults();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Log
 
 void ZEBConfigV2::slLogWrite(const QString& text)
 {
-    qDebug().noquote() << text;
+    if (!m_logWrite)
+        return;
+    std::shared_ptr<LogSink> sink = m_log;
+    {
+        QMutexLocker counter(&sink->countLock);
+        ++sink->inFlight;
+    }
+    ++sink->started;
+    QThread* thread = QThread::create([sink, text] { sink->writeLine(text); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 void ZEBConfigV2::slLogWrite(const QStringList& texts)
 {
-    for (const QString& t : texts)
-        slLogWrite(t);
+    for (const QString& text : texts)
+        slLogWrite(text);
+}
+
+quint64 ZEBConfigV2::logWritesStarted() const
+{
+    return m_log->started.load();
+}
+
+bool ZEBConfigV2::waitForLogWrites(int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker counter(&m_log->countLock);
+    while (m_log->inFlight > 0) {
+        if (!m_log->idle.wait(&m_log->countLock, deadline))
+            return m_log->inFlight == 0;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connectivity
+
+bool ZEBConfigV2::isOnline() const
+{
+    return m_net->online.load();
+}
+
+void ZEBConfigV2::recheckNetwork()
+{
+    m_net->online = false;
+    m_recheckPending = true;
+    m_networkTimer.stop();
+    m_networkTimer.setInterval(0);
+    m_networkTimer.start();
+}
+
+void ZEBConfigV2::onNetworkTick()
+{
+    if (m_networkTimer.interval() == 0)
+        m_networkTimer.setInterval(ZEBCoreTimings::networkCheckIntervalMs());
+    startCheck();
+}
+
+void ZEBConfigV2::startCheck()
+{
+    // One check at a time: on a dead network ticks must not pile up waiting threads. A recheck asked
+    // for meanwhile runs as soon as the current check ends.
+    bool expected = false;
+    if (!m_net->running.compare_exchange_strong(expected, true))
+        return;
+    m_recheckPending = false;
+    std::shared_ptr<NetState> state = m_net;
+    const QString url = ZEBInstallSettings::probeUrl();
+    const int timeoutMs = ZEBCoreTimings::probeTimeoutMs();
+    QThread* thread = QThread::create([state, url, timeoutMs] {
+        state->online = probe(url, timeoutMs);
+        state->running = false;
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this] {
+        if (m_recheckPending)
+            startCheck();
+    });
+    thread->start();
+}
+
+bool ZEBConfigV2::isInternetConnected()
+{
+    return probe(ZEBInstallSettings::probeUrl(), ZEBCoreTimings::probeTimeoutMs());
+}
+
+bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
+{
+    if (url.isEmpty())
+        return false;
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    const QString bundle = ZEBInstallSettings::caCertificates();
+    if (!bundle.isEmpty()) {
+        // The installation's own CA is trusted besides the system's; verification stays on.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(bundle, QSsl::Pem));
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    bool connected = false;
+    if (reply->isFinished())
+        connected = reply->bytesAvailable() > 0;
+    else
+        reply->abort();
+    delete reply;
+    return connected;
 }

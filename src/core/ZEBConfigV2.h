@@ -3,30 +3,86 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
-// Configuration values and the log writer. Reading the encrypted config.cfg and writing log.log
-// come with the protection layer.
+#include <atomic>
+#include <memory>
+
+// Process-wide configuration: the tuning values of the encrypted config.cfg, the encrypted log.log
+// written by slLogWrite from any thread, a periodic connectivity check and two mode flags.
 class ZEBConfigV2 : public QObject
 {
     Q_OBJECT
 public:
     static QPointer<ZEBConfigV2> instance();
 
+    // Version the first line of the configuration file must carry.
+    static const char* configVersion() { return "1.0.0"; }
+    // Relative to the working directory, with the doubled separators of the file layout.
+    static QString systemFolder() { return QStringLiteral(".//System"); }
+    QString configPath() const { return m_configPath; }
+    QString logPath() const;
+
     int useLocal() const { return m_useLocal; }
-    int searchTimeMs() const { return m_searchTime * 1000; }
-    int researchTimeMs() const { return m_researchTime * 1000; }
+    int searchTimeMs() const { return toMs(m_searchTime); }
+    int researchTimeMs() const { return toMs(m_researchTime); }
     int dssStep() const { return m_dssStep; }
-    int delayRetryMs() const { return m_delayRetry * 1000; }
+    int motionDelay() const { return m_motionDelay; }
+    int useRescan() const { return m_useRescan; }
+    int rescanIntervalMs() const { return toMs(m_rescanInterval); }
+    int delayRetryMs() const { return toMs(m_delayRetry); }
+
+    bool isPersonal() const { return m_personal; }
+    void setPersonal(bool personal) { m_personal = personal; }
+    bool useSerialList() const { return m_useSerialList; }
+    void setUseSerialList(bool use) { m_useSerialList = use; }
+
+    bool isOnline() const;
+    void recheckNetwork();
+
+    // Log threads started so far, and a bounded wait for the ones still writing.
+    quint64 logWritesStarted() const;
+    bool waitForLogWrites(int timeoutMs) const;
 
 public slots:
     void slLogWrite(const QString& text);
     void slLogWrite(const QStringList& texts);
 
+protected slots:
+    void readConfig();
+    bool isInternetConnected();
+
+private slots:
+    void onNetworkTick();
+
 private:
+    struct LogSink;
+    struct NetState;
+
     ZEBConfigV2();
+    void startCheck();
+    bool loadConfig();
+    void applyDefaults();
+    static bool isValid(const QStringList& lines);
+    static int toMs(int seconds);
+    static bool probe(const QString& url, int timeoutMs);
+
+    QString m_configVersion = QString::fromLatin1(configVersion());
+    bool m_useSerialList = false;
+    // Log path, file and lock live in a shared sink so that log threads never outlive them.
+    std::shared_ptr<LogSink> m_log;
+    QTimer m_networkTimer;
+    std::shared_ptr<NetState> m_net;
+    bool m_recheckPending = false;
+    QString m_configPath;
     int m_useLocal = 0;
-    int m_searchTime = 5;
-    int m_researchTime = 300;
-    int m_dssStep = 500;
-    int m_delayRetry = 5;
+    int m_searchTime = 60;
+    int m_researchTime = 180;
+    int m_dssStep = 400;
+    std::atomic<bool> m_logWrite{false};
+    int m_motionDelay = 25000;
+    bool m_personal = false;
+    int m_useRescan = 1;
+    int m_rescanInterval = 300;
+    int m_delayRetry = 0;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+// Every interval and time-out of the service core in one place. Tests shorten them through the
+// setters; production code only reads.
+class ZEBCoreTimings
+{
+public:
+    // Period of the connectivity check.
+    static constexpr int kNetworkCheckIntervalMs = 10000;
+    // Longest wait for the connectivity probe page; below the period so that checks do not overlap.
+    static constexpr int kProbeTimeoutMs = 8000;
+    // Longest wait for pending log lines when the application quits.
+    static constexpr int kLogFlushOnQuitMs = 2000;
+
+    static int networkCheckIntervalMs();
+    static int probeTimeoutMs();
+    static int logFlushOnQuitMs();
+
+    // Test hooks.
+    static void setNetworkCheckIntervalMs(int ms);
+    static void setProbeTimeoutMs(int ms);
+    static void resetToDefaults();
+};

@@ -1,0 +1,1 @@
+eklv_test(tst_config SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config.cpp LIBS eklv_core LABEL unit)
