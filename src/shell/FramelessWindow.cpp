@@ -117,10 +117,11 @@ FramelessWindow::FramelessWindow()
     MaskWidget::instance()->setNames({QStringLiteral("ZEBDialog"), QStringLiteral("ZEBDlgChangePassword")});
 
     ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
+    ZEBWidgetHooks::setMainWindow(this);
 
     ZEBShellHooks& hooks = ZEBShellHooks::instance();
     if (hooks.createPictureInPicture)
-        ZEBConfig::instance()->setPip(hooks.createPictureInPicture(this));
+        ZEBConfig::instance()->setPipWindow(hooks.createPictureInPicture(this));
 
     ZEBConfigV2::instance();
     if (hooks.initDeviceServices)
@@ -144,7 +145,7 @@ FramelessWindow::~FramelessWindow()
 {
     ZEBWidgetHooks::setCloseTitlePopups({});
     if (ZEBConfig* ui = ZEBConfig::instance())
-        ui->setPip(nullptr);
+        ui->setPipWindow(nullptr);
 }
 
 QToolButton* FramelessWindow::toolButton(const QString& name)

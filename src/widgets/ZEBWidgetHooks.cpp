@@ -1,6 +1,15 @@
 #include "ZEBWidgetHooks.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace {
+QPointer<QWidget>& mainWindowPointer()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 std::function<void()>& closeHandler()
 {
     static std::function<void()> handler;
@@ -17,4 +26,14 @@ void ZEBWidgetHooks::closeTitlePopups()
 {
     if (closeHandler())
         closeHandler()();
+}
+
+void ZEBWidgetHooks::setMainWindow(QWidget* window)
+{
+    mainWindowPointer() = window;
+}
+
+QWidget* ZEBWidgetHooks::mainWindow()
+{
+    return mainWindowPointer();
 }

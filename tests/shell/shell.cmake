@@ -1,2 +1,3 @@
 eklv_test(tst_pageview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pageview.cpp LIBS eklv_shell LABEL gui)
 eklv_test(tst_mainwindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp LIBS eklv_app LABEL x11)
+eklv_test(tst_uistate SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_uistate.cpp LIBS eklv_shell LABEL gui)

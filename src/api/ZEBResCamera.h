@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+// One camera of a place (camera list of a place). A value record.
+class ZEBResCamera
+{
+public:
+    ZEBResCamera() = default;
+    explicit ZEBResCamera(const QJsonObject& json);
+
+    QString serial;
+    QString name;
+};
+
+Q_DECLARE_METATYPE(ZEBResCamera)
