@@ -1,16 +1,24 @@
 #include "ZEBSettingsStore.h"
 
+#include <QFile>
+
 ZEBSettingsStore* ZEBSettingsStore::instance()
 {
-    static ZEBSettingsStore* store = new ZEBSettingsStore;
-    return store;
+    // Destroyed after main() returns: QSettings then writes back whatever is still pending.
+    static ZEBSettingsStore store;
+    return &store;
 }
 
 ZEBSettingsStore::ZEBSettingsStore()
-    : m_settings(QStringLiteral("eKLVCamera"), QStringLiteral("eKLVCamera"))
+    : m_settings(QLatin1String(organisationName()), QLatin1String(applicationName()))
 {
-    m_settings.setValue(QStringLiteral("ITER"), 100);
+    m_settings.setValue(m_keyIter, kIter);
     m_settings.sync();
+    // The store holds the protected token and the last views: readable by its user only. Later syncs
+    // replace the file but keep these permissions.
+    const QString path = m_settings.fileName();
+    if (QFile::exists(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool ZEBSettingsStore::boolValue(const QString& key, bool defaultValue) const
