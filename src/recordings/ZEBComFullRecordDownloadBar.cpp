@@ -21,6 +21,7 @@ void ZEBComFullRecordDownloadBar::closeAndReset()
 {
     if (current())
         current()->hide();
+    // The running download task is cancelled here once recordings can be downloaded.
     current() = nullptr;
 }
 

@@ -1,0 +1,52 @@
+#include "ZEBManageCamera.h"
+
+#include "ZEBAccessPages.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ZEBManageCamera::ZEBManageCamera()
+    : ZEBScreenBase(nullptr)
+{
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->setSpacing(0);
+    m_loading = new QLabel(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+    m_loading->hide();
+    m_mainLayout->addWidget(m_loading, 0, Qt::AlignCenter);
+    m_content = new QWidget(this);
+    m_mainLayout->addWidget(m_content, 1);
+}
+
+void ZEBManageCamera::reload()
+{
+    reset();
+    m_loading->show();
+    // The camera-list request of the current place is posted here once the REST client exists;
+    // its reply fills cameraList and hides the loading animation.
+}
+
+void ZEBManageCamera::reset()
+{
+    ZEBAccessPages::remove(m_mainLayout, m_errorPage);
+    m_loading->hide();
+    m_content->show();
+    // Nothing owns these records yet: the list is only ever filled by the camera-list reply.
+    m_cameraList.clear();
+}
+
+bool ZEBManageCamera::isLoading() const
+{
+    return !m_loading->isHidden();
+}
+
+void ZEBManageCamera::showErrorPage(int code)
+{
+    QWidget* page = ZEBAccessPages::create(code, this);
+    if (!page)
+        return;
+    m_loading->hide();
+    m_content->hide();
+    ZEBAccessPages::install(m_mainLayout, m_errorPage, page);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// Thumbnail of a saved recording for the toast: a play icon over the recording's picture.
+// The toast owns it once handed over.
+class ZEBRecordThumnail : public QWidget
+{
+    Q_OBJECT
+public:
+    ZEBRecordThumnail(const QString& imagePath, QWidget* parent = nullptr);
+
+    QString imagePath() const { return m_imagePath; }
+
+private:
+    QString m_imagePath;
+    QLabel* m_playIcon = nullptr;
+};

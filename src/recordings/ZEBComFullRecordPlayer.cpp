@@ -1,0 +1,6 @@
+#include "ZEBComFullRecordPlayer.h"
+
+ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
+    : ZEBFullRecordPlayerBase(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ZEBComSDKPlayer.h"
+
+ZEBComSDKPlayer::ZEBComSDKPlayer(QWidget* parent)
+    : ZEBFullRecordPlayerBase(parent)
+{
+}

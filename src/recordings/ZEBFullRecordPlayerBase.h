@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ZEBPlayerControl.h"
+
+#include <QWidget>
+
+// What the cloud-recording and on-camera players share: the playback speed the user chose,
+// kept by the main window so that the next player starts at it, and leaving full screen.
+class ZEBFullRecordPlayerBase : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZEBFullRecordPlayerBase(QWidget* parent = nullptr);
+
+    // The user's choice: applied now and remembered for the next start.
+    void setSpeed(ZEBPlayerControl::SpeedRate rate);
+    ZEBPlayerControl::SpeedRate speed() const { return m_speed; }
+
+    // Starts at the remembered speed.
+    virtual void play();
+    virtual void pause();
+    bool isPlaying() const { return m_playing; }
+
+    void exitFullScreen();
+
+private:
+    ZEBPlayerControl::SpeedRate m_speed = ZEBPlayerControl::Normal;
+    bool m_playing = false;
+};
