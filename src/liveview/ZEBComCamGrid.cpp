@@ -1,9 +1,9 @@
 #include "ZEBComCamGrid.h"
 
 #include "ZEBComCameraView_V2.h"
+#include "ZEBConfig.h"
 
 #include <QGridLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -30,14 +30,24 @@ ZEBComCamGrid::ZEBComCamGrid(int mode, QWidget* parent)
         m_cells << cell;
         m_gridLayout->addWidget(cell, i / n, i % n);
     }
-    // ZEBConfig::sn_grid_save (a custom view was saved) is connected here once the UI state
-    // offers it.
+    // A saved custom view leaves no grid with unsaved changes.
+    connect(ZEBConfig::instance(), &ZEBConfig::sn_grid_save, this, &ZEBComCamGrid::markSaved);
 }
 
 void ZEBComCamGrid::setViewMode(ZEBComCusViewMode* viewMode, bool openMode)
 {
     m_viewMode = viewMode;
     m_openMode = openMode;
+}
+
+QString ZEBComCamGrid::viewModeName() const
+{
+    return m_viewMode ? m_viewMode->name() : QString();
+}
+
+void ZEBComCamGrid::restoreSaved()
+{
+    emit snRestore(m_viewMode, m_openMode);
 }
 
 QStringList ZEBComCamGrid::getCamsInGrid() const

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "IZEBCamGrid.h"
 #include "ZEBComCusViewMode.h"
 
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 class QGridLayout;
-class QPushButton;
 class ZEBComCameraView_V2;
 
 // The camera grid of the home section: mode cells in a square, and a save button that is
 // enabled while the grid has unsaved changes.
-class ZEBComCamGrid : public QWidget
+class ZEBComCamGrid : public QWidget, public IZEBCamGrid
 {
     Q_OBJECT
 public:
@@ -21,7 +22,10 @@ public:
 
     int mode() const { return m_mode; }
     const QList<ZEBComCameraView_V2*>& cells() const { return m_cells; }
-    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* saveButton() const override { return m_saveButton; }
+    QString viewModeName() const override;
+    // Asks for the grid to be rebuilt as its view mode was saved (snRestore).
+    void restoreSaved() override;
 
     ZEBComCusViewMode* viewMode() const { return m_viewMode; }
     bool openMode() const { return m_openMode; }
@@ -29,7 +33,10 @@ public:
 
     // Serials of the cells that hold a camera, in cell order.
     QStringList getCamsInGrid() const;
+public slots:
     void markSaved();
+
+public:
     // Puts a cell that was enlarged alone back at its place and shows the whole grid again.
     void restoreCell(ZEBComCameraView_V2* cell);
 

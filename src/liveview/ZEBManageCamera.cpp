@@ -32,7 +32,6 @@ void ZEBManageCamera::reset()
     ZEBAccessPages::remove(m_mainLayout, m_errorPage);
     m_loading->hide();
     m_content->show();
-    // Nothing owns these records yet: the list is only ever filled by the camera-list reply.
     m_cameraList.clear();
 }
 

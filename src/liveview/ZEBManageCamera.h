@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBResCamera.h"
 #include "ZEBResCompany.h"
 #include "ZEBScreenBase.h"
 
@@ -8,7 +9,6 @@
 
 class QLabel;
 class QVBoxLayout;
-class ZEBResCamera;
 
 // The camera management page of the current place.
 class ZEBManageCamera : public ZEBScreenBase
@@ -26,7 +26,7 @@ public:
     QWidget* errorPage() const { return m_errorPage; }
     bool isLoading() const;
 
-    const QList<ZEBResCamera*>& cameraList() const { return m_cameraList; }
+    const QList<ZEBResCamera>& cameraList() const { return m_cameraList; }
 
 signals:
     void snChangeCompany(ZEBResCompany* company, int index);
@@ -38,5 +38,5 @@ private:
     QWidget* m_content = nullptr;
     QLabel* m_loading = nullptr;
     QPointer<QWidget> m_errorPage;
-    QList<ZEBResCamera*> m_cameraList;
+    QList<ZEBResCamera> m_cameraList;
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "IZEBCamGrid.h"
+
 #include <QTimer>
 #include <QWidget>
 
 class QLabel;
 
 // The grid header's recording indicator: counts the time left of a local recording.
-class ZEBRecordButtonV2 : public QWidget
+class ZEBRecordButtonV2 : public QWidget, public IZEBRecordCountdown
 {
     Q_OBJECT
 public:
@@ -17,14 +19,14 @@ public:
 
     // Shows the indicator and starts the countdown.
     void start();
-    bool isRunning() const;
+    bool isRunning() const override;
     int remainingSeconds() const { return m_remainingSeconds; }
 
     // Tests shorten the countdown; 0 or less restores kCountdownMs.
     static void setCountdownMsForTest(int ms);
 
 public slots:
-    void slStop(bool timeOff);
+    void slStop(bool timeOff) override;
 
 signals:
     // timeOff: the countdown ran out rather than someone stopping it.

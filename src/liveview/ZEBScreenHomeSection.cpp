@@ -66,8 +66,8 @@ void ZEBScreenHomeSection::buildGridHeader()
     layout->addStretch();
     m_recordButton = new ZEBRecordButtonV2(m_gridHeader);
     layout->addWidget(m_recordButton);
-    // Registered as ZEBConfig's recordButton (setRecordButton) once the UI state offers it, so
-    // that sign-out and exit can stop a running recording.
+    // Sign-out and exit stop a running recording through the UI state.
+    ZEBConfig::instance()->setRecordButton(m_recordButton);
 }
 
 void ZEBScreenHomeSection::reload()
@@ -99,7 +99,7 @@ void ZEBScreenHomeSection::showEmptyMode(int mode)
     m_grid = new ZEBComCamGrid(mode, m_gridHolder);
     m_gridHolder->layout()->addWidget(m_grid);
     m_areaStack->setCurrentWidget(m_gridHolder);
-    // Registered with ZEBConfig::setCurrentView once the UI state offers it.
+    ZEBConfig::instance()->setCurrentView(m_grid);
 }
 
 void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)

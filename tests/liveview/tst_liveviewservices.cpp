@@ -233,6 +233,17 @@ private slots:
         QCOMPARE(ZEBConfig::instance()->stopReason(), ZEBConfig::StopByPageChange);
         QVERIFY(!home->needReload());
         QVERIFY(!home->getSingleLiveView());
+
+        // The UI state reaches the countdown and the grid shown.
+        QCOMPARE(ZEBConfig::instance()->recordButton(), home->recordButton());
+        QVERIFY(!ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange));
+        QSignalSpy stopped(home->recordButton(), &ZEBRecordButtonV2::snStop);
+        home->recordButton()->start();
+        QVERIFY(ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout));
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(stopped.at(0).at(0).toBool(), false);
+        home->showEmptyMode(4);
+        QCOMPARE(ZEBConfig::instance()->currentView(), home->currentGrid());
         delete home;
         QVERIFY(!ZEBScreenHomeSection::instance());
     }
@@ -277,6 +288,18 @@ private slots:
         grid.saveButton()->setEnabled(true);
         grid.markSaved();
         QVERIFY(!grid.saveButton()->isEnabled());
+        grid.saveButton()->setEnabled(true);
+        emit ZEBConfig::instance()->sn_grid_save();
+        QVERIFY(!grid.saveButton()->isEnabled());
+
+        ZEBComCusViewMode viewMode(QStringLiteral("Front door"));
+        grid.setViewMode(&viewMode, true);
+        QCOMPARE(grid.viewModeName(), QStringLiteral("Front door"));
+        QSignalSpy restore(&grid, &ZEBComCamGrid::snRestore);
+        grid.restoreSaved();
+        QCOMPARE(restore.count(), 1);
+        QCOMPARE(restore.at(0).at(0).value<ZEBComCusViewMode*>(), &viewMode);
+        QCOMPARE(restore.at(0).at(1).toBool(), true);
     }
 
     void removeCameraItemFromTheBarAlive()
