@@ -12,19 +12,28 @@ ZEBTranslator* ZEBTranslator::instance()
 
 ZEBTranslator::ZEBTranslator()
 {
-    const QString lang = ZEBSettingsStore::instance()->stringValue(QStringLiteral("LANGUAGE"), QStringLiteral("vi_VN"));
+    ZEBSettingsStore* store = ZEBSettingsStore::instance();
+    const QString lang = store->stringValue(store->keyLanguage(), QStringLiteral("vi_VN"));
     m_language = lang == QLatin1String("en_GB") ? 1 : 0;
-    const QString file = m_language == 1 ? QStringLiteral("en_GB") : QStringLiteral("vi_VN");
-    if (m_translator.load(QStringLiteral(":/Resources/Language/") + file + QStringLiteral(".qm")))
-        QCoreApplication::installTranslator(&m_translator);
+    // The exact file or nothing: no suffix guessing and no falling back along "_" or ".".
+    const QString file = QStringLiteral(":/Resources/Language/") + lang + QStringLiteral(".qm");
+    if (m_translator.load(file, QString(), QLatin1String(""), QLatin1String("")))
+        m_installed = QCoreApplication::installTranslator(&m_translator);
+}
+
+QString ZEBTranslator::prefix(int category)
+{
+    static const char* const prefixes[] = {"home.",  "user.",   "fullrecord.", "moments.", "management.",
+                                           "noti.",  "common.", "setting.",    "title."};
+    if (category < 0 || category > 8)
+        return QString();
+    return QLatin1String(prefixes[category]);
 }
 
 QString ZEBTranslator::translate(int category, const QString& key) const
 {
-    static const char* const prefixes[] = {"home.", "user.", "fullrecord.", "moments.", "management.",
-                                           "noti.", "common.", "setting.", "title."};
-    const QString prefix = (category >= 0 && category <= 8) ? QLatin1String(prefixes[category]) : QString();
-    QString text = QCoreApplication::translate("QObject", (prefix + key).toUtf8().constData());
+    const QByteArray source = (prefix(category) + key).toLocal8Bit();
+    QString text = QCoreApplication::translate("QObject", source.constData());
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return text;
 }
