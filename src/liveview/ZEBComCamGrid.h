@@ -33,6 +33,7 @@ public:
 
     // Serials of the cells that hold a camera, in cell order.
     QStringList getCamsInGrid() const;
+
 public slots:
     void markSaved();
 
