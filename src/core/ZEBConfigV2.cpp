@@ -70,8 +70,9 @@ struct ConfigKey {
 };
 // The numeric keys in the order of a fresh file (after the version line).
 const ConfigKey kKeys[] = {
-    {"USE_LOCAL", 0},   {"SEARCH_TIME", 60}, {"RESEARCH_TIME", 180},   {"DSS_STEP", 400},   {"LOG_WRITE", 0},
-    {"MOTION_DELAY", 25000}, {"USE_RESCAN", 1}, {"RESCAN_INTERVAL", 300}, {"DELAY_RETRY", 0},
+    {"USE_LOCAL", 0},     {"SEARCH_TIME", 60},       {"RESEARCH_TIME", 180},
+    {"DSS_STEP", 400},    {"LOG_WRITE", 0},          {"MOTION_DELAY", 25000},
+    {"USE_RESCAN", 1},    {"RESCAN_INTERVAL", 300},  {"DELAY_RETRY", 0},
 };
 
 QMutex g_instanceLock;
@@ -158,6 +159,12 @@ bool ZEBConfigV2::loadConfig()
         const QStringList parts = line.split(QLatin1Char(':'));
         values.insert(parts.at(0), parts.at(1).trimmed());
     }
+    applyValues(values);
+    return true;
+}
+
+void ZEBConfigV2::applyValues(const QHash<QString, QString>& values)
+{
     const auto number = [&values](const char* key) {
         bool ok = false;
         const int v = values.value(QLatin1String(key)).toInt(&ok);
@@ -174,20 +181,6 @@ bool ZEBConfigV2::loadConfig()
     m_useRescan = number("USE_RESCAN") != 0 ? 1 : 0;
     m_rescanInterval = qMax(0, number("RESCAN_INTERVAL"));
     m_delayRetry = qMax(0, number("DELAY_RETRY"));
-    return true;
-}
-
-void ZEBConfigV2::applyDefaults()
-{
-    m_useLocal = 0;
-    m_searchTime = 60;
-    m_researchTime = 180;
-    m_dssStep = 400;
-    m_logWrite = false;
-    m_motionDelay = 25000;
-    m_useRescan = 1;
-    m_rescanInterval = 300;
-    m_delayRetry = 0;
 }
 
 void ZEBConfigV2::readConfig()
@@ -208,8 +201,12 @@ void ZEBConfigV2::readConfig()
         lines << QStringLiteral("%1: %2").arg(QLatin1String(key.name)).arg(key.defaultValue);
     ZEBHelper::instance()->writeLines(lines, m_configPath, ZEBInstallSettings::passphrase());
 
-    if (!loadConfig())
-        applyDefaults();
+    if (!loadConfig()) {
+        QHash<QString, QString> defaults;
+        for (const ConfigKey& key : kKeys)
+            defaults.insert(QLatin1String(key.name), QString::number(key.defaultValue));
+        applyValues(defaults);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

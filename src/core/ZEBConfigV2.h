@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -62,7 +63,7 @@ private:
     ZEBConfigV2();
     void startCheck();
     bool loadConfig();
-    void applyDefaults();
+    void applyValues(const QHash<QString, QString>& values);
     static bool isValid(const QStringList& lines);
     static int toMs(int seconds);
     static bool probe(const QString& url, int timeoutMs);
