@@ -65,6 +65,14 @@ public:
     // Runs task on the stream thread between two packets; dropped when the stream has stopped.
     void post(std::function<void()> task);
 
+    // Playback control of files (paced streams). Any thread.
+    void setPaused(bool paused);
+    bool isPaused() const;
+    void setSpeed(double speed);          // 1.0 normal; 0.5 slow, 2.0 fast
+    void seekTo(qint64 positionMs);       // from the start of the source
+    qint64 positionMs() const;            // of the newest frame shown, from the start of the source
+    qint64 durationMs() const;            // 0 when unknown (live)
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

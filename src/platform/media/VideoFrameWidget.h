@@ -23,7 +23,7 @@ public:
     // Frames replaced before a paint showed them.
     quint64 framesSkipped() const { return m_skipped; }
 
-    void presentFrame(const QImage& frame) override;
+    void presentFrame(QImage frame) override;
 
 signals:
     void firstFrame();

@@ -13,7 +13,7 @@ class VideoSurface
 {
 public:
     virtual ~VideoSurface() = default;
-    virtual void presentFrame(const QImage& frame) = 0;
+    virtual void presentFrame(QImage frame) = 0;   // moved in: the only reference
 };
 
 // The video windows of the process, by native window id. Widgets register on the GUI thread; decoder

@@ -32,6 +32,8 @@ public:
 private:
     struct Session;
     std::shared_ptr<Session> session(int handle) const;
+    template <typename Fn>
+    void withStream(int handle, Fn fn);
 
     int m_openTimeoutMs;
     int m_readTimeoutMs;

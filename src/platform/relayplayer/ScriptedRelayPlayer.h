@@ -58,6 +58,9 @@ private:
         bool destroyed = false;
     };
 
+    template <typename Fn>
+    bool fire(int handle, Fn call);
+
     mutable std::mutex m_lock;
     QList<Call> m_calls;
     QMap<int, Player> m_players;

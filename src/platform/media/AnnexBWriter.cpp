@@ -1,0 +1,132 @@
+#include "AnnexBWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const uint8_t kStartCode[4] = {0, 0, 0, 1};
+
+// Calls fn(nalStart, nalSize) for each NAL unit of an Annex-B buffer (start codes excluded).
+template <typename Fn>
+void forEachNal(const uint8_t* data, int size, Fn fn)
+{
+    int i = 0;
+    int nalStart = -1;
+    while (i + 2 < size) {
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+            if (nalStart >= 0) {
+                int end = i;
+                while (end > nalStart && data[end - 1] == 0)
+                    --end;   // trailing zero of a four-byte start code
+                fn(data + nalStart, end - nalStart);
+            }
+            i += 3;
+            nalStart = i;
+        } else {
+            ++i;
+        }
+    }
+    if (nalStart >= 0 && nalStart < size)
+        fn(data + nalStart, size - nalStart);
+}
+
+int nalType(const uint8_t* nal, int size) { return size > 0 ? (nal[0] & 0x1f) : -1; }
+
+} // namespace
+
+AnnexBWriter::~AnnexBWriter()
+{
+    close();
+}
+
+bool AnnexBWriter::open(const QString& path)
+{
+    close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_file.setFileName(path);
+    m_started = false;
+    m_bytes = 0;
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool AnnexBWriter::write(const uint8_t* data, int size, bool keyFrame, const QByteArray& parameterSets)
+{
+    if (!m_file.isOpen() || size <= 0)
+        return false;
+    bool first = false;
+    if (!m_started) {
+        if (!keyFrame)
+            return false;
+        if (!containsParameterSets(data, size) && !parameterSets.isEmpty())
+            m_bytes += m_file.write(parameterSets);
+        m_started = true;
+        first = true;
+    }
+    m_bytes += m_file.write(reinterpret_cast<const char*>(data), size);
+    return first;
+}
+
+void AnnexBWriter::close()
+{
+    if (m_file.isOpen()) {
+        m_file.flush();
+        m_file.close();
+    }
+}
+
+bool AnnexBWriter::containsParameterSets(const uint8_t* data, int size)
+{
+    bool sps = false;
+    bool pps = false;
+    forEachNal(data, size, [&](const uint8_t* nal, int n) {
+        const int t = nalType(nal, n);
+        sps = sps || t == 7;
+        pps = pps || t == 8;
+    });
+    return sps && pps;
+}
+
+QByteArray AnnexBWriter::extractParameterSets(const uint8_t* data, int size)
+{
+    QByteArray sps;
+    QByteArray pps;
+    forEachNal(data, size, [&](const uint8_t* nal, int n) {
+        const int t = nalType(nal, n);
+        if (t == 7 || t == 8) {
+            QByteArray& target = t == 7 ? sps : pps;
+            target.append(reinterpret_cast<const char*>(kStartCode), 4);
+            target.append(reinterpret_cast<const char*>(nal), n);
+        }
+    });
+    if (sps.isEmpty() || pps.isEmpty())
+        return {};
+    return sps + pps;
+}
+
+QByteArray AnnexBWriter::parameterSetsFromExtradata(const uint8_t* data, int size)
+{
+    if (!data || size < 7)
+        return {};
+    if (data[0] != 1)   // not avcC: already Annex-B
+        return extractParameterSets(data, size);
+    QByteArray out;
+    int pos = 5;
+    for (int kind = 0; kind < 2 && pos < size; ++kind) {
+        int count = data[pos++];
+        if (kind == 0)
+            count &= 0x1f;
+        for (int i = 0; i < count; ++i) {
+            if (pos + 2 > size)
+                return {};
+            const int len = (data[pos] << 8) | data[pos + 1];
+            pos += 2;
+            if (pos + len > size)
+                return {};
+            out.append(reinterpret_cast<const char*>(kStartCode), 4);
+            out.append(reinterpret_cast<const char*>(data + pos), len);
+            pos += len;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+// Media fixtures made at test time with the ffmpeg program (lavfi test pattern, H.264).
+namespace MediaFixtures {
+
+inline QString ffmpegProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+// libx264 when ffmpeg has it, else another software H.264 encoder.
+inline QString h264Encoder()
+{
+    static QString encoder = [] {
+        QProcess p;
+        p.start(ffmpegProgram(), {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+        p.waitForFinished(30000);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* name : {"libx264", "libopenh264"}) {
+            if (out.contains(QLatin1String(name)))
+                return QString::fromLatin1(name);
+        }
+        return QStringLiteral("h264");
+    }();
+    return encoder;
+}
+
+// A clip of seconds of testsrc at size and rate, a key frame every gop frames; format by the extension
+// (.mp4, .ts, .h264) or "hls" (path is the playlist). Returns an empty string on failure.
+inline QString makeClip(const QString& path, double seconds, const QString& size = QStringLiteral("640x360"),
+                        int rate = 25, int gop = 25)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(rate), QStringLiteral("-t"),
+                     QString::number(seconds), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                     QStringLiteral("-c:v"), h264Encoder(), QStringLiteral("-g"), QString::number(gop)};
+    if (h264Encoder() == QLatin1String("libx264"))
+        args << QStringLiteral("-preset") << QStringLiteral("veryfast");
+    if (path.endsWith(QLatin1String(".m3u8")))
+        args << QStringLiteral("-f") << QStringLiteral("hls") << QStringLiteral("-hls_time") << QStringLiteral("1")
+             << QStringLiteral("-hls_list_size") << QStringLiteral("0") << QStringLiteral("-hls_playlist_type")
+             << QStringLiteral("vod");
+    else if (path.endsWith(QLatin1String(".ts")))
+        args << QStringLiteral("-f") << QStringLiteral("mpegts");
+    args << path;
+    QProcess p;
+    p.start(ffmpegProgram(), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return path;
+}
+
+// ffprobe's value of one stream or format entry, e.g. ("format=duration") or ("stream=nb_read_packets").
+inline QString probe(const QString& file, const QString& entry, bool countPackets = false)
+{
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                     QStringLiteral("v:0")};
+    if (countPackets)
+        args << QStringLiteral("-count_packets");
+    args << QStringLiteral("-show_entries") << entry << QStringLiteral("-of") << QStringLiteral("csv=p=0") << file;
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace MediaFixtures

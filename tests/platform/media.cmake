@@ -1,0 +1,2 @@
+eklv_test(tst_mediastream SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mediastream.cpp LIBS eklv_platform LABEL gui)
+eklv_test(tst_videowindowregistry SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_videowindowregistry.cpp LIBS eklv_platform LABEL gui)

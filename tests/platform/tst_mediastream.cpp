@@ -1,0 +1,297 @@
+#include "EklvTest.h"
+
+#include "MediaFixtures.h"
+#include "media/AnnexBWriter.h"
+#include "media/MediaStream.h"
+#include "media/VideoFrameWidget.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <mutex>
+
+class TestMediaStream : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_mp4;   // 2 s, key frame every 25
+    QString m_ts;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(!MediaFixtures::ffmpegProgram().isEmpty(), "ffmpeg is needed for media fixtures");
+        m_mp4 = MediaFixtures::makeClip(m_dir.filePath("clip.mp4"), 2.0);
+        m_ts = MediaFixtures::makeClip(m_dir.filePath("clip.ts"), 2.0);
+        QVERIFY(!m_mp4.isEmpty());
+        QVERIFY(!m_ts.isEmpty());
+    }
+
+    void playsIntoWindowAtItsSize()
+    {
+        VideoFrameWidget widget;
+        widget.resize(400, 225);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+
+        MediaOptions o;
+        o.source = m_mp4;
+        o.window = widget.videoWindowId();
+        std::atomic<int> firstFrames{0};
+        MediaStreamInfo firstInfo;
+        std::mutex lock;
+        MediaStream::Callbacks cb;
+        cb.firstFrame = [&](const MediaStreamInfo& info) {
+            std::lock_guard<std::mutex> g(lock);
+            firstInfo = info;
+            ++firstFrames;
+        };
+        MediaStream stream(o, cb);
+        stream.start();
+        QTRY_COMPARE_WITH_TIMEOUT(widget.framesPresented() > 0, true, 5000);
+        QCOMPARE(widget.currentFrame().size(), QSize(400, 225) * widget.devicePixelRatioF());
+        QTRY_COMPARE(firstFrames.load(), 1);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            QCOMPARE(firstInfo.width, 640);
+            QCOMPARE(firstInfo.height, 360);
+            QCOMPARE(qRound(firstInfo.frameRate), 25);
+            QCOMPARE(firstInfo.codec, QByteArray("h264"));
+            QVERIFY(!firstInfo.parameterSets.isEmpty());
+        }
+        // Resizing the window changes the size the decoder scales to.
+        widget.resize(320, 180);
+        QTRY_COMPARE_WITH_TIMEOUT(widget.currentFrame().size(), QSize(320, 180) * widget.devicePixelRatioF(), 3000);
+        stream.stop();
+        QVERIFY(!stream.isRunning());
+    }
+
+    void pacedByTimestampsAndLooping()
+    {
+        MediaOptions o;
+        o.source = m_mp4;
+        o.loop = true;
+        o.frameSize = QSize(64, 36);
+        std::atomic<int> frames{0};
+        std::atomic<int> ended{0};
+        MediaStream::Callbacks cb;
+        cb.frame = [&](const QImage& image, int64_t) {
+            if (image.size() == QSize(64, 36))
+                ++frames;
+        };
+        cb.ended = [&](MediaEnd, bool) { ++ended; };
+        MediaStream stream(o, cb);
+        QElapsedTimer clock;
+        clock.start();
+        stream.start();
+        QTest::qWait(1000);
+        // About 25 frames a second, not the whole clip at decoding speed.
+        QVERIFY2(frames.load() >= 15 && frames.load() <= 35, qPrintable(QString::number(frames.load())));
+        // Past the 2-second end it goes on from the start.
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() >= 65, 5000);
+        QVERIFY(clock.elapsed() >= 2400);
+        QCOMPARE(ended.load(), 0);
+        QCOMPARE(stream.durationMs() / 100, qint64(20));
+        stream.stop();
+    }
+
+    void endOfStreamReportedOnceWithoutLoop()
+    {
+        MediaOptions o;
+        o.source = m_ts;
+        o.pace = false;
+        std::atomic<int> ended{0};
+        std::atomic<bool> hadFrame{false};
+        std::atomic<int> reason{-1};
+        MediaStream::Callbacks cb;
+        cb.ended = [&](MediaEnd r, bool had) {
+            reason = int(r);
+            hadFrame = had;
+            ++ended;
+        };
+        MediaStream stream(o, cb);
+        stream.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.load(), 1, 5000);
+        QCOMPARE(reason.load(), int(MediaEnd::EndOfStream));
+        QVERIFY(hadFrame.load());
+        QCOMPARE(stream.stats().decoded, quint64(50));
+        QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
+        stream.stop();
+        QCOMPARE(ended.load(), 1);
+    }
+
+    void annexBPacketsAndRecordingFromKeyFrame_data()
+    {
+        QTest::addColumn<bool>("fromMp4");
+        QTest::newRow("mp4 (avcC converted)") << true;
+        QTest::newRow("mpeg-ts (Annex-B already)") << false;
+    }
+
+    void annexBPacketsAndRecordingFromKeyFrame()
+    {
+        QFETCH(bool, fromMp4);
+        MediaOptions o;
+        o.source = fromMp4 ? m_mp4 : m_ts;
+        o.loop = true;
+        MediaStream stream(o, {});
+        std::atomic<int> packets{0};
+        std::atomic<int> badStart{0};
+        stream.setPacketCallback([&](const MediaPacket& p) {
+            ++packets;
+            const bool startCode = p.size > 4 && p.data[0] == 0 && p.data[1] == 0
+                && (p.data[2] == 1 || (p.data[2] == 0 && p.data[3] == 1));
+            if (!startCode)
+                ++badStart;
+        });
+        stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(packets.load() >= 10, 5000);
+        // Start in the middle of a GOP: the file must still begin at a key frame with SPS/PPS.
+        QTest::qWait(200);
+        const QString path = m_dir.filePath(fromMp4 ? "rec/a.h264" : "rec/b.h264");
+        std::atomic<int> started{0};
+        QVERIFY(stream.startRecording(path, [&] { ++started; }));
+        QVERIFY(!stream.startRecording(path + ".2"));
+        QVERIFY(stream.isRecording());
+        QTRY_COMPARE_WITH_TIMEOUT(started.load(), 1, 3000);
+        QTest::qWait(1200);
+        QVERIFY(stream.stopRecording());
+        QVERIFY(!stream.isRecording());
+        // Closed and complete on return: what is on disk now is what stays.
+        const qint64 size = QFileInfo(path).size();
+        QTest::qWait(200);
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(badStart.load(), 0);
+        stream.setPacketCallback({});
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        QVERIFY(data.startsWith(QByteArray("\x00\x00\x00\x01", 4)) || data.startsWith(QByteArray("\x00\x00\x01", 3)));
+        // Before the first slice: SPS and PPS, and that slice is an IDR one.
+        bool sps = false, pps = false;
+        int firstSlice = -1;
+        for (int i = 0; i + 3 < data.size() && firstSlice < 0; ++i) {
+            if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+                const int type = data[i + 3] & 0x1f;
+                sps = sps || type == 7;
+                pps = pps || type == 8;
+                if (type == 1 || type == 5)
+                    firstSlice = type;
+            }
+        }
+        QVERIFY(sps && pps);
+        QCOMPARE(firstSlice, 5);
+        const int frames = MediaFixtures::probe(path, "stream=nb_read_packets", true).toInt();
+        QVERIFY2(frames >= 25 && frames <= 40, qPrintable(QString::number(frames)));
+        QCOMPARE(MediaFixtures::probe(path, "stream=width,height"), QStringLiteral("640,360"));
+        stream.stop();
+    }
+
+    void refusesLocalSourcesUnderTheNetworkPolicy_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain path") << QStringLiteral("%1");
+        QTest::newRow("file:") << QStringLiteral("file:%1");
+        QTest::newRow("file://") << QStringLiteral("file://%1");
+        QTest::newRow("concat:") << QStringLiteral("concat:%1|%1");
+        QTest::newRow("subfile") << QStringLiteral("subfile,,start,0,end,0,,:%1");
+    }
+
+    void refusesLocalSourcesUnderTheNetworkPolicy()
+    {
+        QFETCH(QString, url);
+        MediaOptions o = MediaOptions::networkOnly(url.arg(m_ts));
+        std::atomic<int> reason{-1};
+        std::atomic<int> frames{0};
+        MediaStream::Callbacks cb;
+        cb.ended = [&](MediaEnd r, bool) { reason = int(r); };
+        cb.firstFrame = [&](const MediaStreamInfo&) { ++frames; };
+        MediaStream stream(o, cb);
+        stream.start();
+        QTRY_COMPARE_WITH_TIMEOUT(reason.load(), int(MediaEnd::Refused), 3000);
+        QCOMPARE(frames.load(), 0);
+    }
+
+    void openTimeoutEndsASilentPeer()
+    {
+        QTcpServer server;   // accepts and never answers
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        MediaOptions o = MediaOptions::networkOnly(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()));
+        o.openTimeoutMs = 300;
+        o.readTimeoutMs = 300;
+        std::atomic<int> reason{-1};
+        MediaStream::Callbacks cb;
+        cb.ended = [&](MediaEnd r, bool) { reason = int(r); };
+        MediaStream stream(o, cb);
+        QElapsedTimer clock;
+        clock.start();
+        stream.start();
+        QTRY_COMPARE_WITH_TIMEOUT(reason.load(), int(MediaEnd::Timeout), 5000);
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
+    void stopInterruptsABlockedOpenAndCallsNothing()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        MediaOptions o = MediaOptions::networkOnly(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()));
+        std::atomic<int> calls{0};
+        MediaStream::Callbacks cb;
+        cb.ended = [&](MediaEnd, bool) { ++calls; };
+        cb.opened = [&](const MediaStreamInfo&) { ++calls; };
+        auto* stream = new MediaStream(o, cb);
+        stream->start();
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        delete stream;
+        QVERIFY(clock.elapsed() < 2000);
+        QCOMPARE(calls.load(), 0);
+    }
+
+    void seekPauseAndPosition()
+    {
+        MediaOptions o;
+        o.source = m_mp4;
+        o.frameSize = QSize(32, 18);
+        std::atomic<int> frames{0};
+        MediaStream::Callbacks cb;
+        cb.frame = [&](const QImage&, int64_t) { ++frames; };
+        MediaStream stream(o, cb);
+        stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 3000);
+        stream.seekTo(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(stream.positionMs() >= 1500, 3000);
+        stream.setPaused(true);
+        QTest::qWait(150);
+        const int pausedAt = frames.load();
+        QTest::qWait(400);
+        QVERIFY(frames.load() <= pausedAt + 1);
+        stream.setPaused(false);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 3000);
+        QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
+    }
+
+    void parameterSetsFromAvcC()
+    {
+        // avcC: version 1, profile, compat, level, 0xff, 0xe1 + SPS, 1 + PPS.
+        const QByteArray sps("\x67\x42\x00\x1e\xab", 5);
+        const QByteArray pps("\x68\xce\x38\x80", 4);
+        QByteArray avcc("\x01\x42\x00\x1e\xff\xe1", 6);
+        avcc += char(0) + QByteArray(1, char(sps.size())) + sps;
+        avcc += QByteArray("\x01", 1) + char(0) + QByteArray(1, char(pps.size())) + pps;
+        const QByteArray annexB = AnnexBWriter::parameterSetsFromExtradata(
+            reinterpret_cast<const uint8_t*>(avcc.constData()), avcc.size());
+        const QByteArray start("\x00\x00\x00\x01", 4);
+        QCOMPARE(annexB, start + sps + start + pps);
+        QVERIFY(AnnexBWriter::containsParameterSets(reinterpret_cast<const uint8_t*>(annexB.constData()), annexB.size()));
+        const QByteArray onlySps = start + sps;
+        QVERIFY(!AnnexBWriter::containsParameterSets(reinterpret_cast<const uint8_t*>(onlySps.constData()), onlySps.size()));
+    }
+};
+
+EKLV_TEST_MAIN(TestMediaStream)
+#include "tst_mediastream.moc"
