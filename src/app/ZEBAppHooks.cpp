@@ -2,6 +2,8 @@
 
 #include "ZEBCameraRegistry.h"
 #include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBConfig.h"
+#include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
 #include "ZEBIntro.h"
 #include "ZEBLoginBase.h"
@@ -25,4 +27,6 @@ void ZEBAppHooks::install()
     hooks.createPictureInPicture = [](QWidget* parent) -> QWidget* { return new ZEBPiP(parent); };
     hooks.logoutCameraSessions = []() { ZEBCameraRegistry::instance()->clearAll(); };
     hooks.downloadBar = []() -> QWidget* { return ZEBComFullRecordDownloadBar::instance(); };
+    // Local view modes belong to the signed-in user, whom only the UI state knows.
+    ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
 }
