@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// The rules of a local recording: its record JSON, file names, length, frame rate, the ffprobe and
+// ffmpeg argument lists, and which file remains after the conversion. Pure functions, any thread.
+class ZEBRecordFile
+{
+public:
+    // A raw file at most this large holds nothing worth keeping.
+    static constexpr qint64 kKeepRawMinBytes = 5120;
+    static constexpr int kMaxSeconds = 90;
+
+    struct Names
+    {
+        QString path;   // location before its last "/", as given (placeholder not expanded)
+        QString file;   // location after its last "/"
+        QString h264;   // expanded full name + ".h264"
+        QString mp4;    // expanded full name + ".mp4"
+        QString fullName() const { return h264.left(h264.size() - 5); }
+    };
+    static Names namesFor(const QString& location);
+    static Names namesFor(const QString& path, const QString& file);
+    static Names namesFromJson(const QJsonObject& json);
+
+    struct Context
+    {
+        QString license;
+        QString placeId;
+        QString userPhone;
+    };
+    // The relay variant: sttTime and createTime are the moment the player reported the start.
+    static QJsonObject relayJson(const QString& location, const Context& context, qint64 startedMs);
+    // The SDK variant.
+    static QJsonObject sdkJson(const QString& location, int streamMode, const Context& context, qint64 sttTimeMs,
+                               qint64 createTimeMs);
+
+    // Whole seconds of a recording, at least 1 and at most 90.
+    static int recordSeconds(qint64 lengthMs);
+    // packets / seconds to two decimals, less 0.01. No packets counted: the fallback (the stream's rate).
+    static float frameRate(qint64 packets, int seconds, float fallbackRate);
+    // Relay: a rate below half the player's rate (integer half) is not believed.
+    static float relayFrameRate(float rate, int playerRate);
+    // ffprobe's output: the packet count, 0 when it is not a number.
+    static qint64 packetCount(const QByteArray& output);
+
+    static QStringList ffprobeArguments(const QString& h264);
+    static QStringList ffmpegArguments(float rate, const QString& h264, const QString& mp4, bool timeOff);
+
+    enum class Keep { Mp4, H264, Nothing };
+    // converted: ffmpeg exited normally with code 0. mp4Size / h264Size: -1 when the file is missing.
+    static Keep decide(bool converted, qint64 mp4Size, qint64 h264Size);
+};
