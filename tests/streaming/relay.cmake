@@ -1,0 +1,1 @@
+eklv_test(tst_recordfile SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordfile.cpp LIBS eklv_streaming LABEL unit)
