@@ -1,1 +1,2 @@
 eklv_test(tst_recordfile SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordfile.cpp LIBS eklv_streaming LABEL unit)
+eklv_test(tst_dsscontroller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dsscontroller.cpp LIBS eklv_streaming LABEL gui)
