@@ -1,0 +1,181 @@
+#include "EklvTest.h"
+
+#include "../platform/MediaFixtures.h"
+#include "ZEBDSSController.h"
+#include "media/VideoFrameWidget.h"
+#include "relayplayer/FFmpegRelayPlayer.h"
+
+#include <httplib.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <thread>
+
+// The relay player for real: FFmpeg over HTTP from a local server, frames into a widget through the
+// window registry, snapshot, a recording converted by the real ffmpeg.
+class TestRelayPlayback : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    httplib::Server m_server;
+    std::thread m_serverThread;
+    int m_port = 0;
+    std::unique_ptr<FFmpegRelayPlayer> m_player;
+    std::unique_ptr<VideoFrameWidget> m_window;
+
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+
+    std::unique_ptr<ZEBDSSController> play(const QString& link)
+    {
+        auto c = std::make_unique<ZEBDSSController>(long(m_window->videoWindowId()));
+        c->setUrl(link);
+        c->setSerial("CAM900");
+        c->slDssPlay();
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/clip.ts"), 15.0).isEmpty());
+        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/hls/index.m3u8"), 3.0).isEmpty());
+        // A remote playlist whose segments are local files.
+        QFile evil(m_dir.filePath("media/evil.m3u8"));
+        QVERIFY(evil.open(QIODevice::WriteOnly));
+        evil.write(QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.0,\nfile://%1\n"
+                                  "#EXTINF:1.0,\nfile://%1\n#EXT-X-ENDLIST\n")
+                       .arg(m_dir.filePath("media/clip.ts"))
+                       .toUtf8());
+        evil.close();
+
+        QVERIFY(m_server.set_mount_point("/media", m_dir.filePath("media").toStdString()));
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        QVERIFY(m_port > 0);
+        m_serverThread = std::thread([this] { m_server.listen_after_bind(); });
+
+        m_player = std::make_unique<FFmpegRelayPlayer>(3000, 3000);
+        RelayPlayer::setInstance(m_player.get());
+        ZEBDSSController::timings().busyReleaseMs = 100;
+        ZEBDSSController::timings().busyPollMs = 20;
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        RelayPlayer::setInstance(nullptr);
+        m_server.stop();
+        if (m_serverThread.joinable())
+            m_serverThread.join();
+        m_player.reset();
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<VideoFrameWidget>();
+        m_window->resize(400, 225);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(ZEBDSSController::busyWindowIds().isEmpty(), 3000);
+        m_window.reset();
+    }
+
+    void playsSnapshotsAndRecordsAnHttpStream()
+    {
+        auto c = play(url("/media/clip.ts"));
+        QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
+        QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
+        QVERIFY(ok.wait(8000));
+        QCOMPARE(c->frameRate(), 25);
+        QCOMPARE(fail.count(), 0);
+
+        // The first frame reaches the widget through the registry, already at its size.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
+        QCOMPARE(m_window->currentFrame().size(), QSize(400, 225) * m_window->devicePixelRatioF());
+        QVERIFY(VideoWindowRegistry::instance()->stats(m_window->videoWindowId()).shown > 0);
+
+        QSignalSpy captured(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
+        c->slDssCapture(m_dir.filePath("out/cap/CAM900_snap"));
+        QVERIFY(captured.wait(4000));
+        const QString jpg = captured.first().first().toString();
+        QCOMPARE(jpg, m_dir.filePath("out/cap/CAM900_snap.jpg"));
+        QCOMPARE(QImage(jpg).size(), QSize(640, 360));
+        QVERIFY(!QFile::exists(m_dir.filePath("out/cap/CAM900_snap.bmp")));
+
+        QSignalSpy recordOk(c.get(), &ZEBDSSController::snDSSStartRecordOk);
+        QSignalSpy stopOk(c.get(), &ZEBDSSController::snDSSStopRecordOk);
+        QSignalSpy stopFail(c.get(), &ZEBDSSController::snDSSStopRecordFail);
+        const QString location = m_dir.filePath("out/rec/CAM900_1");
+        c->slDssRecordStart(location);
+        QVERIFY(recordOk.wait(3000));
+        QTest::qWait(3000);
+        c->slDssRecordStop(recordOk.first().first().toJsonObject(), QDateTime::currentMSecsSinceEpoch(), false);
+        QVERIFY(stopOk.wait(20000));
+        QCOMPARE(stopFail.count(), 0);
+        QVERIFY(stopOk.first().first().toJsonObject().contains("lastMod"));
+        QVERIFY(QFile::exists(location + ".mp4"));
+        QVERIFY(!QFile::exists(location + ".h264"));
+        const double duration = MediaFixtures::probe(location + ".mp4", "format=duration").toDouble();
+        QVERIFY2(qAbs(duration - 3.0) <= 0.4, qPrintable(QString::number(duration)));
+        QCOMPARE(MediaFixtures::probe(location + ".mp4", "stream=width,height"), QStringLiteral("640,360"));
+    }
+
+    void hlsPlaysThenDisconnectsAtItsEnd()
+    {
+        auto c = play(url("/media/hls/index.m3u8"));
+        QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
+        QSignalSpy disconnected(c.get(), &ZEBDSSController::snDSSDisconnected);
+        QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
+        QVERIFY(ok.wait(8000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
+        QVERIFY(disconnected.wait(10000));
+        QCOMPARE(fail.count(), 0);
+    }
+
+    void refusesLocalAndBadLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        const QString clip = m_dir.filePath("media/clip.ts");
+        QTest::newRow("file:") << QStringLiteral("file://") + clip;
+        QTest::newRow("plain path") << clip;
+        QTest::newRow("concat:") << QStringLiteral("concat:%1|%1").arg(clip);
+        QTest::newRow("remote playlist of local files") << url("/media/evil.m3u8");
+        QTest::newRow("nothing listening") << QStringLiteral("http://127.0.0.1:1/none.ts");
+        QTest::newRow("not found") << url("/media/none.ts");
+    }
+    void refusesLocalAndBadLinks()
+    {
+        QFETCH(QString, link);
+        auto c = play(link);
+        QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
+        QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
+        QVERIFY(fail.wait(8000));
+        QTest::qWait(200);
+        QCOMPARE(ok.count(), 0);
+        QCOMPARE(m_window->framesPresented(), quint64(0));
+    }
+
+    void destroyWhilePlayingEndsEverything()
+    {
+        auto c = play(url("/media/clip.ts"));
+        QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
+        QVERIFY(ok.wait(8000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
+        QElapsedTimer clock;
+        clock.start();
+        c.reset();
+        QVERIFY(clock.elapsed() < 2000);
+        const quint64 shown = m_window->framesPresented();
+        QTest::qWait(300);
+        QVERIFY(m_window->framesPresented() <= shown + 1);   // at most one frame already queued
+    }
+};
+
+EKLV_TEST_MAIN(TestRelayPlayback)
+#include "tst_relayplayback.moc"
