@@ -1,18 +1,103 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
-// Process-wide device SDK controller.
+#include <memory>
+
+class DeviceSdk;
+struct PACKET_INFO_EX;
+struct SdkSearchResult;
+
+// The one object through which the client logs in to cameras with the device SDK, plays their live
+// stream into a native window, takes pictures, records and searches the LAN. Every result leaves it
+// as a signal carrying the window id or play handle it concerns; listeners pick out their own.
+// Operations block their caller (they are meant for worker threads); signals reach GUI-thread
+// listeners queued.
 class ZEBSDKController : public QObject
 {
     Q_OBJECT
 public:
+    // Intervals and tries in one place; tests shorten them.
+    struct Tuning
+    {
+        int connectWaitMs = 2000;
+        int connectTries = 1;
+        int captureTries = 11;
+        int captureIntervalMs = 500;
+        int preRecordTries = 10;
+        int preRecordIntervalMs = 200;
+        // -1: USE_LOCAL of the configuration; 0 or 1 overrides it.
+        int useLocal = -1;
+    };
+    static Tuning& tuning();
+
+    static constexpr quint16 kDevicePort = 34567;
+    static constexpr const char* kTag = "SDK";
+
     static QPointer<ZEBSDKController> instance();
+    ~ZEBSDKController() override;
+
     bool isInitialised() const { return m_initialised; }
+
+    void login(long winId, const QString& serial, const QString& user, const QString& password, quint16 port);
+    void playStream(long winId, const QString& serial, int streamKind);
+    bool stopPlay(long playHandle);
+    void capture(long playHandle, const QString& fileLocation);
+    void startRecord(long playHandle, const QString& serial, qint64 startTimeMs, int streamKind,
+                     const QString& fileLocation);
+    void stopRecord(long playHandle, const QJsonObject& json, bool timeOff);
+    void getSerialKey(long winId, const QString& serial, const QString& user, const QString& password,
+                      quint16 port);
+    void logoutById(long loginId);
     void searchDevices();
+
+    // Copies of the two maps.
+    QMap<long, QString> loginMap() const;
+    QMap<QString, QString> lanMap() const;
+
+signals:
+    void snDisconnect(long pLoginId, QString pSerial);
+    void snLoginOk(long winId);
+    void snLoginFail(long winId, int errCode);
+    void snCamPlayStreamOk(long winId, long playHandle);
+    void snCamPlayStreamFail(long winId, int errCode);
+    void snReceiveFrame(long winId);
+    void snCaptureSuccess(long playHandle, QString fileLocation);
+    void snCaptureFail(long playHandle);
+    void snStartRecordOk(long playHandle, QJsonObject json);
+    void snStartRecordFail(long playHandle);
+    void snStopRecordOk(long playHandle, QJsonObject json);
+    void snStopRecordFail(long playHandle);
+    void snGetSerialKeyOk(long winId, long serialKey);
+    void snGetSerialKeyFail(long winId, int errCode);
 
 private:
     ZEBSDKController();
+    void initialise();
+    bool useLocal() const;
+    long findLoginHandle(const QString& serial) const;
+    QString lanAddress(const QString& serial) const;
+    void logout(long loginId);
+    long loginDevice(const QString& serial, const QString& user, const QString& password, quint16 port,
+                     int* error, bool writeLog);
+    void captureNow(long playHandle, const QString& fileLocation);
+    void log(const QString& serial, const QString& text) const;
+
+    static void callbCamDisconnect(long loginId, const char* address, long port, qintptr user);
+    static int onRealData(long playHandle, int kind, const uint8_t* buffer, long length, qintptr user);
+    static int callbDelPlayStreamFrame(long playHandle, const PACKET_INFO_EX* packet, qintptr user);
+    static void onSearchDevice(const SdkSearchResult* result, qintptr user);
+
+    std::shared_ptr<DeviceSdk> m_sdk;
     bool m_initialised = false;
+    // Login lock before map lock, never the reverse.
+    QMutex m_loginLock;
+    mutable QMutex m_mapLock;
+    QMap<long, QString> m_loginMap;
+    QMap<QString, QString> m_lanMap;
 };
