@@ -1,0 +1,6 @@
+# The local service: in-process (unit) and as its own executable (e2e).
+eklv_test(tst_fakeservice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeservice.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
+  LIBS eklv_fakeservice Qt5::Network LABEL unit)
+eklv_test(tst_fakeserviceprocess SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeserviceprocess.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
+  LIBS Qt5::Network LABEL e2e)
+add_dependencies(tst_fakeserviceprocess eklv-fake-service)

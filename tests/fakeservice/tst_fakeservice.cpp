@@ -1,0 +1,277 @@
+#include "EklvTest.h"
+#include "FakeServiceClient.h"
+#include "ZEBCrypto.h"
+#include "ZEBFakeService.h"
+#include "ZEBInstallSettings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QUrlQuery>
+
+#include <memory>
+
+// The local service in the test's own process, on a plain ephemeral port: sign-in with its protected
+// password, the protected token, device passwords under the plain token, the request log and scripted
+// replies, and media paths that try to leave the media folder.
+class TestFakeService : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<ZEBFakeService> service;
+    QString passphrase;
+    QString folder;
+    const QString phone = QStringLiteral("987654321");
+    const QString password = QStringLiteral("secret-77");
+    const QString fixedToken = QStringLiteral("fixed-token-of-the-second-user");
+
+    QJsonObject scenario() const
+    {
+        const QJsonObject camera{{"serial", "CAM001"},
+                                 {"name", "Gate"},
+                                 {"place", "place-1"},
+                                 {"account", QJsonObject{{"username", "admin"}, {"password", "device-pass"}}},
+                                 {"image", "thumbs/a.jpg"}};
+        return QJsonObject{
+            {"users",
+             QJsonArray{QJsonObject{{"id", "u1"}, {"phone", phone}, {"password", password}, {"otp", "4321"}},
+                        QJsonObject{{"id", "u2"},
+                                    {"phone", "911111111"},
+                                    {"password", "other-pass"},
+                                    {"otp", "1111"},
+                                    {"token", fixedToken}}}},
+            {"companies",
+             QJsonArray{QJsonObject{{"id", "c1"},
+                                    {"name", "Home"},
+                                    {"license", ""},
+                                    {"places", QJsonArray{QJsonObject{{"id", "place-1"}, {"name", "House"}}}}}}},
+            {"cameras", QJsonArray{camera}}};
+    }
+
+    QString protect(const QString& text, const QString& key) const
+    {
+        QString out;
+        ZEBCrypto::instance()->encrypt(text, key, out);
+        return out;
+    }
+
+    QJsonObject signInBody(const QString& phoneNumber, const QString& protectedPassword) const
+    {
+        return QJsonObject{{"device_token", "machine-1"}, {"imei", "machine-1"},   {"password", protectedPassword},
+                           {"phone_number", phoneNumber}, {"country_code", "+84"}, {"device_name", "test-host"},
+                           {"app_version", "1.4.0"}};
+    }
+
+    QJsonObject validateBody(const QString& id, const QString& code) const
+    {
+        return QJsonObject{{"otp", code}, {"device_token", "machine-1"}, {"imei", "machine-1"},
+                           {"id", id},    {"device_name", "test-host"},  {"app_version", "1.4.0"}};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        passphrase = ZEBInstallSettings::passphrase();
+        QVERIFY(!passphrase.isEmpty());
+        folder = EklvTestEnv::root() + QStringLiteral("/service");
+        QVERIFY(QDir().mkpath(folder + "/media/thumbs"));
+        QFile image(folder + "/media/thumbs/a.jpg");
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.write("not really a jpeg");
+        image.close();
+        QFile secret(folder + "/secret.txt");
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("outside the media folder");
+        secret.close();
+        QVERIFY(QFile::link(folder, folder + "/media/link-out"));
+
+        ZEBFakeService::Options o;
+        o.scenario = scenario();
+        o.mediaDir = folder + "/media";
+        o.httpPort = 0;
+        service.reset(new ZEBFakeService(o));
+        QString error;
+        QVERIFY2(service->start(&error), qPrintable(error));
+        QVERIFY(service->httpPort() > 0);
+        QVERIFY(service->httpUrl().startsWith("http://127.0.0.1:"));
+    }
+
+    void init() { QVERIFY(service->reset()); }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QString>("phoneNumber");
+        QTest::addColumn<QString>("sentPassword");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password") << phone << protect(password, passphrase) << true;
+        QTest::newRow("leading zero") << "0" + phone << protect(password, passphrase) << true;
+        QTest::newRow("wrong password") << phone << protect("secret-78", passphrase) << false;
+        QTest::newRow("clear text") << phone << password << false;
+        QTest::newRow("other passphrase") << phone << protect(password, passphrase + "x") << false;
+        QTest::newRow("unknown phone") << "900000000" << protect(password, passphrase) << false;
+    }
+
+    void signIn()
+    {
+        QFETCH(QString, phoneNumber);
+        QFETCH(QString, sentPassword);
+        QFETCH(bool, accepted);
+        FakeServiceClient client(service->httpUrl());
+        const FakeServiceAnswer a = client.post("api/v2/auth/sign-in-v2/", signInBody(phoneNumber, sentPassword));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.json.value("result").toBool(), accepted);
+        QCOMPARE(a.json.value("code_status").toInt(), accepted ? 1200 : 1400);
+        const QJsonArray data = a.json.value("data").toArray();
+        QCOMPARE(data.size(), accepted ? 1 : 0);
+        if (accepted) {
+            QVERIFY(!data.first().toObject().value("id").toString().isEmpty());
+            QCOMPARE(data.first().toObject().value("phone_number").toString(), phone);
+        } else {
+            QVERIFY(!a.json.value("message").toString().isEmpty());
+        }
+    }
+
+    void validatedTokenIsProtected()
+    {
+        FakeServiceClient client(service->httpUrl());
+        const FakeServiceAnswer signIn =
+            client.post("api/v2/auth/sign-in-v2/", signInBody(phone, protect(password, passphrase)));
+        const QString id = signIn.json.value("data").toArray().first().toObject().value("id").toString();
+        QVERIFY(!id.isEmpty());
+
+        const FakeServiceAnswer wrong = client.post("api/v2/auth/validate-v2/", validateBody(id, "0000"));
+        QCOMPARE(wrong.json.value("result").toBool(), false);
+        const FakeServiceAnswer right = client.post("api/v2/auth/validate-v2/", validateBody(id, "4321"));
+        QCOMPARE(right.json.value("result").toBool(), true);
+        const QJsonObject login = right.json.value("data").toArray().first().toObject();
+        QCOMPARE(login.value("id").toString(), QStringLiteral("u1"));
+        QCOMPARE(login.value("status").toBool(), true);
+        const QString protectedToken = login.value("token").toString();
+        QString token;
+        QVERIFY(ZEBCrypto::instance()->decrypt(protectedToken, passphrase, token));
+        QVERIFY(token.size() >= 32);
+        QCOMPARE(service->tokensOf(phone), QStringList{token});
+        // A code is good for one validation only.
+        QCOMPARE(client.post("api/v2/auth/validate-v2/", validateBody(id, "4321")).json.value("result").toBool(),
+                 false);
+
+        const QJsonObject empty;
+        QCOMPARE(client.post("api/v2/des/company-place/list/", empty).status, 401);
+        client.setToken(protectedToken);
+        QCOMPARE(client.post("api/v2/des/company-place/list/", empty).status, 401);
+        client.setToken(token);
+        const FakeServiceAnswer companies = client.post("api/v2/des/company-place/list/", empty);
+        QCOMPARE(companies.status, 200);
+        QCOMPARE(companies.json.value("data").toArray().first().toObject().value("id").toString(),
+                 QStringLiteral("c1"));
+
+        const FakeServiceAnswer out =
+            client.post("api/v2/auth/sign-out/", QJsonObject{{"device_token", "machine-1"}, {"imei", "machine-1"}});
+        QCOMPARE(out.json.value("result").toBool(), true);
+        QCOMPARE(client.post("api/v2/des/company-place/list/", empty).status, 401);
+    }
+
+    void devicePasswordUnderPlainToken()
+    {
+        FakeServiceClient client(service->httpUrl());
+        client.setToken(fixedToken);
+        const FakeServiceAnswer a = client.post(
+            "api/v2/des/camera/streaming-info/",
+            QJsonObject{{"app_version", "1.4.0"}, {"device_name", "test-host"}, {"camera_list", QJsonArray{"CAM001"}}});
+        QCOMPARE(a.status, 200);
+        const QJsonObject detail = a.json.value("data").toArray().first().toObject();
+        QCOMPARE(detail.value("serial").toString(), QStringLiteral("CAM001"));
+        const QString sent = detail.value("account").toObject().value("password").toString();
+        QString device;
+        QVERIFY(!ZEBCrypto::instance()->decrypt(sent, passphrase, device));
+        QVERIFY(ZEBCrypto::instance()->decrypt(sent, fixedToken, device));
+        QCOMPARE(device, QStringLiteral("device-pass"));
+        QCOMPARE(detail.value("image_info").toObject().value("image_url").toString(),
+                 service->httpUrl() + "media/thumbs/a.jpg");
+    }
+
+    void requestLogAndScript()
+    {
+        FakeServiceClient client(service->httpUrl());
+        client.setToken(fixedToken);
+        client.post("api/v2/des/camera/info/?probe=1", QJsonObject{{"serial", "CAM001"}});
+        const QList<ZEBFakeLogEntry> log = service->requestLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.first().method, QStringLiteral("POST"));
+        QCOMPARE(log.first().path, QStringLiteral("/api/v2/des/camera/info/"));
+        QCOMPARE(log.first().query, QStringLiteral("probe=1"));
+        QCOMPARE(log.first().header("authorization"), "Token " + fixedToken);
+        QCOMPARE(log.first().header("device-platfrom"), QStringLiteral("desktop"));
+        QCOMPARE(log.first().bodyJson().value("serial").toString(), QStringLiteral("CAM001"));
+        QCOMPARE(log.first().status, 200);
+
+        // The same log over HTTP; the log calls themselves are not logged.
+        FakeServiceClient tester(service->httpUrl());
+        const QJsonArray remote = QJsonDocument::fromJson(tester.get("__log").body).array();
+        QCOMPARE(remote.size(), 1);
+        QCOMPARE(remote.first().toObject().value("path").toString(), log.first().path);
+
+        const QJsonObject script{{"path", "/api/v2/des/camera/info/"},
+                                 {"status", 503},
+                                 {"json", QJsonObject{{"detail", "scripted"}}},
+                                 {"delay_ms", 300},
+                                 {"times", 1}};
+        QCOMPARE(tester.post("__script", script).status, 200);
+        const FakeServiceAnswer scripted = client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}});
+        QCOMPARE(scripted.status, 503);
+        QCOMPARE(scripted.json.value("detail").toString(), QStringLiteral("scripted"));
+        QVERIFY(scripted.elapsedMs >= 300);
+        const FakeServiceAnswer after = client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}});
+        QCOMPARE(after.status, 200);
+        QCOMPARE(after.json.value("data").toArray().first().toObject().value("camera_serial").toString(),
+                 QStringLiteral("CAM001"));
+
+        // A script given in-process with status 0 only delays the usual answer.
+        ZEBFakeScript slow;
+        slow.path = QStringLiteral("/api/v2/des/camera/info/");
+        slow.status = 0;
+        slow.delayMs = 200;
+        service->addScript(slow);
+        const FakeServiceAnswer delayed = client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}});
+        QCOMPARE(delayed.status, 200);
+        QVERIFY(delayed.elapsedMs >= 200);
+
+        QCOMPARE(tester.post("__reset", QJsonObject()).status, 200);
+        QVERIFY(service->requestLog().isEmpty());
+        QVERIFY(client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}}).elapsedMs < 200);
+    }
+
+    void mediaPaths_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("inside") << QByteArray("/media/thumbs/a.jpg") << 200;
+        QTest::newRow("missing") << QByteArray("/media/thumbs/b.jpg") << 404;
+        QTest::newRow("dot dot") << QByteArray("/media/../secret.txt") << 403;
+        QTest::newRow("encoded dot dot") << QByteArray("/media/%2e%2e/secret.txt") << 403;
+        QTest::newRow("deeper dot dot") << QByteArray("/media/thumbs/../../secret.txt") << 403;
+        QTest::newRow("encoded slashes") << QByteArray("/media/thumbs%2f..%2f..%2fsecret.txt") << 403;
+        QTest::newRow("absolute") << QByteArray("/media//etc/passwd") << 403;
+        QTest::newRow("backslash") << QByteArray("/media/..%5csecret.txt") << 403;
+        QTest::newRow("link out") << QByteArray("/media/link-out/secret.txt") << 403;
+    }
+
+    void mediaPaths()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        QByteArray body;
+        QCOMPARE(FakeServiceClient::rawGetStatus(quint16(service->httpPort()), path, &body), status);
+        QVERIFY(!body.contains("outside the media folder"));
+        if (status == 200)
+            QCOMPARE(body, QByteArray("not really a jpeg"));
+    }
+
+    void cleanupTestCase()
+    {
+        service->stop();
+        QVERIFY(!service->isRunning());
+    }
+};
+
+EKLV_TEST_CORE_MAIN(TestFakeService)
+#include "tst_fakeservice.moc"

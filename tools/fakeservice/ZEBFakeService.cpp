@@ -1,0 +1,399 @@
+#include "ZEBFakeService.h"
+
+#include "ZEBFakeApi.h"
+#include "ZEBFakeCertificates.h"
+#include "ZEBInstallSettings.h"
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <thread>
+
+namespace {
+const char* const kHost = "127.0.0.1";
+// Short, so that stopping does not wait long on a client's idle keep-alive connection.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
+constexpr size_t kFileChunk = 64 * 1024;
+constexpr int kStartSeconds = 10;
+
+// Pseudo-headers httplib adds to a request; not part of what the client sent.
+bool isPseudoHeader(const std::string& name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
+
+void writeJson(httplib::Response& res, int status, const QJsonDocument& doc)
+{
+    res.status = status;
+    res.set_content(doc.toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+struct Listener
+{
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+    QString baseUrl;
+};
+} // namespace
+
+class ZEBFakeService::Private
+{
+public:
+    explicit Private(const Options& o)
+        : options(o)
+    {
+    }
+
+    bool bind(Listener& l, bool tls, int port, QString* error);
+    void dispatch(const httplib::Request& req, httplib::Response& res, const QString& baseUrl);
+    bool testEndpoint(const httplib::Request& req, httplib::Response& res);
+    void write(const ZEBFakeReply& reply, httplib::Response& res);
+    // Waits for a scripted delay; false when the service is stopping.
+    bool pause(int ms);
+
+    Options options;
+    ZEBFakeApi api;
+    ZEBFakeRequestLog log;
+    ZEBFakeCertificates certificates;
+    Listener http;
+    Listener https;
+    bool running = false;
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+};
+
+bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* error)
+{
+    if (tls) {
+        X509* cert = static_cast<X509*>(certificates.serverCertificate());
+        EVP_PKEY* key = static_cast<EVP_PKEY*>(certificates.serverKey());
+        l.server.reset(new httplib::SSLServer([cert, key](SSL_CTX& ctx) {
+            return SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION) == 1 && SSL_CTX_use_certificate(&ctx, cert) == 1
+                && SSL_CTX_use_PrivateKey(&ctx, key) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
+        }));
+    } else {
+        l.server.reset(new httplib::Server());
+    }
+    if (!l.server->is_valid()) {
+        *error = QStringLiteral("cannot set up the %1 listener").arg(tls ? "TLS" : "plain");
+        return false;
+    }
+    l.server->set_keep_alive_timeout(kKeepAliveSeconds);
+    l.server->set_payload_max_length(kMaxBodyBytes);
+    l.port = port == 0 ? l.server->bind_to_any_port(kHost) : (l.server->bind_to_port(kHost, port) ? port : -1);
+    if (l.port <= 0) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(kHost)).arg(port);
+        return false;
+    }
+    l.baseUrl = QStringLiteral("%1://%2:%3/").arg(tls ? "https" : "http", QLatin1String(kHost)).arg(l.port);
+    const QString baseUrl = l.baseUrl;
+    auto handler = [this, baseUrl](const httplib::Request& req, httplib::Response& res) {
+        dispatch(req, res, baseUrl);
+    };
+    l.server->Get(".*", handler);
+    l.server->Post(".*", handler);
+    l.server->Put(".*", handler);
+    l.server->Delete(".*", handler);
+    l.server->Patch(".*", handler);
+    httplib::Server* server = l.server.get();
+    l.thread = std::thread([server] { server->listen_after_bind(); });
+    // stop() only reaches a server that has entered its accept loop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server->is_running()) {
+        *error = QStringLiteral("the listener on port %1 did not start").arg(l.port);
+        return false;
+    }
+    return true;
+}
+
+bool ZEBFakeService::Private::pause(int ms)
+{
+    std::unique_lock<std::mutex> lock(stopMutex);
+    return !stopSignal.wait_for(lock, std::chrono::milliseconds(qBound(0, ms, kMaxScriptDelayMs)),
+                                [this] { return stopping; });
+}
+
+bool ZEBFakeService::Private::testEndpoint(const httplib::Request& req, httplib::Response& res)
+{
+    if (req.path == "/__log" && req.method == "GET") {
+        QJsonArray entries;
+        for (const ZEBFakeLogEntry& e : log.entries())
+            entries.append(e.toJson());
+        writeJson(res, 200, QJsonDocument(entries));
+        return true;
+    }
+    if (req.path == "/__script" && req.method == "POST") {
+        ZEBFakeScript script;
+        QString error;
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        if (!ZEBFakeScript::fromJson(json, &script, &error)) {
+            writeJson(res, 400, QJsonDocument(QJsonObject{{"detail", error}}));
+            return true;
+        }
+        log.addScript(script);
+        writeJson(res, 200, QJsonDocument(QJsonObject{{"result", true}}));
+        return true;
+    }
+    if (req.path == "/__reset" && req.method == "POST") {
+        QString error;
+        log.clear();
+        log.clearScripts();
+        const bool ok = api.reset(&error);
+        writeJson(res, ok ? 200 : 500, QJsonDocument(QJsonObject{{"result", ok}, {"detail", error}}));
+        return true;
+    }
+    return false;
+}
+
+void ZEBFakeService::Private::dispatch(const httplib::Request& req, httplib::Response& res, const QString& baseUrl)
+{
+    if (testEndpoint(req, res))
+        return;
+    ZEBFakeCall call;
+    call.method = text(req.method);
+    call.path = text(req.path);
+    const size_t q = req.target.find('?');
+    call.query = q == std::string::npos ? QString() : text(req.target.substr(q + 1));
+    call.rawBody = QByteArray::fromStdString(req.body);
+    call.baseUrl = baseUrl;
+
+    ZEBFakeLogEntry entry;
+    entry.method = call.method;
+    entry.path = call.path;
+    entry.query = call.query;
+    entry.body = call.rawBody;
+    for (const auto& h : req.headers) {
+        if (isPseudoHeader(h.first))
+            continue;
+        entry.headers.append({text(h.first), text(h.second)});
+        call.headers.insert(text(h.first).toLower(), text(h.second));
+    }
+    const qint64 seq = log.append(entry);
+
+    ZEBFakeScript script;
+    if (log.takeScript(call.method, call.path, &script)) {
+        if (!pause(script.delayMs)) {
+            res.status = 503;
+            log.setStatus(seq, res.status);
+            return;
+        }
+        if (script.status != 0) {
+            ZEBFakeReply reply = ZEBFakeReply::text(script.status, script.body, script.contentType);
+            reply.headers = script.headers;
+            write(reply, res);
+            log.setStatus(seq, res.status);
+            return;
+        }
+    }
+    write(api.handle(call), res);
+    log.setStatus(seq, res.status);
+}
+
+void ZEBFakeService::Private::write(const ZEBFakeReply& reply, httplib::Response& res)
+{
+    res.status = reply.status;
+    for (const auto& h : reply.headers)
+        res.set_header(h.first.toStdString(), h.second.toStdString());
+    if (reply.filePath.isEmpty()) {
+        res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        return;
+    }
+    auto file = std::make_shared<std::ifstream>(QFile::encodeName(reply.filePath).toStdString(), std::ios::binary);
+    const qint64 size = QFileInfo(reply.filePath).size();
+    if (!*file || size < 0) {
+        res.status = 404;
+        res.set_content("{\"detail\":\"Not found.\"}", "application/json");
+        return;
+    }
+    // Ranges are cut by httplib from this provider, which players need to seek in recordings.
+    res.set_content_provider(size_t(size), reply.contentType.toStdString(),
+                             [file](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 std::vector<char> buffer(std::min(length, kFileChunk));
+                                 file->clear();
+                                 file->seekg(std::streamoff(offset));
+                                 file->read(buffer.data(), std::streamsize(buffer.size()));
+                                 const std::streamsize n = file->gcount();
+                                 return n > 0 && sink.write(buffer.data(), size_t(n));
+                             });
+}
+
+ZEBFakeService::ZEBFakeService(const Options& options)
+    : d(new Private(options))
+{
+}
+
+ZEBFakeService::~ZEBFakeService()
+{
+    stop();
+}
+
+bool ZEBFakeService::start(QString* error)
+{
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    if (d->running)
+        return true;
+    Options& o = d->options;
+    QJsonObject scenario = o.scenario;
+    if (scenario.isEmpty() && !o.scenarioPath.isEmpty()) {
+        QFile f(o.scenarioPath);
+        QJsonParseError parseError;
+        const QJsonDocument doc =
+            f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &parseError) : QJsonDocument();
+        if (!doc.isObject()) {
+            *error = QStringLiteral("cannot read the scenario %1").arg(o.scenarioPath);
+            return false;
+        }
+        scenario = doc.object();
+    }
+    if (o.mediaDir.isEmpty() && !o.scenarioPath.isEmpty())
+        o.mediaDir = QFileInfo(o.scenarioPath).absolutePath() + QStringLiteral("/media");
+    const QString passphrase = o.passphrase.isEmpty() ? ZEBInstallSettings::passphrase() : o.passphrase;
+    if (passphrase.isEmpty()) {
+        *error = QStringLiteral("no protection passphrase");
+        return false;
+    }
+    if (!d->api.load(scenario, passphrase, o.mediaDir, error))
+        return false;
+    if (o.httpPort < 0 && o.httpsPort < 0) {
+        *error = QStringLiteral("neither a plain nor a TLS port was asked for");
+        return false;
+    }
+    if (o.httpsPort >= 0) {
+        const bool caReady = o.caCertPath.isEmpty() ? d->certificates.createCa(error)
+                                                    : d->certificates.loadCa(o.caCertPath, o.caKeyPath, error);
+        if (!caReady || !d->certificates.createServerCertificate(error))
+            return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(d->stopMutex);
+        d->stopping = false;
+    }
+    d->running = true;
+    if ((o.httpPort >= 0 && !d->bind(d->http, false, o.httpPort, error))
+        || (o.httpsPort >= 0 && !d->bind(d->https, true, o.httpsPort, error))) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void ZEBFakeService::stop()
+{
+    if (!d->running)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->stopMutex);
+        d->stopping = true;
+    }
+    d->stopSignal.notify_all();
+    for (Listener* l : {&d->http, &d->https}) {
+        if (l->server)
+            l->server->stop();
+        if (l->thread.joinable())
+            l->thread.join();
+        l->server.reset();
+        l->port = 0;
+        l->baseUrl.clear();
+    }
+    d->running = false;
+}
+
+bool ZEBFakeService::isRunning() const
+{
+    return d->running;
+}
+
+int ZEBFakeService::httpPort() const
+{
+    return d->http.port;
+}
+
+int ZEBFakeService::httpsPort() const
+{
+    return d->https.port;
+}
+
+QString ZEBFakeService::httpUrl() const
+{
+    return d->http.baseUrl;
+}
+
+QString ZEBFakeService::httpsUrl() const
+{
+    return d->https.baseUrl;
+}
+
+QByteArray ZEBFakeService::caCertificatePem() const
+{
+    return d->certificates.caCertificatePem();
+}
+
+bool ZEBFakeService::writeCaCertificate(const QString& path, QString* error) const
+{
+    const QByteArray pem = caCertificatePem();
+    QSaveFile f(path);
+    if (pem.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(pem) != pem.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write the CA certificate to %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QList<ZEBFakeLogEntry> ZEBFakeService::requestLog() const
+{
+    return d->log.entries();
+}
+
+void ZEBFakeService::clearLog()
+{
+    d->log.clear();
+}
+
+void ZEBFakeService::addScript(const ZEBFakeScript& script)
+{
+    d->log.addScript(script);
+}
+
+bool ZEBFakeService::reset(QString* error)
+{
+    d->log.clear();
+    d->log.clearScripts();
+    return d->api.reset(error);
+}
+
+QString ZEBFakeService::relayLink(const QString& serial, const QString& plainToken, bool tls)
+{
+    return d->api.relayLink(serial, plainToken, tls && !httpsUrl().isEmpty() ? httpsUrl() : httpUrl());
+}
+
+QStringList ZEBFakeService::tokensOf(const QString& phone) const
+{
+    return d->api.tokensOf(phone);
+}
+
+QJsonArray ZEBFakeService::supportRequests() const
+{
+    return d->api.supportRequests();
+}
