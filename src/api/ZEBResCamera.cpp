@@ -1,9 +1,9 @@
 #include "ZEBResCamera.h"
 
+#include "ZEBJsonRead.h"
+
 ZEBResCamera::ZEBResCamera(const QJsonObject& json)
 {
-    if (json.contains(QLatin1String("serial")))
-        serial = json.value(QLatin1String("serial")).toString();
-    if (json.contains(QLatin1String("name")))
-        name = json.value(QLatin1String("name")).toString();
+    ZEBJsonRead::text(json, "serial", serial);
+    ZEBJsonRead::text(json, "name", name);
 }

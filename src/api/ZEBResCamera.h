@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -16,3 +17,4 @@ public:
 };
 
 Q_DECLARE_METATYPE(ZEBResCamera)
+Q_DECLARE_METATYPE(ZEBResCamera*)

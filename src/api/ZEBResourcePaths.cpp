@@ -34,10 +34,15 @@ QString qssHome(const QString& name) { return loadQss(QStringLiteral("Home"), na
 
 void addWidgetClass(QObject* object, const QString& className)
 {
+    addWidgetClass(object, "class", className, false);
+}
+
+void addWidgetClass(QObject* object, const char* property, const QString& className, bool replace)
+{
     if (!object)
         return;
-    QStringList classes = object->property("class").toStringList();
+    QStringList classes = replace ? QStringList() : object->property(property).toStringList();
     if (!classes.contains(className))
         classes << className;
-    object->setProperty("class", classes);
+    object->setProperty(property, classes);
 }

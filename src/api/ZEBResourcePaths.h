@@ -17,3 +17,5 @@ QString loadQss(const QString& folder, const QString& name);
 QString qssHome(const QString& name);
 // Adds a style class to the object's "class" property (a list of names).
 void addWidgetClass(QObject* object, const QString& className);
+// The same for any string-list property; replace makes className the only entry.
+void addWidgetClass(QObject* object, const char* property, const QString& className, bool replace);

@@ -1,0 +1,7 @@
+#include "ZEBApiHooks.h"
+
+ZEBApiHooks& ZEBApiHooks::instance()
+{
+    static ZEBApiHooks hooks;
+    return hooks;
+}

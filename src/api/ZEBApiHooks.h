@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+// What the service core needs of the modules above it. The shell and the program register these at
+// start-up; tests register stand-ins. An unset hook does nothing (getters give the empty text).
+struct ZEBApiHooks
+{
+    // A reply with code_status 1445 or 1447 goes here instead of to its caller (the main window's
+    // API-error relay).
+    std::function<void(int code, const QJsonObject& reply)> apiError;
+    // UI state read by the session headers and the per-user helpers.
+    std::function<QString()> currentPlaceId;
+    std::function<QString()> userPhone;
+    std::function<void(const QString& id)> setCurrentViewModeId;
+    // The UI part of forgetting the saved login: current place and view mode emptied, company and place
+    // pop-ups marked with the empty selection.
+    std::function<void()> clearSessionUi;
+    // Forgets the session-scoped singletons (pop-ups, account menu, UI state, motion list).
+    std::function<void()> resetSessionSingletons;
+    std::function<void()> hideDownloadBar;
+    // Starts the program anew and quits this instance; called after the settings store is synced.
+    std::function<void()> restartProgram;
+
+    static ZEBApiHooks& instance();
+};
