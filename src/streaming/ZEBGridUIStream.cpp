@@ -1,0 +1,8 @@
+#include "ZEBGridUIStream.h"
+
+ZEBGridUIStream::ZEBGridUIStream(QWidget* parent)
+    : QLabel(parent)
+{
+    setScaledContents(true);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
