@@ -1,0 +1,66 @@
+#include "EklvTest.h"
+
+#include "devicesdk/SimulatedDeviceSdk.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The demo's simulated cameras: tools/demo/make-media.sh turns the demo scenario into clips and a
+// devices file, and every camera of the scenario opens with the account the service hands out.
+class TestDemoDevices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void scenarioCamerasOpen()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString script = EklvTestEnv::sourceDir() + "/tools/demo/make-media.sh";
+        const QString scenario = EklvTestEnv::sourceDir() + "/tools/demo/scenario.json";
+        QProcess run;
+        run.start("bash", {script, dir.path(), scenario});
+        QVERIFY(run.waitForFinished(240000));
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError().constData());
+
+        QFile f(scenario);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonArray cameras = QJsonDocument::fromJson(f.readAll()).object().value("cameras").toArray();
+        QVERIFY(!cameras.isEmpty());
+
+        SimulatedDeviceSdk sdk(dir.filePath("devices.json"));
+        QVERIFY(sdk.init(QString()));
+        QCOMPARE(sdk.devices().size(), cameras.size());
+        for (const QJsonValue& v : cameras) {
+            const QJsonObject cam = v.toObject();
+            const QString serial = cam.value("serial").toString();
+            const QJsonObject account = cam.value("account").toObject();
+            int error = 0;
+            const long login = sdk.loginCloud(serial, 34567, account.value("username").toString(),
+                                              account.value("password").toString(), &error);
+            QVERIFY2(login > 0, qPrintable(serial));
+            SdkFindCondition c;
+            const int day[3] = {QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()};
+            std::copy(day, day + 3, c.begin);
+            std::copy(day, day + 3, c.end);
+            c.end[3] = 23;
+            QVector<H264_DVR_FILE_DATA> files(64);
+            int count = 0;
+            sdk.findFiles(login, c, files.data(), files.size(), &count, 1000);
+            QVERIFY2(count >= 1, qPrintable(serial));
+            for (const SimulatedDevice& d : sdk.devices()) {
+                if (d.serial != serial)
+                    continue;
+                QVERIFY(QFileInfo(d.mediaFor(0)).size() > 0);
+                QVERIFY(QFileInfo(d.mediaFor(1)).size() > 0);
+                QCOMPARE(d.lanAddress, cam.value("info").toObject().value("ethernet").toObject().value("ip_addr").toString());
+            }
+            QVERIFY(sdk.logout(login));
+        }
+    }
+};
+
+EKLV_TEST_CORE_MAIN(TestDemoDevices)
+#include "tst_demodevices.moc"

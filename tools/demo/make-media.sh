@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Makes the simulated cameras of the demo: an H.264 clip per stream kind and per camera, a recording
+# kept "on the camera", and the devices file the simulated device SDK reads.
+#
+#   tools/demo/make-media.sh <folder> [scenario.json]
+#
+# The cameras (serial, device account, LAN address) are those of the scenario (default: the demo's),
+# so the accounts the local service hands out open the simulated devices. Clips are made once (kept
+# when present); devices.json is written every time, since its recordings are dated today.
+# The client finds the file through the installation setting "devices":
+#
+#   export EKLV_DEVICES=<folder>/devices.json
+set -euo pipefail
+
+die() { echo "make-media: $*" >&2; exit 1; }
+
+[ $# -ge 1 ] || die "usage: $0 <folder> [scenario.json]"
+OUT=$1
+SCENARIO=${2:-"$(dirname "$0")/scenario.json"}
+[ -r "$SCENARIO" ] || die "cannot read $SCENARIO"
+command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh installs it)"
+command -v sha256sum >/dev/null || die "sha256sum is missing"
+
+# Clip lengths in seconds: live media loops, recordings play once.
+LIVE_SECONDS=10
+RECORDING_SECONDS=20
+MAIN_SIZE=640x360
+SUB_SIZE=320x180
+RATE=25
+GOP=25   # a key frame a second: recordings start within a second
+DEVICE_PORT=34567
+
+# Every scalar of a JSON file as "path<TAB>value", e.g. "cameras.0.account.password<TAB>cam-0001".
+# Plain awk, so the script needs nothing beyond a base system and ffmpeg.
+json_paths() {
+  awk 'BEGIN { RS = "\001" }
+  {
+    s = $0; n = length(s); depth = 0; i = 1
+    while (i <= n) {
+      c = substr(s, i, 1)
+      if (c == "{" || c == "[") {
+        depth++; kind[depth] = c; idx[depth] = 0; key[depth] = ""; expectKey[depth] = (c == "{"); i++
+      } else if (c == "}" || c == "]") {
+        depth--; i++
+      } else if (c == ",") {
+        if (kind[depth] == "[") idx[depth]++; else expectKey[depth] = 1
+        i++
+      } else if (c == ":") {
+        expectKey[depth] = 0; i++
+      } else if (c == "\"") {
+        v = ""; i++
+        while (i <= n) {
+          c = substr(s, i, 1)
+          if (c == "\\") { v = v substr(s, i + 1, 1); i += 2; continue }
+          if (c == "\"") break
+          v = v c; i++
+        }
+        i++
+        if (kind[depth] == "{" && expectKey[depth]) key[depth] = v
+        else emit(v)
+      } else if (c ~ /[-0-9a-z.]/) {
+        v = ""
+        while (i <= n && substr(s, i, 1) ~ /[-+0-9a-zA-Z.]/) { v = v substr(s, i, 1); i++ }
+        emit(v)
+      } else {
+        i++
+      }
+    }
+  }
+  function emit(v,    p, d) {
+    p = ""
+    for (d = 1; d <= depth; d++) p = p (d > 1 ? "." : "") (kind[d] == "[" ? idx[d] : key[d])
+    print p "\t" v
+  }' "$1"
+}
+
+# Test patterns, one per camera so that cells can be told apart.
+PATTERNS=(testsrc2 smptebars testsrc rgbtestsrc smptehdbars yuvtestsrc)
+
+make_clip() { # out size seconds pattern
+  local out=$1 tmp
+  [ -s "$out" ] && return 0
+  tmp="$(dirname "$out")/.partial-$(basename "$out")"
+  ffmpeg -nostdin -y -loglevel error -f lavfi -i "$4=size=$2:rate=$RATE" -t "$3" -c:v libx264 -preset veryfast \
+    -g "$GOP" -pix_fmt yuv420p -movflags +faststart -f mp4 "$tmp"
+  mv "$tmp" "$out"
+}
+
+json_text() { # a JSON string literal of $1
+  local v=${1//\\/\\\\}
+  printf '"%s"' "${v//\"/\\\"}"
+}
+
+# Serial names become file names: keep them to a safe alphabet.
+safe_name() { printf '%s' "$1" | tr -c 'A-Za-z0-9_-' '_' | cut -c1-64; }
+
+mkdir -p "$OUT"
+PATHS=$(json_paths "$SCENARIO")
+TODAY=$(date +%F)
+DEVICES="$OUT/devices.json"
+TMP_DEVICES="$OUT/.partial-devices.json"
+
+index=0
+first=1
+{
+  echo '{ "devices": ['
+  for i in $(printf '%s\n' "$PATHS" | sed -n 's/^cameras\.\([0-9]*\)\.serial\t.*/\1/p'); do
+    get() { printf '%s\n' "$PATHS" | awk -F '\t' -v k="cameras.$i.$1" '$1 == k { print $2; exit }'; }
+    serial=$(get serial)
+    user=$(get account.username)
+    password=$(get account.password)
+    lan=$(get info.ethernet.ip_addr)
+    [ -n "$serial" ] || continue
+    name=$(safe_name "$serial")
+    pattern=${PATTERNS[$((index % ${#PATTERNS[@]}))]}
+    index=$((index + 1))
+    echo "make-media: $serial" >&2
+    make_clip "$OUT/$name-main.mp4" "$MAIN_SIZE" "$LIVE_SECONDS" "$pattern"
+    make_clip "$OUT/$name-sub.mp4" "$SUB_SIZE" "$LIVE_SECONDS" "$pattern"
+    make_clip "$OUT/$name-rec.mp4" "$MAIN_SIZE" "$RECORDING_SECONDS" "$pattern"
+    hash=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
+
+    [ $first -eq 1 ] || echo ','
+    first=0
+    cat <<EOF
+  { "serial": $(json_text "$serial"),
+    "lan_address": $(json_text "$lan"),
+    "port": $DEVICE_PORT,
+    "account": { "user": $(json_text "$user"), "password_sha256": "$hash" },
+    "media": { "main": "$name-main.mp4", "sub": "$name-sub.mp4" },
+    "recordings": [
+      { "file": "$name-0800.h264", "begin": "$TODAY 08:00:00", "end": "$TODAY 08:00:20", "type": 0, "media": "$name-rec.mp4" },
+      { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:20", "type": 0, "media": "$name-rec.mp4" },
+      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:20", "type": 2, "media": "$name-rec.mp4" }
+    ],
+    "behaviour": { "login_delay_ms": 150, "lan_login_refused": false, "cloud_login_refused": false, "drop_after_ms": 0 } }
+EOF
+  done
+  echo '] }'
+} > "$TMP_DEVICES"
+mv "$TMP_DEVICES" "$DEVICES"
+echo "make-media: $index cameras in $DEVICES" >&2
