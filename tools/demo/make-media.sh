@@ -133,7 +133,7 @@ first=1
       { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:20", "type": 0, "media": "$name-rec.mp4" },
       { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:20", "type": 2, "media": "$name-rec.mp4" }
     ],
-    "behaviour": { "login_delay_ms": 150, "lan_login_refused": false, "cloud_login_refused": false, "drop_after_ms": 0 } }
+    "behaviour": { "login_delay_ms": 50, "lan_login_refused": false, "cloud_login_refused": false, "drop_after_ms": 0 } }
 EOF
   done
   echo '] }'
