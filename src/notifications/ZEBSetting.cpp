@@ -1,0 +1,87 @@
+#include "ZEBSetting.h"
+
+#include "ZEBPermissionWCP.h"
+#include "ZEBPermissionWM.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kCompanyLost = 1445;
+constexpr int kPermissionLost = 1447;
+}
+
+ZEBSetting::ZEBSetting(QWidget* parent)
+    : ZEBScreenBase(parent)
+{
+    setObjectName(QStringLiteral("ZEBSetting"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    for (const char* name : {"settingInbox", "settingSupport", "settingAbout"}) {
+        auto* page = new QWidget(m_stack);
+        page->setObjectName(QLatin1String(name));
+        new QVBoxLayout(page);
+        m_stack->addWidget(page);
+    }
+    layout->addWidget(m_stack);
+}
+
+int ZEBSetting::currentTab() const
+{
+    return m_stack->currentIndex();
+}
+
+void ZEBSetting::showTab(int tab)
+{
+    // A reload replaces a lost-access page.
+    if (m_accessPage)
+        m_accessPage->deleteLater();
+    m_accessPage = nullptr;
+    m_stack->setCurrentIndex(tab);
+}
+
+void ZEBSetting::resetScreen()
+{
+    showTab(TabInbox);
+}
+
+void ZEBSetting::cancelRequests()
+{
+    // The pages' requests come with the pages.
+}
+
+void ZEBSetting::showCurrentTab()
+{
+    showTab(currentTab());
+}
+
+void ZEBSetting::handleApiError(int code)
+{
+    if (code != kCompanyLost && code != kPermissionLost)
+        return;
+    if (m_accessPage)
+        m_accessPage->deleteLater();
+    QWidget* page = m_stack->currentWidget();
+    if (code == kCompanyLost) {
+        auto* lost = new ZEBPermissionWM(page);
+        connect(lost, &ZEBPermissionWM::sn_clicked, this, &ZEBSetting::snChangeCompany);
+        m_accessPage = lost;
+    } else if (code == kPermissionLost) {
+        auto* lost = new ZEBPermissionWCP(page);
+        connect(lost, &ZEBPermissionWCP::sn_clicked, this, &ZEBSetting::snBackHome);
+        m_accessPage = lost;
+    }
+    page->layout()->addWidget(m_accessPage);
+    m_accessPage->show();
+}
+
+void ZEBSetting::openInboxLetter(const ZEBResNotification& record, const QString& letterId)
+{
+    if (currentTab() != TabInbox)
+        showTab(TabInbox);
+    m_openedAttachment = record.attachField;
+    m_openedLetterId = letterId;
+}

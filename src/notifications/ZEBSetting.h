@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ZEBResNotification.h"
+#include "ZEBScreenBase.h"
+
+#include <QPointer>
+
+class QStackedWidget;
+class ZEBResCompany;
+
+// The settings section (stack index 3 of the main tab screen): inbox, support and about pages.
+//
+// This is the part the main tab screen drives (reset, cancel, reload, access error, open a letter);
+// the three pages come with the inbox, support and about screens.
+class ZEBSetting : public ZEBScreenBase
+{
+    Q_OBJECT
+public:
+    enum Tab { TabInbox = 0, TabSupport = 1, TabAbout = 2 };
+
+    explicit ZEBSetting(QWidget* parent = nullptr);
+
+    void resetScreen() override;
+    void cancelRequests();
+    void showCurrentTab();
+    void handleApiError(int code);
+    void openInboxLetter(const ZEBResNotification& record, const QString& letterId);
+
+    int currentTab() const;
+    // The lost-access page shown on the current tab, null when none.
+    QWidget* accessPage() const { return m_accessPage; }
+    QString openedLetterId() const { return m_openedLetterId; }
+
+signals:
+    void sn_ChangeTab();
+    void snChangeCompany(ZEBResCompany* company, int index);
+    void snBackHome();
+
+private:
+    void showTab(int tab);
+
+    QStackedWidget* m_stack = nullptr;
+    QPointer<QWidget> m_accessPage;
+    QString m_openedLetterId;
+    ZEBResAttachPayload m_openedAttachment;
+};
