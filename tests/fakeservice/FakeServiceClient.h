@@ -77,13 +77,14 @@ public:
     }
 
     // A GET with the path sent byte for byte (no URL normalisation); gives the status code.
-    static int rawGetStatus(quint16 port, const QByteArray& path, QByteArray* body = nullptr)
+    static int rawGetStatus(quint16 port, const QByteArray& path, QByteArray* body = nullptr,
+                            const QByteArray& extraHeaders = QByteArray())
     {
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         if (!socket.waitForConnected(kWaitMs))
             return 0;
-        socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extraHeaders + "\r\n");
         QByteArray all;
         while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kWaitMs))
             all += socket.readAll();

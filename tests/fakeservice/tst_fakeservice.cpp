@@ -266,6 +266,30 @@ private slots:
             QCOMPARE(body, QByteArray("not really a jpeg"));
     }
 
+    // Players seek in recordings with byte ranges; the file holds "not really a jpeg" (17 bytes).
+    void mediaRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("first bytes") << QByteArray("bytes=0-2") << 206 << QByteArray("not");
+        QTest::newRow("suffix") << QByteArray("bytes=-4") << 206 << QByteArray("jpeg");
+        QTest::newRow("past the end is cut") << QByteArray("bytes=11-99") << 206 << QByteArray("a jpeg");
+        QTest::newRow("starts past the end") << QByteArray("bytes=17-20") << 416 << QByteArray();
+    }
+
+    void mediaRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(QByteArray, content);
+        QByteArray body;
+        QCOMPARE(FakeServiceClient::rawGetStatus(quint16(service->httpPort()), "/media/thumbs/a.jpg", &body,
+                                                 "Range: " + range + "\r\n"),
+                 status);
+        QCOMPARE(body, content);
+    }
+
     void cleanupTestCase()
     {
         service->stop();

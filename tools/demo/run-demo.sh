@@ -1,7 +1,83 @@
 #!/usr/bin/env bash
-# Starts the client from the build tree. Once the local service exists it is started first on
-# 127.0.0.1 and the client is pointed at it.
+# The demo: makes the media the demo scenario names (once, with ffmpeg) and the simulated cameras of the
+# scenario (make-media.sh), starts the local service on 127.0.0.1 over HTTPS with a CA written into the
+# build tree, then the client pointed at both. The service stops when the client exits.
 set -euo pipefail
 BUILD=${1:-build}
+shift || true
 cd "$(dirname "$0")/../.."
-exec "$BUILD/bin/eklvcamera"
+
+SERVICE_BIN="$BUILD/bin/eklv-fake-service"
+CLIENT_BIN="$BUILD/bin/eklvcamera"
+SCENARIO=tools/demo/scenario.json
+DEMO="$BUILD/demo"
+MEDIA="$DEMO/media"
+DEVICES_DIR="$DEMO/devices"
+PORTS="$DEMO/ports"
+CA="$DEMO/ca.pem"
+# Seconds the service may take to listen.
+START_WAIT=20
+
+die() { echo "run-demo: $*" >&2; exit 1; }
+
+[ -x "$SERVICE_BIN" ] || die "$SERVICE_BIN is missing; build first"
+[ -x "$CLIENT_BIN" ] || die "$CLIENT_BIN is missing; build first"
+command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh installs it)"
+
+# Test pictures, one pattern per file so that cameras and clips can be told apart.
+SOURCES=(testsrc2 testsrc smptebars rgbtestsrc smptehdbars yuvtestsrc)
+make_media() {
+  local name=$1 index=$2 out="$MEDIA/$1" tmp size src
+  src=${SOURCES[$((index % ${#SOURCES[@]}))]}
+  size=640x360
+  case "$name" in *_hd.*|recordings/*) size=1280x720 ;; esac
+  mkdir -p "$(dirname "$out")"
+  tmp="$(dirname "$out")/.partial-$(basename "$out")"
+  local input=(-f lavfi -i "$src=size=$size:rate=25")
+  case "$name" in
+    *.ts)  ffmpeg -nostdin -y -loglevel error "${input[@]}" -t 30 -c:v libx264 -preset veryfast -g 25 \
+             -pix_fmt yuv420p -f mpegts "$tmp" ;;
+    *.mp4) ffmpeg -nostdin -y -loglevel error "${input[@]}" -t 10 -c:v libx264 -preset veryfast -g 25 \
+             -pix_fmt yuv420p -movflags +faststart -f mp4 "$tmp" ;;
+    *.jpg|*.jpeg) ffmpeg -nostdin -y -loglevel error "${input[@]}" -frames:v 1 -q:v 3 -f image2 "$tmp" ;;
+    *.png) ffmpeg -nostdin -y -loglevel error "${input[@]}" -frames:v 1 -f image2 "$tmp" ;;
+    *) echo "run-demo: no recipe for $name, skipped" >&2; return 0 ;;
+  esac
+  mv "$tmp" "$out"
+}
+
+mkdir -p "$MEDIA"
+index=0
+while IFS= read -r name; do
+  if [ ! -s "$MEDIA/$name" ]; then
+    echo "run-demo: making $name"
+    make_media "$name" "$index"
+  fi
+  index=$((index + 1))
+done < <("$SERVICE_BIN" --scenario "$SCENARIO" --list-media)
+
+bash tools/demo/make-media.sh "$DEVICES_DIR" "$SCENARIO"
+
+rm -f "$PORTS" "$CA"
+"$SERVICE_BIN" --scenario "$SCENARIO" --media "$MEDIA" --https-port "${EKLV_DEMO_PORT:-0}" \
+  --ca-out "$CA" --port-file "$PORTS" &
+SERVICE_PID=$!
+trap 'kill "$SERVICE_PID" 2>/dev/null || true; wait "$SERVICE_PID" 2>/dev/null || true' EXIT
+
+for _ in $(seq $((START_WAIT * 10))); do
+  [ -s "$PORTS" ] && break
+  kill -0 "$SERVICE_PID" 2>/dev/null || die "the local service did not start"
+  sleep 0.1
+done
+PORT=$(sed -n 's/^https=//p' "$PORTS" 2>/dev/null || true)
+[ -n "$PORT" ] || die "the local service did not report its port"
+
+echo
+echo "Demo sign-in (the local service at https://127.0.0.1:$PORT/):"
+"$SERVICE_BIN" --scenario "$SCENARIO" --list-users | sed 's/^/  /'
+echo
+
+export EKLV_BASE_URL="https://127.0.0.1:$PORT/"
+export EKLV_CA_CERTIFICATES="$(cd "$DEMO" && pwd)/$(basename "$CA")"
+export EKLV_DEVICES="$(cd "$DEVICES_DIR" && pwd)/devices.json"
+"$CLIENT_BIN" "$@"

@@ -119,9 +119,13 @@ ZEBFakeReply ZEBFakeCameraApi::camerasBySerialList(ZEBFakeWorld& world, ZEBFakeC
             return placeUnknown();
         return ZEBFakeReply::envelope(cameraRows(world.scenario.camerasOfPlace(placeId)));
     }
+    // Neither names a place: every camera of the company the "license" header names, else of the user.
+    const ZEBFakeCompany* company = world.scenario.companyByLicense(call.header("license"));
     QList<const ZEBFakeCamera*> cameras;
     for (const ZEBFakeCamera& c : world.scenario.cameras) {
-        if (world.scenario.seesCamera(*call.user, c))
+        const bool inCompany =
+            !company || call.header("license").isEmpty() || world.scenario.companyOfPlace(c.placeId) == company;
+        if (inCompany && world.scenario.seesCamera(*call.user, c))
             cameras.append(&c);
     }
     return ZEBFakeReply::envelope(cameraRows(cameras));

@@ -285,3 +285,32 @@ QList<const ZEBFakeCamera*> ZEBFakeScenario::camerasOfPlace(const QString& place
     }
     return out;
 }
+
+QStringList ZEBFakeScenario::mediaFiles() const
+{
+    QStringList files;
+    auto add = [&files](const QJsonValue& v) {
+        const QString name = v.toString();
+        if (!name.isEmpty() && !files.contains(name))
+            files.append(name);
+    };
+    for (const ZEBFakeCamera& c : cameras) {
+        add(c.raw.value("image"));
+        for (const QJsonValue& v : c.raw.value("relay").toObject())
+            add(v);
+        for (const char* kind : {"recordings", "moments"}) {
+            for (const QJsonValue& day : c.raw.value(QLatin1String(kind)).toObject()) {
+                for (const QJsonValue& entry : day.toArray()) {
+                    const QJsonObject o = entry.toObject();
+                    add(o.value("file"));
+                    add(o.value("image"));
+                    for (const QJsonValue& b : o.value("backup_images").toArray())
+                        add(b);
+                }
+            }
+        }
+    }
+    for (const ZEBFakeMessage& m : notifications)
+        add(m.raw.value("attach").toObject().value("image"));
+    return files;
+}

@@ -93,6 +93,8 @@ public:
     const ZEBFakeCamera* camera(const QString& serial) const;
     bool seesCamera(const ZEBFakeUser& user, const ZEBFakeCamera& camera) const;
     QList<const ZEBFakeCamera*> camerasOfPlace(const QString& placeId) const;
+    // Every file of the media folder the scenario names, once each, in scenario order.
+    QStringList mediaFiles() const;
 
     QVector<ZEBFakeUser> users;
     QVector<ZEBFakeCompany> companies;

@@ -43,6 +43,26 @@ void writeJson(httplib::Response& res, int status, const QJsonDocument& doc)
     res.set_content(doc.toJson(QJsonDocument::Compact).toStdString(), "application/json");
 }
 
+// httplib takes the ranges as asked: a last byte past the end is cut to the end here, as HTTP wants, and a
+// range that starts past the end makes the request unsatisfiable.
+bool fitRanges(const httplib::Request& req, size_t size)
+{
+    // The request object belongs to the listener thread that handles it; only its copy of the ranges changes.
+    auto& ranges = const_cast<httplib::Ranges&>(req.ranges);
+    for (auto& r : ranges) {
+        if (r.first < 0) {
+            if (r.second <= 0)
+                return false;
+            continue;
+        }
+        if (size == 0 || size_t(r.first) >= size || (r.second >= 0 && r.second < r.first))
+            return false;
+        if (r.second < 0 || size_t(r.second) >= size)
+            r.second = ssize_t(size) - 1;
+    }
+    return true;
+}
+
 struct Listener
 {
     std::unique_ptr<httplib::Server> server;
@@ -63,7 +83,7 @@ public:
     bool bind(Listener& l, bool tls, int port, QString* error);
     void dispatch(const httplib::Request& req, httplib::Response& res, const QString& baseUrl);
     bool testEndpoint(const httplib::Request& req, httplib::Response& res);
-    void write(const ZEBFakeReply& reply, httplib::Response& res);
+    void write(const ZEBFakeReply& reply, const httplib::Request& req, httplib::Response& res);
     // Waits for a scripted delay; false when the service is stopping.
     bool pause(int ms);
 
@@ -199,32 +219,45 @@ void ZEBFakeService::Private::dispatch(const httplib::Request& req, httplib::Res
         if (script.status != 0) {
             ZEBFakeReply reply = ZEBFakeReply::text(script.status, script.body, script.contentType);
             reply.headers = script.headers;
-            write(reply, res);
+            write(reply, req, res);
             log.setStatus(seq, res.status);
             return;
         }
     }
-    write(api.handle(call), res);
+    write(api.handle(call), req, res);
     log.setStatus(seq, res.status);
 }
 
-void ZEBFakeService::Private::write(const ZEBFakeReply& reply, httplib::Response& res)
+void ZEBFakeService::Private::write(const ZEBFakeReply& reply, const httplib::Request& req, httplib::Response& res)
 {
-    res.status = reply.status;
     for (const auto& h : reply.headers)
         res.set_header(h.first.toStdString(), h.second.toStdString());
-    if (reply.filePath.isEmpty()) {
+    std::shared_ptr<std::ifstream> file;
+    qint64 size = reply.body.size();
+    if (!reply.filePath.isEmpty()) {
+        file = std::make_shared<std::ifstream>(QFile::encodeName(reply.filePath).toStdString(), std::ios::binary);
+        size = QFileInfo(reply.filePath).size();
+        if (!*file || size < 0) {
+            res.status = 404;
+            res.set_content("{\"detail\":\"Not found.\"}", "application/json");
+            return;
+        }
+    }
+    res.status = reply.status;
+    if (reply.status == 200 && !req.ranges.empty()) {
+        if (!fitRanges(req, size_t(size))) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            return;
+        }
+        // httplib cuts the ranges from the content but leaves a status set here as it is.
+        res.status = 206;
+    }
+    if (!file) {
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
         return;
     }
-    auto file = std::make_shared<std::ifstream>(QFile::encodeName(reply.filePath).toStdString(), std::ios::binary);
-    const qint64 size = QFileInfo(reply.filePath).size();
-    if (!*file || size < 0) {
-        res.status = 404;
-        res.set_content("{\"detail\":\"Not found.\"}", "application/json");
-        return;
-    }
-    // Ranges are cut by httplib from this provider, which players need to seek in recordings.
+    // Players seek in recordings with ranges, cut by httplib from this provider.
     res.set_content_provider(size_t(size), reply.contentType.toStdString(),
                              [file](size_t offset, size_t length, httplib::DataSink& sink) {
                                  std::vector<char> buffer(std::min(length, kFileChunk));

@@ -28,17 +28,22 @@ int fail(const QString& message)
     return 1;
 }
 
-// The users of a scenario, for the demo's instructions.
-int listUsers(const QString& path)
+// The users of a scenario (for the demo's instructions) or the media files it names (for the demo to make).
+int listScenario(const QString& path, bool users)
 {
     QFile f(path);
     ZEBFakeScenario scenario;
     QString error;
     if (!f.open(QIODevice::ReadOnly) || !scenario.load(QJsonDocument::fromJson(f.readAll()).object(), &error))
         return fail(QStringLiteral("cannot read the scenario %1 %2").arg(path, error));
-    for (const ZEBFakeUser& u : scenario.users)
-        std::printf("phone %s  password %s  one-time code %s\n", qPrintable(u.phone), qPrintable(u.password),
-                    qPrintable(u.otp));
+    if (users) {
+        for (const ZEBFakeUser& u : scenario.users)
+            std::printf("phone %s  password %s  one-time code %s\n", qPrintable(u.phone), qPrintable(u.password),
+                        qPrintable(u.otp));
+    } else {
+        for (const QString& file : scenario.mediaFiles())
+            std::printf("%s\n", qPrintable(file));
+    }
     return 0;
 }
 } // namespace
@@ -70,13 +75,14 @@ int main(int argc, char** argv)
         {"ca-out", "Write the CA certificate (PEM) here, for the client's ca_certificates setting.", "file"},
         {"port-file", "Write \"http=<port>\" and \"https=<port>\" lines here once listening.", "file"},
         {"list-users", "Print the scenario's users (phone, password, one-time code) and exit."},
+        {"list-media", "Print the media files the scenario names (relative to the media folder) and exit."},
     });
     p.process(app);
 
     if (!p.isSet("scenario"))
         return fail(QStringLiteral("--scenario is required"));
-    if (p.isSet("list-users"))
-        return listUsers(p.value("scenario"));
+    if (p.isSet("list-users") || p.isSet("list-media"))
+        return listScenario(p.value("scenario"), p.isSet("list-users"));
     if (p.isSet("ca-cert") != p.isSet("ca-key"))
         return fail(QStringLiteral("--ca-cert and --ca-key go together"));
 
