@@ -2,6 +2,7 @@
 
 #include "MaskWidget.h"
 #include "WindowDragger.h"
+#include "ZEBApiHooks.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBPageView.h"
@@ -27,6 +28,19 @@ QPointer<FramelessWindow>& windowPointer()
 {
     static QPointer<FramelessWindow> window;
     return window;
+}
+
+// What the REST client reads of the UI state, and where it raises lost access.
+void registerApiHooks()
+{
+    ZEBApiHooks& api = ZEBApiHooks::instance();
+    api.apiError = [](int code, const QJsonObject& json) {
+        if (FramelessWindow* window = FramelessWindow::existing())
+            window->relayApiError(code, json);
+    };
+    api.currentPlaceId = []() { return ZEBConfig::instance()->currentPlaceId(); };
+    api.userPhone = []() { return ZEBConfig::instance()->userPhone(); };
+    api.setCurrentViewModeId = [](const QString& id) { ZEBConfig::instance()->setCurrentViewModeId(id); };
 }
 
 QString readLatin1(const QString& path)
@@ -118,6 +132,7 @@ FramelessWindow::FramelessWindow()
 
     ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
     ZEBWidgetHooks::setMainWindow(this);
+    registerApiHooks();
 
     ZEBShellHooks& hooks = ZEBShellHooks::instance();
     if (hooks.createPictureInPicture)
@@ -144,8 +159,15 @@ FramelessWindow::FramelessWindow()
 FramelessWindow::~FramelessWindow()
 {
     ZEBWidgetHooks::setCloseTitlePopups({});
+    ZEBApiHooks::instance().apiError = {};
     if (ZEBConfig* ui = ZEBConfig::instance())
         ui->setPipWindow(nullptr);
+}
+
+void FramelessWindow::relayApiError(int code, const QJsonObject& json)
+{
+    Q_UNUSED(json)
+    emit sn_apiError(code);
 }
 
 QToolButton* FramelessWindow::toolButton(const QString& name)

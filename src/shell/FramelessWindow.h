@@ -31,6 +31,8 @@ public:
 
     void setPageView(ZEBPageView* pageView);
     static void closeTitlePopups();
+    // Lost access (1445) or permission (1447) reported in a REST reply: raised as sn_apiError.
+    void relayApiError(int code, const QJsonObject& json);
 
     bool isLoggedInLayout() const { return m_loggedInLayout; }
     QSize normalSize() const { return m_normalSize; }
