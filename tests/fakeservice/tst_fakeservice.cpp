@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(client.post("api/v2/des/company-place/list/", empty).status, 401);
     }
 
-    void devicePasswordUnderPlainToken()
+    void protectedUnderPlainToken()
     {
         FakeServiceClient client(service->httpUrl());
         client.setToken(fixedToken);
@@ -187,6 +187,13 @@ private slots:
         QCOMPARE(device, QStringLiteral("device-pass"));
         QCOMPARE(detail.value("image_info").toObject().value("image_url").toString(),
                  service->httpUrl() + "media/thumbs/a.jpg");
+
+        // The relay link the viewer admission hands out: the stream number sits sixth from the end.
+        QString link;
+        QVERIFY(ZEBCrypto::instance()->decrypt(service->relayLink("CAM001", fixedToken, false), fixedToken, link));
+        const QString playUrl = QJsonDocument::fromJson(link.toUtf8()).object().value("play_url").toString();
+        QCOMPARE(playUrl, service->httpUrl() + "relay/CAM001/live0.m3u8");
+        QCOMPARE(playUrl.at(playUrl.size() - 6), QChar('0'));
     }
 
     void requestLogAndScript()

@@ -46,7 +46,9 @@ ZEBFakeReply relay(const ZEBFakeWorld& world, const ZEBFakeCall& call)
         const QString dir = QFileInfo(file).path();
         for (const QByteArray& raw : f.readAll().split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.isEmpty() || line.startsWith('#') || line.contains(QLatin1String("://")))
+            if (line.isEmpty())
+                continue;
+            if (line.startsWith('#') || line.contains(QLatin1String("://")))
                 playlist += line.toUtf8() + '\n';
             else
                 playlist += call.mediaUrl(QDir::cleanPath(dir + '/' + line)).toUtf8() + '\n';
