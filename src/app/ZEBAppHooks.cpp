@@ -7,6 +7,7 @@
 #include "ZEBDSSController.h"
 #include "ZEBIntro.h"
 #include "ZEBLoginBase.h"
+#include "ZEBPageView.h"
 #include "ZEBPiP.h"
 #include "ZEBSDKController.h"
 #include "ZEBShellHooks.h"
@@ -14,8 +15,11 @@
 void ZEBAppHooks::install()
 {
     ZEBShellHooks& hooks = ZEBShellHooks::instance();
-    hooks.createIntroPage = [](QWidget* parent) -> QWidget* { return new ZEBIntro(parent); };
-    hooks.createLoginPage = []() -> QWidget* { return new ZEBLoginBase(nullptr); };
+    // The page container is the pages' owner; they are added to it, not created inside it.
+    hooks.createIntroPage = [](QWidget* parent) -> QWidget* {
+        return new ZEBIntro(qobject_cast<ZEBPageView*>(parent));
+    };
+    hooks.createLoginPage = []() -> QWidget* { return new ZEBLoginBase(ZEBPageView::instance()); };
     hooks.initDeviceServices = []() {
         ZEBSDKController::instance();
         ZEBDSSController::initPlayerLibrary();

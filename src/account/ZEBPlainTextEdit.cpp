@@ -1,0 +1,3 @@
+#include "ZEBPlainTextEdit.h"
+
+ZEBPlainTextEdit::~ZEBPlainTextEdit() = default;

@@ -1,0 +1,159 @@
+#pragma once
+
+// The sign-in screens against the local service, in-process on 127.0.0.1 over HTTPS with its own CA.
+
+#include "ZEBAccountTimings.h"
+#include "ZEBApiSession.h"
+#include "ZEBCrypto.h"
+#include "ZEBFakeService.h"
+#include "ZEBInstallSettings.h"
+#include "ZEBSettingsStore.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace SignIn {
+// The demo account of these tests.
+inline const QString kPhone = QStringLiteral("912345678");
+inline const QString kPassword = QStringLiteral("demo1234");
+inline const QString kCode = QStringLiteral("1234");
+// An account whose session already exists at the service (a token stored by an earlier run).
+inline const QString kKeptPhone = QStringLiteral("987654321");
+inline const QString kKeptToken = QStringLiteral("kept-session-token-0001");
+
+inline const QString kSignInPath = QStringLiteral("/api/v2/auth/sign-in-v2/");
+inline const QString kValidatePath = QStringLiteral("/api/v2/auth/validate-v2/");
+inline const QString kSignOutPath = QStringLiteral("/api/v2/auth/sign-out/");
+inline const QString kForgotPath = QStringLiteral("/api/v2/user/password/forgot/");
+inline const QString kChangePath = QStringLiteral("/api/v2/user/password/change-v2/");
+inline const QString kVersionPath = QStringLiteral("/api/v2/imei/version/check/");
+
+inline QJsonObject scenario()
+{
+    const QJsonObject version{{"new_version", false}, {"app_link", ""},       {"update_required", false},
+                              {"new_license", ""},    {"last_version", "1.4.0"}, {"release_title", ""},
+                              {"release_body", ""}};
+    // Two codes at most per sign-in: the second resend is refused with code_status 1403.
+    const QJsonArray users{
+        QJsonObject{{"id", "user-demo"}, {"phone", kPhone}, {"password", kPassword}, {"otp", kCode}, {"otp_limit", 2}},
+        QJsonObject{{"id", "user-kept"}, {"phone", kKeptPhone}, {"password", "kept1234"}, {"otp", "4321"},
+                    {"token", kKeptToken}}};
+    return QJsonObject{{"version", version}, {"users", users}, {"companies", QJsonArray()}, {"cameras", QJsonArray()}};
+}
+
+inline QString protect(const QString& text)
+{
+    QString out;
+    ZEBCrypto::instance()->encrypt(text, ZEBInstallSettings::passphrase(), out);
+    return out;
+}
+
+inline QString open(const QString& text)
+{
+    QString out;
+    ZEBCrypto::instance()->decrypt(text, ZEBInstallSettings::passphrase(), out);
+    return out;
+}
+
+// The service's envelope as a scripted reply body.
+inline QByteArray envelope(bool result, const QJsonArray& data, const QString& message = QString(), int code = 1200)
+{
+    const QJsonObject object{{"code_status", code}, {"data", data}, {"errors", QJsonArray()},
+                             {"message", message},  {"title", ""},  {"result", result}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class Harness
+{
+public:
+    // Starts the service and points the client at it; the progress tick is shortened so that a full
+    // bar (the 30-s limit) takes tickMs * 300.
+    bool start(int tickMs = 10, int resendSecondMs = 10)
+    {
+        ZEBFakeService::Options options;
+        options.scenario = scenario();
+        options.httpsPort = 0;
+        service = std::make_unique<ZEBFakeService>(options);
+        QString error;
+        if (!service->start(&error)) {
+            qWarning() << "local service:" << error;
+            return false;
+        }
+        const QString ca = QDir::current().absoluteFilePath(QStringLiteral("service-ca.pem"));
+        if (!service->writeCaCertificate(ca, &error)) {
+            qWarning() << "CA:" << error;
+            return false;
+        }
+        qputenv("EKLV_BASE_URL", service->httpsUrl().toUtf8());
+        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(ca));
+        ZEBAccountTimings::setProgressTickMs(tickMs);
+        ZEBAccountTimings::setResendSecondMs(resendSecondMs);
+        return true;
+    }
+
+    QList<ZEBFakeLogEntry> calls(const QString& path) const
+    {
+        QList<ZEBFakeLogEntry> out;
+        for (const ZEBFakeLogEntry& e : service->requestLog()) {
+            if (e.path == path)
+                out << e;
+        }
+        return out;
+    }
+
+    int count(const QString& path) const { return calls(path).size(); }
+
+    // Answered (status known) calls of path.
+    int answered(const QString& path) const
+    {
+        int n = 0;
+        for (const ZEBFakeLogEntry& e : calls(path))
+            n += e.status != 0 ? 1 : 0;
+        return n;
+    }
+
+    void script(const QString& path, const QByteArray& body, int delayMs = 0, int times = 1, int status = 200)
+    {
+        ZEBFakeScript s;
+        s.method = QStringLiteral("POST");
+        s.path = path;
+        s.status = status;
+        s.body = body;
+        s.delayMs = delayMs;
+        s.times = times;
+        service->addScript(s);
+    }
+
+    std::unique_ptr<ZEBFakeService> service;
+};
+
+template<typename T>
+T* child(QWidget* root, const char* name)
+{
+    return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// Inputs take keys only while they have the focus, as for a user.
+inline bool typeInto(QWidget* input, const QString& text)
+{
+    input->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([input]() { return input->hasFocus(); }, 2000))
+        return false;
+    QTest::keyClicks(input, text);
+    return true;
+}
+
+inline void storeLogin(const QString& protectedToken, bool remember, const QString& phone)
+{
+    ZEBSettingsStore* store = ZEBSettingsStore::instance();
+    store->setString(store->keyToken(), protectedToken);
+    store->setBool(store->keyRememberMe(), remember);
+    store->setString(store->keyPhone(), phone);
+}
+} // namespace SignIn
