@@ -20,23 +20,6 @@ thread_local int t_lastError = 0;
 // Housekeeping tick: dropped connections and plays without a window.
 constexpr int kHousekeepingMs = 50;
 
-QDateTime conditionTime(const int32_t* t)
-{
-    return QDateTime(QDate(t[0], t[1], t[2]), QTime(t[3], t[4], t[5]));
-}
-
-SdkTime sdkTime(const QDateTime& dt)
-{
-    SdkTime t;
-    t.year = dt.date().year();
-    t.month = dt.date().month();
-    t.day = dt.date().day();
-    t.weekDay = dt.date().dayOfWeek() % 7;
-    t.hour = dt.time().hour();
-    t.minute = dt.time().minute();
-    t.second = dt.time().second();
-    return t;
-}
 } // namespace
 
 struct SimulatedDeviceSdk::Login
@@ -536,25 +519,7 @@ long SimulatedDeviceSdk::findFiles(long loginId, const SdkFindCondition& conditi
         fail(DeviceSdkError::BadArgument);
         return 0;
     }
-    const QDateTime begin = conditionTime(condition.begin);
-    const QDateTime end = conditionTime(condition.end);
-    std::sort(recordings.begin(), recordings.end(),
-              [](const SimulatedRecording& a, const SimulatedRecording& b) { return a.begin < b.begin; });
-    const int limit = qMin(capacity, kMaxFilesPerFind);
-    int n = 0;
-    for (const SimulatedRecording& r : qAsConst(recordings)) {
-        if (n >= limit)
-            break;
-        if (r.type != condition.fileType || r.end <= begin || r.begin >= end)
-            continue;
-        H264_DVR_FILE_DATA& f = files[n++];
-        f = H264_DVR_FILE_DATA();
-        f.channel = condition.channel;
-        f.sizeKb = int(QFileInfo(r.media).size() / 1024);
-        std::strncpy(f.fileName, r.file.toLatin1().constData(), sizeof(f.fileName) - 1);
-        f.begin = sdkTime(r.begin);
-        f.end = sdkTime(r.end);
-    }
+    const int n = SimulatedRecordingPlayer::find(recordings, condition, files, qMin(capacity, kMaxFilesPerFind));
     if (count)
         *count = n;
     fail(DeviceSdkError::None);

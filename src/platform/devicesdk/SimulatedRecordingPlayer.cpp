@@ -5,7 +5,29 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+
+namespace {
+QDateTime conditionTime(const int32_t* t)
+{
+    return QDateTime(QDate(t[0], t[1], t[2]), QTime(t[3], t[4], t[5]));
+}
+
+SdkTime sdkTime(const QDateTime& dt)
+{
+    SdkTime t;
+    t.year = dt.date().year();
+    t.month = dt.date().month();
+    t.day = dt.date().day();
+    t.weekDay = dt.date().dayOfWeek() % 7;
+    t.hour = dt.time().hour();
+    t.minute = dt.time().minute();
+    t.second = dt.time().second();
+    return t;
+}
+} // namespace
 
 struct SimulatedRecordingPlayer::Playback
 {
@@ -37,6 +59,30 @@ std::shared_ptr<SimulatedRecordingPlayer::Transfer> SimulatedRecordingPlayer::fi
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_transfers.value(handle);
+}
+
+int SimulatedRecordingPlayer::find(QList<SimulatedRecording> recordings, const SdkFindCondition& condition,
+                                   H264_DVR_FILE_DATA* files, int capacity)
+{
+    const QDateTime begin = conditionTime(condition.begin);
+    const QDateTime end = conditionTime(condition.end);
+    std::sort(recordings.begin(), recordings.end(),
+              [](const SimulatedRecording& a, const SimulatedRecording& b) { return a.begin < b.begin; });
+    int n = 0;
+    for (const SimulatedRecording& r : qAsConst(recordings)) {
+        if (n >= capacity)
+            break;
+        if (r.type != condition.fileType || r.end <= begin || r.begin >= end)
+            continue;
+        H264_DVR_FILE_DATA& f = files[n++];
+        f = H264_DVR_FILE_DATA();
+        f.channel = condition.channel;
+        f.sizeKb = int(QFileInfo(r.media).size() / 1024);
+        std::strncpy(f.fileName, r.file.toLatin1().constData(), sizeof(f.fileName) - 1);
+        f.begin = sdkTime(r.begin);
+        f.end = sdkTime(r.end);
+    }
+    return n;
 }
 
 bool SimulatedRecordingPlayer::play(long handle, const QString& media, WId window)

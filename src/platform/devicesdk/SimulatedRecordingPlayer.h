@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DeviceSdkTypes.h"
+#include "SimulatedDeviceList.h"
+
 #include <QHash>
 #include <QString>
 #include <qwindowdefs.h>
@@ -14,6 +17,11 @@ class SimulatedRecordingPlayer
 public:
     SimulatedRecordingPlayer();
     ~SimulatedRecordingPlayer();
+
+    // Fills files with the recordings of the condition's type that overlap its time span, oldest
+    // first, at most capacity of them; returns how many.
+    static int find(QList<SimulatedRecording> recordings, const SdkFindCondition& condition,
+                    H264_DVR_FILE_DATA* files, int capacity);
 
     bool play(long handle, const QString& media, WId window);
     bool control(long handle, int code, int value);
