@@ -58,6 +58,24 @@ class TestModels : public QObject
 {
     Q_OBJECT
 
+    template<typename T>
+    static int readCount(const QJsonObject& reply)
+    {
+        ZEBResponseData<T> envelope(reply);
+        const int n = envelope.data.size();
+        envelope.deleteRecords();
+        return n;
+    }
+
+    template<typename T>
+    static int socketCount(const QJsonObject& reply)
+    {
+        ZEBSocketResponseData<T> envelope(reply);
+        const int n = envelope.data.size();
+        envelope.deleteRecords();
+        return n;
+    }
+
 private slots:
     void conversionRules_data()
     {
@@ -350,6 +368,25 @@ private slots:
         QCOMPARE(kept.at(1)->id, QStringLiteral("b"));
         qDeleteAll(kept);
         QCOMPARE(Tracked::alive, 0);
+    }
+
+    void everyEnvelopeInstanceReadsItsData()
+    {
+        const QJsonObject reply = json(R"({"result":true,"data":[{},{}]})");
+        const QList<int> sizes{
+            readCount<ZEBResCameraDetail>(reply), readCount<ZEBResCompany>(reply), readCount<ZEBResSocketInfo>(reply),
+            readCount<ZEBResEmpty>(reply), readCount<ZEBResViewModeAdded>(reply), readCount<ZEBResRecordPage>(reply),
+            readCount<ZEBResRecordDay>(reply), readCount<ZEBResCamera>(reply), readCount<ZEBResCustomView>(reply),
+            readCount<ZEBResUnreadCount>(reply), readCount<ZEBResCustomViewDetail>(reply), readCount<ZEBResCameraInfo>(reply),
+            readCount<ZEBResCameraDeviceInfo>(reply), readCount<ZEBResNotificationList>(reply),
+            readCount<ZEBResMomentStatus>(reply), readCount<ZEBResMomentList>(reply), readCount<ZEBResInboxList>(reply),
+            readCount<ZEBResLetterUnread>(reply), readCount<ZEBResSupportTopic>(reply), readCount<ZEBResInboxDetail>(reply),
+            readCount<ZEBResDevice>(reply), readCount<ZEBResAppVersion>(reply), readCount<ZEBResLogin>(reply),
+            readCount<ZEBResPhone>(reply)};
+        QCOMPARE(sizes, QVector<int>(sizes.size(), 2).toList());
+        const QList<int> pushed{socketCount<ZEBResPayLoad>(reply), socketCount<ZEBResCameraIdList>(reply),
+                                socketCount<ZEBResCompanyId>(reply), socketCount<ZEBResPlaceId>(reply)};
+        QCOMPARE(pushed, QVector<int>(pushed.size(), 2).toList());
     }
 
     void socketEnvelope()
