@@ -2,6 +2,7 @@
 
 #include "MediaFixtures.h"
 #include "media/AnnexBWriter.h"
+#include "media/FramePool.h"
 #include "media/MediaStream.h"
 #include "media/VideoFrameWidget.h"
 
@@ -273,6 +274,39 @@ private slots:
         stream.setPaused(false);
         QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 3000);
         QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
+    }
+
+    void framePoolRecyclesBuffers()
+    {
+        auto pool = std::make_shared<FramePool>(2);
+        const uchar* first = nullptr;
+        {
+            QImage a = pool->image(QSize(32, 18));
+            QCOMPARE(a.format(), QImage::Format_RGB32);
+            QCOMPARE(a.size(), QSize(32, 18));
+            a.fill(Qt::red);
+            first = a.constBits();
+            QImage copy = a;   // shared: the buffer waits for the last copy
+            a = QImage();
+            QCOMPARE(pool->idleBuffers(), 0);
+        }
+        QCOMPARE(pool->idleBuffers(), 1);
+        QImage again = pool->image(QSize(32, 18));
+        QCOMPARE(again.constBits(), first);
+        QImage other = pool->image(QSize(32, 18));
+        QVERIFY(other.constBits() != first);
+        // A new size drops the buffers of the old one.
+        QImage resized = pool->image(QSize(16, 9));
+        again = QImage();
+        other = QImage();
+        QCOMPARE(pool->idleBuffers(), 0);
+        resized = QImage();
+        QCOMPARE(pool->idleBuffers(), 1);
+        // Images may outlive the pool's owner.
+        QImage survivor = pool->image(QSize(16, 9));
+        pool.reset();
+        survivor.fill(Qt::blue);
+        QCOMPARE(survivor.pixel(0, 0), qRgb(0, 0, 255));
     }
 
     void parameterSetsFromAvcC()

@@ -1,6 +1,7 @@
 #include "MediaStream.h"
 
 #include "AnnexBWriter.h"
+#include "FramePool.h"
 #include "VideoWindowRegistry.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,10 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -77,6 +82,7 @@ struct MediaStream::Private
     AVCodecContext* dec = nullptr;
     AVBSFContext* bsf = nullptr;
     SwsContext* sws = nullptr;
+    std::shared_ptr<FramePool> pool = std::make_shared<FramePool>();
     AVPacket* pkt = nullptr;
     AVPacket* filtered = nullptr;
     AVFrame* frame = nullptr;
@@ -103,6 +109,20 @@ struct MediaStream::Private
     void handlePacket(AVPacket* packet);
     void decode(AVPacket* packet);
     void handleFrame(AVFrame* decoded);
+    struct Pending
+    {
+        QImage image;
+        int64_t mediaUs = 0;
+        int64_t ptsUs = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // Frames decoded but not yet shown: local files are decoded in short bursts, which keeps the
+    // decoder's working set in cache instead of waking it cold for every frame.
+    std::deque<Pending> ahead;
+    int decodeAhead = 1;
+    void presentAhead();
+    bool present(Pending& p);
     bool waitUntil(Clock::time_point due);
     void runTasks();
     void applySeek();
@@ -280,6 +300,9 @@ qint64 MediaStream::durationMs() const { return d->durationMs.load(); }
 
 void MediaStream::Private::run()
 {
+#ifdef Q_OS_LINUX
+    pthread_setname_np(pthread_self(), "media-stream");
+#endif
     MediaEnd reason = MediaEnd::EndOfStream;
     const bool opened = open(reason);
     if (opened && !stopRequested.load()) {
@@ -377,6 +400,10 @@ bool MediaStream::Private::open(MediaEnd& reason)
         reason = MediaEnd::OpenFailed;
         return false;
     }
+    const QString scheme = QUrl(opt.source).scheme();
+    const bool localFile = opt.allowedSchemes.isEmpty() && (scheme.size() <= 1 || scheme == QLatin1String("file"));
+    // A network source is shown as it arrives: waiting for a batch would add its length as latency.
+    decodeAhead = opt.pace && localFile ? qMax(1, opt.decodeAhead) : 1;
     pkt = av_packet_alloc();
     filtered = av_packet_alloc();
     frame = av_frame_alloc();
@@ -422,6 +449,7 @@ bool MediaStream::Private::readLoop(MediaEnd& reason)
         deadlineUs = 0;
         if (ret == AVERROR_EOF || (ret < 0 && fmt->pb && avio_feof(fmt->pb) && !timedOut.load())) {
             decode(nullptr);   // the frames still inside the decoder
+            presentAhead();
             if (stopRequested.load())
                 return false;
             if (opt.loop && hadFrame && rewind())
@@ -481,6 +509,7 @@ void MediaStream::Private::applySeek()
         return;
     avcodec_flush_buffers(dec);
     av_bsf_flush(bsf);
+    ahead.clear();
     skipUntilUs = targetUs;
     passBaseUs = 0;
     nextPassUs = AV_NOPTS_VALUE;
@@ -526,7 +555,8 @@ void MediaStream::Private::decode(AVPacket* packet)
 
 QImage MediaStream::Private::convert(AVFrame* decoded, const QSize& size)
 {
-    QImage image(size, QImage::Format_RGB32);
+    // The stream's own frames come from its pool; grabFrame (other threads) makes a plain image.
+    QImage image = decoded == frame ? pool->image(size) : QImage(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     SwsContext* ctx = decoded == frame ? sws : nullptr;   // grabFrame (other threads) uses its own
@@ -569,31 +599,54 @@ void MediaStream::Private::handleFrame(AVFrame* decoded)
         av_frame_ref(lastFrame, decoded);
     }
 
-    QImage image;
+    Pending p;
     QSize size;
     if (opt.window)
         size = VideoWindowRegistry::instance()->windowSize(opt.window);
     else if (cb.frame)
         size = opt.frameSize.isEmpty() ? QSize(decoded->width, decoded->height) : opt.frameSize;
     if (!size.isEmpty())
-        image = convert(decoded, size);
+        p.image = convert(decoded, size);
+    p.mediaUs = passBaseUs + ptsUs - firstPtsUs;
+    p.ptsUs = ptsUs;
+    p.width = decoded->width;
+    p.height = decoded->height;
+    ahead.push_back(std::move(p));
+    // The first frame goes out at once; later ones in batches when decoding ahead.
+    if (!hadFrame || int(ahead.size()) >= decodeAhead)
+        presentAhead();
+}
 
+void MediaStream::Private::presentAhead()
+{
+    while (!ahead.empty()) {
+        Pending p = std::move(ahead.front());
+        ahead.pop_front();
+        if (!present(p)) {
+            ahead.clear();   // stopped or seeking: these frames are not shown
+            return;
+        }
+    }
+}
+
+bool MediaStream::Private::present(Pending& p)
+{
     if (opt.pace) {
-        const int64_t mediaUs = int64_t((passBaseUs + ptsUs - firstPtsUs) / speed.load());
+        const int64_t mediaUs = int64_t(p.mediaUs / speed.load());
         const auto now = Clock::now();
         if (resync.exchange(false) || now - (clockBase + std::chrono::microseconds(mediaUs))
                 > std::chrono::microseconds(kResyncLateUs))
             clockBase = now - std::chrono::microseconds(mediaUs);
         if (!waitUntil(clockBase + std::chrono::microseconds(mediaUs)))
-            return;   // stopped or seeking: this frame is not shown
+            return false;
     }
-    positionMs = (ptsUs - sourceStartUs) / 1000;
+    positionMs = (p.ptsUs - sourceStartUs) / 1000;
 
-    if (!image.isNull()) {
+    if (!p.image.isNull()) {
         if (opt.window)
-            VideoWindowRegistry::instance()->post(opt.window, std::move(image));
+            VideoWindowRegistry::instance()->post(opt.window, std::move(p.image));
         else
-            cb.frame(image, ptsUs);
+            cb.frame(p.image, p.ptsUs);
         std::lock_guard<std::mutex> guard(lock);
         ++stats.converted;
         if (stats.firstFrameMs < 0)
@@ -604,13 +657,14 @@ void MediaStream::Private::handleFrame(AVFrame* decoded)
         MediaStreamInfo copy;
         {
             std::lock_guard<std::mutex> guard(lock);
-            info.width = decoded->width;
-            info.height = decoded->height;
+            info.width = p.width;
+            info.height = p.height;
             copy = info;
         }
         if (cb.firstFrame)
             cb.firstFrame(copy);
     }
+    return true;
 }
 
 bool MediaStream::Private::waitUntil(Clock::time_point due)

@@ -32,6 +32,7 @@ struct MediaOptions
     WId window = 0;                 // VideoWindowRegistry window that shows the frames; 0 for none
     QSize frameSize;                // without a window: size of frames handed to Callbacks::frame (empty: the stream's)
     int decoderThreads = 1;         // one thread per stream keeps many streams cheap
+    int decodeAhead = 8;            // local files: frames decoded in one go before they are shown
 
     // The network-only policy of relay links: http, https (HLS included) and RTSP.
     static MediaOptions networkOnly(const QString& url);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <QVarLengthArray>
 
 VideoWindowRegistry::VideoWindowRegistry(QObject* parent)
@@ -92,12 +93,24 @@ bool VideoWindowRegistry::post(WId window, QImage frame)
         }
     }
     if (queue)
-        QMetaObject::invokeMethod(this, "flush", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "scheduleFlush", Qt::QueuedConnection);
     return true;
+}
+
+void VideoWindowRegistry::scheduleFlush()
+{
+    // Frames of many windows arrive at unrelated times; showing them together on a short tick paints
+    // them in one pass of the repaint manager instead of one pass each.
+    const qint64 wait = m_sinceFlush.isValid() ? kFlushIntervalMs - m_sinceFlush.elapsed() : 0;
+    if (wait <= 0)
+        flush();
+    else
+        QTimer::singleShot(int(wait), Qt::PreciseTimer, this, &VideoWindowRegistry::flush);
 }
 
 void VideoWindowRegistry::flush()
 {
+    m_sinceFlush.start();
     struct Delivery
     {
         WId window;

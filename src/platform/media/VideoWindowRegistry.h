@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <qwindowdefs.h>
@@ -31,6 +32,9 @@ public:
         quint64 dropped = 0;   // replaced by a newer frame before it was shown
     };
 
+    // Shortest time between two deliveries to the surfaces (frames wait at most this long).
+    static constexpr int kFlushIntervalMs = 10;
+
     // Lives on the application's thread; safe to call from any thread once the application exists.
     static VideoWindowRegistry* instance();
 
@@ -47,6 +51,7 @@ public:
     Stats totals() const;
 
 private slots:
+    void scheduleFlush();
     void flush();
 
 private:
@@ -65,4 +70,5 @@ private:
     QHash<WId, Entry> m_windows;
     Stats m_removed;            // counts of windows gone, kept for totals()
     bool m_flushQueued = false;
+    QElapsedTimer m_sinceFlush;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+// The floors the stand-ins are measured against: the same media decoded by the same libraries on one
+// thread per stream, without pacing, optionally converted to the widgets' pixel format and size.
+class MediaBenchFloor
+{
+public:
+    // Decodes framesPerStream[i] frames of the (looping) clip on thread i; when convertTo is valid each
+    // frame is also scaled to that size in RGB32. Returns the frames decoded in total.
+    static quint64 run(const QString& clip, const std::vector<quint64>& framesPerStream, const QSize& convertTo,
+                       bool paced = false);
+};
