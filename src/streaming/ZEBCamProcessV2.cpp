@@ -1,6 +1,7 @@
 #include "ZEBCamProcessV2.h"
 
 #include "FramelessWindow.h"
+#include "ZEBApiSession.h"
 #include "ZEBConfig.h"
 #include "ZEBCrypto.h"
 
@@ -118,9 +119,7 @@ void ZEBCamProcessV2::slConnectViewerV3(QString sessionId, bool result, ZEBSocBa
         return;
     }
     if (data.isAllow()) {
-        // The link is read with the REST session's token (decryptDssLink) once that session
-        // exists; until then the template stays empty and the device way is taken.
-        m_dssUrlTemplate.clear();
+        m_dssUrlTemplate = decryptDssLink(data.dssLink(), ZEBApiSession::instance()->token());
         setStatus(ChooseFlow);
         return;
     }
@@ -142,9 +141,7 @@ void ZEBCamProcessV2::slGetDssLink(QString sessionId, bool result, ZEBSocBase da
         setErr(ConnectionLost);
         return;
     }
-    // As for the admission reply: the link is read with the REST session's token once it exists.
-    Q_UNUSED(data);
-    m_dssUrlTemplate.clear();
+    m_dssUrlTemplate = decryptDssLink(data.dssLink(), ZEBApiSession::instance()->token());
     setStatus(ChooseFlow);
 }
 

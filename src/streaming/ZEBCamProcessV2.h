@@ -59,6 +59,8 @@ public:
     QPointer<ZEBGridUIStream> streamRect() const { return m_streamRect; }
     long streamWinId() const { return m_streamWinId; }
     long ownerWinId() const { return m_ownerWinId; }
+    // The relay play URL with "%1" for the stream kind; empty when the relay way is closed.
+    QString dssUrlTemplate() const { return m_dssUrlTemplate; }
 
     // Stores a new serial; without offFlowDetails the process fetches its own details, with it the
     // grid delivers them in a batch and the process stays where it is.

@@ -1,6 +1,6 @@
 #include "ZEBModelCameraDetails.h"
 
-#include "devicesdk/DeviceSdk.h"
+#include "ZEBSdkPlayback.h"
 
 #include <QDebug>
 
@@ -22,8 +22,6 @@ bool ZEBModelCameraDetails::logoutDevice() const
 {
     if (!m_devInfo)
         return false;
-    // A plain logout of the handle, as the recording-playback calls make it; the controller's
-    // own login bookkeeping is not involved.
-    DeviceSdk::instance()->logout(loginHandle());
+    ZEBSdkPlayback::instance()->logoutDevice(loginHandle());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "EklvTest.h"
+#include "ZEBApiSession.h"
 #include "FramelessWindow.h"
 #include "ZEBCamProcessV2.h"
 #include "ZEBConfig.h"
@@ -47,6 +48,8 @@ private slots:
     void admissionAskedAgainOnError();
     void relayLinkReply_data();
     void relayLinkReply();
+    void grantedLinkRead_data();
+    void grantedLinkRead();
     void permission_data();
     void permission();
     void decryptDssLink_data();
@@ -168,6 +171,43 @@ void TestCamProcess::relayLinkReply()
     process->slGetDssLink(own ? ownSession(*process) : session, result, item(kSerial, true));
     QCOMPARE(int(process->status()), status);
     QCOMPARE(int(process->err()), err);
+}
+
+void TestCamProcess::grantedLinkRead_data()
+{
+    QTest::addColumn<bool>("viaAdmission");
+    QTest::addColumn<QString>("sessionToken");
+    QTest::addColumn<QString>("expected");
+
+    for (bool admission : {true, false}) {
+        const QByteArray kind = admission ? "admission" : "relay link";
+        QTest::newRow(kind + ", session token") << admission << "session-token"
+                                                << "https://relay.local/cam/stream%1.m3u8";
+        // Unreadable: the relay way stays closed and the device way is taken.
+        QTest::newRow(kind + ", other token") << admission << "stale-token" << "";
+    }
+}
+
+void TestCamProcess::grantedLinkRead()
+{
+    QFETCH(bool, viaAdmission);
+    QFETCH(QString, sessionToken);
+    QFETCH(QString, expected);
+
+    QString link;
+    QVERIFY(ZEBCrypto::instance()->encrypt(R"({"play_url":"https://relay.local/cam/stream1.m3u8"})",
+                                           QStringLiteral("session-token"), link));
+    ZEBApiSession::instance()->setToken(sessionToken);
+    auto process = waitingProcess();
+    const ZEBSocBase granted(QJsonObject{{"serial", kSerial}, {"is_allow", true}, {"dss_link", link}});
+    if (viaAdmission)
+        process->slConnectViewerV3(ownSession(*process), true, granted);
+    else
+        process->slGetDssLink(ownSession(*process), true, granted);
+    ZEBApiSession::instance()->setToken(QString());
+
+    QCOMPARE(process->status(), ZEBCamProcessV2::ChooseFlow);
+    QCOMPARE(process->dssUrlTemplate(), expected);
 }
 
 void TestCamProcess::permission_data()
