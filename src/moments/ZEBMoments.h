@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ZEBLatestRequest.h"
+#include "ZEBResCamera.h"
+#include "ZEBResCompany.h"
+#include "ZEBResNotification.h"
+#include "ZEBScreenBase.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QVBoxLayout;
+class ZEBFilterWidget;
+
+// The moments screen: month calendars of the place's cameras, the moments of one day and the
+// filter panel. The tab screen drives it with loadCameras and reset.
+class ZEBMoments : public ZEBScreenBase
+{
+    Q_OBJECT
+public:
+    ZEBMoments();
+
+    // Asks for the cameras of the current place; the reply fills the filter panel and asks for the
+    // days that have moments.
+    void loadCameras();
+    // Stops moment playback, logs out its device sessions, shows the loading state again, drops its
+    // pending replies and forgets its lists.
+    void reset();
+    // The next loadCameras opens the day of the notification's camera event.
+    void openFromNotification(const ZEBResNotification& notification);
+    // Replaces the screen by the lost-permission page of the service code (1445, 1447).
+    void showAccessState(int code);
+
+    bool hasMomentView() const { return m_hasMomentView; }
+    void setHasMomentView(bool has) { m_hasMomentView = has; }
+    // Serials of the moments of the current day view; empty without one.
+    QStringList shownSerials() const;
+
+    QList<ZEBResCamera> cameras() const { return m_cameras; }
+    QDate selectedDay() const { return m_selectedDate; }
+    bool isFromNotification() const { return m_fromNotification; }
+    ZEBResAttachPayload notificationPayload() const { return m_notification; }
+    ZEBFilterWidget* filterWidget() const { return m_filter; }
+    QWidget* accessPage() const { return m_accessPage; }
+    bool isLoading() const;
+
+signals:
+    void sn_cameraListChange(QList<ZEBResCamera> cameras);
+    void snChangeCompany(ZEBResCompany* company, int index);
+    void snBackHome();
+
+private:
+    void onCameraList(const QJsonObject& reply, int statusCode);
+    void requestCalendarStatus();
+    void showContent();
+
+    QVBoxLayout* m_mainLayout = nullptr;
+    QLabel* m_loading = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    QPointer<ZEBFilterWidget> m_filter;
+    QPointer<QWidget> m_accessPage;
+
+    QList<ZEBResCamera> m_cameras;
+    ZEBLatestRequest m_cameraListRequest;
+    ZEBLatestRequest m_calendarRequest;
+
+    QDate m_selectedDate = QDate::currentDate();
+    ZEBResAttachPayload m_notification;
+    bool m_fromNotification = false;
+    bool m_scrollToEvent = false;
+    bool m_hasMomentView = false;
+};

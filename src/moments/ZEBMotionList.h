@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class ZEBModelCameraDetails;
+class ZEBPlayerBar;
+
+// The device logins, one per camera serial, through which motion events are played from the
+// cameras' own storage, and the clip playing. A camera stays logged in until the moments screen
+// resets or the user signs out. Never shown; GUI thread only.
+class ZEBMotionList : public QWidget
+{
+    Q_OBJECT
+public:
+    static ZEBMotionList* getInstance();
+
+    // The login stored for the serial, or null.
+    ZEBModelCameraDetails* findLogin(const QString& serial) const { return m_logins.value(serial); }
+    // Stores a login that succeeded under its serial (taking ownership), in place of an earlier one.
+    void storeLogin(const QString& serial, ZEBModelCameraDetails* login);
+    int loginCount() const { return m_logins.size(); }
+
+    // The clip a player started: its SDK play handle, its bar and the player.
+    void setPlayback(long playHandle, ZEBPlayerBar* bar, QWidget* player);
+    long playHandle() const { return m_playHandle; }
+    bool isLoginDone() const { return m_loginDone; }
+    void setLoginDone(bool done) { m_loginDone = done; }
+    bool isPlaying() const { return m_playing; }
+    void setPlaying(bool playing) { m_playing = playing; }
+
+    // Stops the clip playing, when one plays, and forgets it.
+    void stopPlayback();
+    void clearFlags();
+    // Logs every stored login out of the device SDK and deletes it.
+    void logoutAll();
+    // All of the above: the state is as new.
+    void reset();
+
+private:
+    ZEBMotionList();
+
+    QMap<QString, ZEBModelCameraDetails*> m_logins;
+    // Replaced logins: a player may still hold one until the next logoutAll.
+    QList<ZEBModelCameraDetails*> m_replaced;
+    long m_playHandle = -1;
+    QPointer<ZEBPlayerBar> m_playBar;
+    QPointer<QWidget> m_player;
+    bool m_loginDone = false;
+    bool m_playing = false;
+};
