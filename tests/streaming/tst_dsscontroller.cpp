@@ -1,5 +1,7 @@
 #include "EklvTest.h"
 
+#include "ZEBApiSession.h"
+#include "ZEBConfig.h"
 #include "ZEBDSSController.h"
 #include "ZEBRecordConverter.h"
 #include "media/VideoFrameWidget.h"
@@ -225,6 +227,9 @@ private slots:
         QSignalSpy started(c.get(), &ZEBDSSController::snDSSStartRecordOk);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStartRecordFail);
         g_now = 1700000000000;
+        ZEBApiSession::instance()->setLicense("LIC-7");
+        ZEBConfig::instance()->setCurrentPlaceId("PLACE-3");
+        ZEBConfig::instance()->setUserPhone("0901234567");
         const QString location = m_dir.filePath("rec/sub/CAM001_1");
         c->slDssRecordStart(location);
         QCOMPARE(m_fake->count("recordStart"), 1);
@@ -233,11 +238,17 @@ private slots:
         c->slDssRecordStart(location);   // already recording
         QCOMPARE(fail.count(), 1);
 
+        ZEBApiSession::instance()->setLicense("LIC-OTHER");
+        ZEBConfig::instance()->setCurrentPlaceId("PLACE-OTHER");
         g_now = 1700000000800;
         QVERIFY(m_fake->fireRecordStarted(m_fake->lastHandle()));
         QTRY_COMPARE(started.count(), 1);
         const QJsonObject json = started.first().first().toJsonObject();
         QVERIFY(!json.contains("streamMode"));
+        // Taken when the start was requested, not when the player answered.
+        QCOMPARE(json["att_license"].toString(), QStringLiteral("LIC-7"));
+        QCOMPARE(json["att_place_id"].toString(), QStringLiteral("PLACE-3"));
+        QCOMPARE(json["userPhone"].toString(), QStringLiteral("0901234567"));
         QCOMPARE(json["path"].toString(), m_dir.filePath("rec/sub"));
         QCOMPARE(json["file"].toString(), QStringLiteral("CAM001_1"));
         QCOMPARE(json["sttTime"].toString(), QStringLiteral("1700000000800"));
