@@ -2,6 +2,7 @@
 
 #include "../platform/MediaFixtures.h"
 #include "ZEBRecordConverter.h"
+#include "desktop/ZEBFfmpegPaths.h"
 #include "ZEBRecordFile.h"
 
 #include <QTemporaryDir>
@@ -259,6 +260,26 @@ private slots:
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(result.ok);
         QCOMPARE(result.kept, ZEBRecordFile::Keep::H264);
+    }
+
+    void programsBesideTheExecutableComeFirst()
+    {
+        const QString name = QStringLiteral("eklv-test-tool-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(ZEBFfmpegPaths::program(name).isEmpty());
+        QCOMPARE(ZEBFfmpegPaths::program("sh"), QStandardPaths::findExecutable("sh"));
+        const QString folder = QCoreApplication::applicationDirPath() + "/ffmpeg";
+        const bool made = !QDir(folder).exists();
+        QVERIFY(QDir().mkpath(folder));
+        QFile tool(folder + "/" + name);
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString found = ZEBFfmpegPaths::program(name);
+        tool.remove();
+        if (made)
+            QDir().rmdir(folder);
+        QCOMPARE(found, QFileInfo(folder + "/" + name).absoluteFilePath());
     }
 
     void realFfmpegConvertsARawRecording()
