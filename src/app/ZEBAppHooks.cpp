@@ -1,14 +1,19 @@
 #include "ZEBAppHooks.h"
 
+#include "ZEBApiHooks.h"
 #include "ZEBCameraRegistry.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
+#include "ZEBInstanceLock.h"
 #include "ZEBIntro.h"
 #include "ZEBLoginBase.h"
+#include "ZEBMotionList.h"
+#include "ZEBNotificationDialog.h"
 #include "ZEBPageView.h"
 #include "ZEBPiP.h"
+#include "ZEBProgramRestart.h"
 #include "ZEBSDKController.h"
 #include "ZEBShellHooks.h"
 
@@ -33,4 +38,19 @@ void ZEBAppHooks::install()
     hooks.downloadBar = []() -> QWidget* { return ZEBComFullRecordDownloadBar::instance(); };
     // Local view modes belong to the signed-in user, whom only the UI state knows.
     ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
+
+    // What the service core reaches above the shell at sign-out and after a refused session.
+    ZEBApiHooks& api = ZEBApiHooks::instance();
+    api.restartProgram = []() { ZEBProgramRestart::relaunchAndQuit(ZEBInstanceLock::kRestartVariable); };
+    api.hideDownloadBar = []() { ZEBComFullRecordDownloadBar::closeAndReset(); };
+    api.clearSessionUi = []() {
+        ZEBConfig::instance()->setCurrentPlaceId(QString());
+        ZEBConfig::instance()->setCurrentViewModeId(QString());
+    };
+    api.resetSessionSingletons = []() {
+        ZEBNotificationDialog::getInstance();
+        ZEBNotificationDialog::resetInstance();
+        ZEBConfig::instance()->reset();
+        ZEBMotionList::getInstance()->reset();
+    };
 }
