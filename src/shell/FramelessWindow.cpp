@@ -5,6 +5,8 @@
 #include "ZEBApiHooks.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
+#include "ZEBFreeHelpers.h"
+#include "ZEBImageUrl.h"
 #include "ZEBPageView.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBShellHooks.h"
@@ -133,6 +135,12 @@ FramelessWindow::FramelessWindow()
     ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
     ZEBWidgetHooks::setMainWindow(this);
     registerApiHooks();
+
+    // The service's title icon is fetched (and cached) but not shown anywhere.
+    m_iconLoader = new ZEBImageUrl(this);
+    connect(m_iconLoader, &ZEBImageUrl::onReplyGetImage, this, &FramelessWindow::onReplyIconFinished);
+    m_iconLoader->get(remoteImageUrl(QStringLiteral("icon_title_%1").arg(QStringLiteral(EKLV_VERSION))), true,
+                      QStringLiteral("WDLCamera"));
 
     ZEBShellHooks& hooks = ZEBShellHooks::instance();
     if (hooks.createPictureInPicture)
@@ -410,6 +418,12 @@ void FramelessWindow::slShowBlockMask()
 void FramelessWindow::slHideBlockMask()
 {
     m_blockMask->hide();
+}
+
+void FramelessWindow::onReplyIconFinished(QByteArray data)
+{
+    if (!data.isEmpty())
+        m_titleIcon.loadFromData(data);
 }
 
 void FramelessWindow::on_minimizeButton_clicked()

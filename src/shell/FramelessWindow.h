@@ -3,6 +3,7 @@
 #include "ZEBPlayerControl.h"
 
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
@@ -16,6 +17,7 @@ class WindowDragger;
 class ZEBCompany;
 class ZEBLogoTittle;
 class ZEBManageUser;
+class ZEBImageUrl;
 class ZEBPageView;
 
 // The program's only main window: frameless, with its own title bar, a small fixed login layout
@@ -43,6 +45,7 @@ public:
     ZEBManageUser* manageUser() const { return m_manageUser; }
     ZEBCompany* company() const { return m_company; }
     QTimer* lanSearchTimer() { return &m_lanSearchTimer; }
+    QPixmap titleIcon() const { return m_titleIcon; }
 
     ZEBPlayerControl::SpeedRate fullRecordSpeed() const { return m_fullRecordSpeed; }
     void setFullRecordSpeed(ZEBPlayerControl::SpeedRate rate) { m_fullRecordSpeed = rate; }
@@ -65,6 +68,7 @@ public slots:
     void slHideBlockMask();
 
 private slots:
+    void onReplyIconFinished(QByteArray data);
     void on_minimizeButton_clicked();
     void on_restoreButton_clicked();
     void on_maximizeButton_clicked();
@@ -95,6 +99,8 @@ private:
     QWidget* m_blockMask = nullptr;
     QTimer m_lanSearchTimer;
     QPointer<ZEBPageView> m_pageView;
+    ZEBImageUrl* m_iconLoader = nullptr;
+    QPixmap m_titleIcon;
 
     QVBoxLayout* m_windowLayout = nullptr;
     QWidget* m_windowFrame = nullptr;

@@ -1,3 +1,5 @@
+#include "../api/LocalRestServer.h"
+
 #include "AppStyle.h"
 #include "EklvTest.h"
 #include "FramelessWindow.h"
@@ -8,6 +10,7 @@
 #include "ZEBShellHooks.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QScreen>
 #include <QToolButton>
 
@@ -18,6 +21,7 @@ class TestMainWindow : public QObject
 private:
     FramelessWindow* window = nullptr;
     int searches = 0;
+    std::unique_ptr<LocalRestServer> service;
 
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(QLatin1String(name)); }
 
@@ -28,6 +32,19 @@ private slots:
         QApplication::setStyle(style);
         QApplication::setPalette(style->standardPalette());
         ZEBShellHooks::instance().searchDevices = [this]() { ++searches; };
+        service = std::make_unique<LocalRestServer>(std::make_unique<httplib::Server>());
+        QVERIFY(service->valid());
+        QImage icon(24, 24, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+        ScriptedReply reply;
+        reply.body = png.toStdString();
+        reply.contentType = "image/png";
+        service->script("/media/images/desktop/icon_title_1.4.0_3x.png", reply);
+        qputenv("EKLV_BASE_URL", service->url("http", "/").toUtf8());
         window = FramelessWindow::instance();
         window->setPageView(ZEBPageView::instance());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -100,6 +117,13 @@ private slots:
         QTRY_COMPARE(window->size(), QSize(924, 520));
         QVERIFY(!window->isLoggedInLayout());
         QVERIFY(!button("restoreButton")->isVisible());
+    }
+
+    void titleIconFetched()
+    {
+        QTRY_VERIFY(!window->titleIcon().isNull());
+        QCOMPARE(window->titleIcon().size(), QSize(24, 24));
+        QCOMPARE(service->hits("/media/images/desktop/icon_title_1.4.0_3x.png"), 1);
     }
 
     void noLanSearchWithoutUseLocal()
