@@ -7,6 +7,11 @@
 #include "ZEBCrypto.h"
 #include "ZEBFakeService.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBIntro.h"
+#include "ZEBLoginBase.h"
+#include "ZEBOTPList.h"
+#include "ZEBOtpInput.h"
+#include "ZEBPageView.h"
 #include "ZEBSettingsStore.h"
 
 #include <QDir>
@@ -74,10 +79,14 @@ class Harness
 public:
     // Starts the service and points the client at it; the progress tick is shortened so that a full
     // bar (the 30-s limit) takes tickMs * 300.
-    bool start(int tickMs = 10, int resendSecondMs = 10)
+    // scenarioPath: a scenario file in place of the tests' own.
+    bool start(int tickMs = 10, int resendSecondMs = 10, const QString& scenarioPath = QString())
     {
         ZEBFakeService::Options options;
-        options.scenario = scenario();
+        if (scenarioPath.isEmpty())
+            options.scenario = scenario();
+        else
+            options.scenarioPath = scenarioPath;
         options.httpsPort = 0;
         service = std::make_unique<ZEBFakeService>(options);
         QString error;
@@ -147,6 +156,59 @@ inline bool typeInto(QWidget* input, const QString& text)
         return false;
     QTest::keyClicks(input, text);
     return true;
+}
+
+// Types the code into the boxes of a code page, one digit per enabled box, as a user does.
+inline bool typeCode(QWidget* otpPage, const QString& code)
+{
+    auto* list = child<ZEBOTPList>(otpPage, "codeBoxes");
+    if (!list)
+        return false;
+    const QList<ZEBOtpInput*> boxes = list->inputs();
+    for (int i = 0; i < code.size() && i < boxes.size(); ++i) {
+        ZEBOtpInput* box = boxes.at(i);
+        if (!box->isEnabled())
+            return false;
+        box->setFocus();
+        if (!QTest::qWaitFor([box]() { return box->hasFocus(); }, 2000))
+            return false;
+        QTest::keyClick(box, code.at(i).toLatin1());
+    }
+    return true;
+}
+
+// The page container as the main window holds it, shown and active.
+inline ZEBPageView* showPageView()
+{
+    ZEBPageView* view = ZEBPageView::instance();
+    view->resize(1000, 600);
+    view->show();
+    view->activateWindow();
+    if (!QTest::qWaitForWindowActive(view))
+        qWarning("the page container did not become active");
+    return view;
+}
+
+// The login page shown by the container, or null.
+inline QWidget* loginPage(ZEBPageView* view)
+{
+    auto* base = qobject_cast<ZEBLoginBase*>(view->currentPage());
+    return base ? base->currentPageWidget() : nullptr;
+}
+
+// What a new start of the program does, on the same settings: no session token yet, then a new intro
+// shown by the container. The intro's pause is lengthened so that it cannot hand over its next page
+// before the container has put the intro itself on screen.
+inline ZEBIntro* restart(ZEBPageView* view)
+{
+    ZEBApiSession::instance()->setToken(QString());
+    ZEBAccountTimings::setIntroThreadSleepMs(300);
+    auto* intro = new ZEBIntro(view);
+    view->setNextPage(intro, ZEBPageView::PageIntro);
+    view->changePage();
+    const bool shown = QTest::qWaitFor([view, intro]() { return view->currentPage() == intro; }, 5000);
+    ZEBAccountTimings::setIntroThreadSleepMs(ZEBAccountTimings::kIntroThreadSleepMs);
+    return shown ? intro : nullptr;
 }
 
 inline void storeLogin(const QString& protectedToken, bool remember, const QString& phone)

@@ -31,36 +31,15 @@ private:
     QString firstId;
 
     ZEBLoginBase* loginBase() const { return qobject_cast<ZEBLoginBase*>(view->currentPage()); }
-    QWidget* loginPage() const { return loginBase() ? loginBase()->currentPageWidget() : nullptr; }
+    QWidget* loginPage() const { return SignIn::loginPage(view); }
     ZEBOtp* otpPage() const { return qobject_cast<ZEBOtp*>(loginPage()); }
-
-    void typeCode(const QString& code)
-    {
-        for (const QChar& digit : code) {
-            ZEBOtpInput* box = nullptr;
-            for (ZEBOtpInput* b : child<ZEBOTPList>(otpPage(), "codeBoxes")->inputs()) {
-                if (b->isEnabled() && b->text().isEmpty()) {
-                    box = b;
-                    break;
-                }
-            }
-            QVERIFY(box);
-            box->setFocus();
-            QTRY_VERIFY(box->hasFocus());
-            QTest::keyClick(box, digit.toLatin1());
-        }
-    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(h.start());
         ZEBAppHooks::install();
-        view = ZEBPageView::instance();
-        view->resize(1000, 600);
-        view->show();
-        view->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(view));
+        view = showPageView();
     }
 
     void freshStartOpensLoginAfterTheMinimumTime()
@@ -159,7 +138,7 @@ private slots:
         ZEBOtp* otp = otpPage();
         QVERIFY(otp);
         const int before = h.count(kValidatePath);
-        typeCode(QStringLiteral("9999"));
+        QVERIFY(typeCode(otp, QStringLiteral("9999")));
         // The fourth digit sends the code by itself; nothing more is sent while it runs.
         QVERIFY(otp->isBusy());
         QTest::mouseClick(child<ZEBButton>(otp, "confirmButton"), Qt::LeftButton);
@@ -221,7 +200,7 @@ private slots:
         QVERIFY(otp);
         const QString id = otp->loginInfo().getUserId();
         QVERIFY(id != firstId);
-        typeCode(kCode);
+        QVERIFY(typeCode(otp, kCode));
         QTRY_VERIFY(qobject_cast<ZEBLoginBase*>(view->currentPage()) == nullptr);
         QTRY_COMPARE(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"));
 
@@ -263,15 +242,8 @@ private slots:
     {
         const QString stored = ZEBSettingsStore::instance()->stringValue("TOKEN", QString());
         const QString plain = open(stored);
-        // A new process starts without a session token.
-        ZEBApiSession::instance()->setToken(QString());
         h.service->clearLog();
-        ZEBAccountTimings::setIntroThreadSleepMs(300);
-        auto* intro = new ZEBIntro(view);
-        view->setNextPage(intro, ZEBPageView::PageIntro);
-        view->changePage();
-        QTRY_COMPARE(view->currentPage(), static_cast<QWidget*>(intro));
-        ZEBAccountTimings::setIntroThreadSleepMs(ZEBAccountTimings::kIntroThreadSleepMs);
+        QVERIFY(restart(view));
 
         QTRY_COMPARE_WITH_TIMEOUT(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"), 10000);
         QCOMPARE(h.count(kSignOutPath), 0);

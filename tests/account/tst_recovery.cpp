@@ -1,0 +1,195 @@
+// Password recovery end to end: forgot link, phone, one-time code, new password, main tab screen, then
+// a restart that signs the unkept session out. Real widgets offscreen against the local service.
+#include "EklvTest.h"
+#include "SignInHarness.h"
+#include "ZEBAppHooks.h"
+#include "ZEBBanner.h"
+#include "ZEBButton.h"
+#include "ZEBChangePassWord.h"
+#include "ZEBFreeHelpers.h"
+#include "ZEBInputText.h"
+#include "ZEBIntro.h"
+#include "ZEBLoginBase.h"
+#include "ZEBOTPList.h"
+#include "ZEBOtp.h"
+#include "ZEBOtpInput.h"
+#include "ZEBPageView.h"
+#include "ZEBRecoveryUser.h"
+#include "ZEBTranslator.h"
+#include "ZEBUserLogin.h"
+
+using namespace SignIn;
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+private:
+    Harness h;
+    ZEBPageView* view = nullptr;
+    const QString newPassword = QStringLiteral("fresh-pass-9");
+
+    ZEBLoginBase* loginBase() const { return qobject_cast<ZEBLoginBase*>(view->currentPage()); }
+    QWidget* loginPage() const { return SignIn::loginPage(view); }
+
+    void clickWhenEnabled(QWidget* button)
+    {
+        QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(h.start());
+        ZEBAppHooks::install();
+        view = showPageView();
+        view->layoutWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage()), 10000);
+    }
+
+    void forgotLinkOpensTheRecoveryPage()
+    {
+        QTest::mouseClick(child<ZEBButton>(loginPage(), "forgotPasswordButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ZEBRecoveryUser*>(loginPage()));
+        QCOMPARE(loginBase()->currentPage(), int(ZEBLoginBase::PageRecovery));
+    }
+
+    void unknownPhoneShowsTheServiceMessage()
+    {
+        auto* page = qobject_cast<ZEBRecoveryUser*>(loginPage());
+        QVERIFY(page);
+        auto* phone = child<ZEBInputText>(page, "phoneInput");
+        auto* next = child<ZEBButton>(page, "continueButton");
+        QVERIFY(typeInto(phone, QStringLiteral("90000000")));
+        QVERIFY(!next->isEnabled());
+        QVERIFY(typeInto(phone, QStringLiteral("1")));
+        QVERIFY(next->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        auto* banner = child<ZEBBanner>(page, "banner");
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), QString::fromUtf8("Số điện thoại chưa được đăng ký."));
+        QVERIFY(phone->isEnabled());
+        QVERIFY(!page->isBusy());
+        QCOMPARE(loginPage(), static_cast<QWidget*>(page));
+    }
+
+    void knownPhoneOpensTheCodePageOfTheRecoveryFlow()
+    {
+        auto* page = qobject_cast<ZEBRecoveryUser*>(loginPage());
+        auto* phone = child<ZEBInputText>(page, "phoneInput");
+        phone->clear();
+        QVERIFY(typeInto(phone, kPhone));
+        clickWhenEnabled(child<ZEBButton>(page, "continueButton"));
+        QTRY_VERIFY(qobject_cast<ZEBOtp*>(loginPage()));
+        auto* otp = qobject_cast<ZEBOtp*>(loginPage());
+        QVERIFY(!otp->isLoginFlow());
+        QVERIFY(otp->loginInfo().getPassword().isEmpty());
+        QVERIFY(!otp->loginInfo().getRememberMe());
+        QVERIFY(!otp->loginInfo().getUserId().isEmpty());
+        QVERIFY(child<ZEBButton>(otp, "backButton"));
+        const QJsonObject body = h.calls(kForgotPath).last().bodyJson();
+        QCOMPARE(body.value("phone_number").toString(), kPhone);
+        QCOMPARE(body.value("country_code").toString(), QStringLiteral("+84"));
+    }
+
+    void validCodeOpensThePasswordPageWithoutStoringAnything()
+    {
+        auto* otp = qobject_cast<ZEBOtp*>(loginPage());
+        QVERIFY(otp);
+        const QString id = otp->loginInfo().getUserId();
+        QVERIFY(typeCode(otp, kCode));
+        QTRY_VERIFY(qobject_cast<ZEBChangePassWord*>(loginPage()));
+        QCOMPARE(h.calls(kValidatePath).last().bodyJson().value("id").toString(), id);
+        QVERIFY(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()).isEmpty());
+        QVERIFY(ZEBSettingsStore::instance()->stringValue("PHONE", QString()).isEmpty());
+    }
+
+    void badNewPasswordsAreRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("different") << "abcdef1" << "abcdef2" << "mse_password-not-same";
+        QTest::newRow("one repeated character") << "aaaaaa" << "aaaaaa" << "mse_format";
+    }
+
+    void badNewPasswordsAreRefusedBeforeSending()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, key);
+        auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
+        QVERIFY(page);
+        auto* input = child<ZEBInputText>(page, "newPasswordInput");
+        auto* confirm = child<ZEBInputText>(page, "confirmPasswordInput");
+        auto* save = child<ZEBButton>(page, "saveButton");
+        input->clear();
+        confirm->clear();
+        QVERIFY(typeInto(input, first));
+        QVERIFY(typeInto(confirm, second));
+        const int before = h.count(kChangePath);
+        clickWhenEnabled(save);
+        auto* banner = child<ZEBBanner>(page, "banner");
+        QVERIFY(banner->isVisible());
+        const QString expected = ZEBTranslator::instance()->translate(ZEBTranslator::User, key);
+        QCOMPARE(banner->text(), expected);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(input->isEnabled());
+        QTest::qWait(100);
+        QCOMPARE(h.count(kChangePath), before);
+    }
+
+    void newPasswordIsSentUnderTheRecoveryTokenAndOpensHome()
+    {
+        auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
+        QVERIFY(page);
+        auto* input = child<ZEBInputText>(page, "newPasswordInput");
+        auto* confirm = child<ZEBInputText>(page, "confirmPasswordInput");
+        input->clear();
+        confirm->clear();
+        QVERIFY(typeInto(input, newPassword));
+        QVERIFY(typeInto(confirm, newPassword));
+        clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"), 10000);
+
+        const QList<ZEBFakeLogEntry> changes = h.calls(kChangePath);
+        QCOMPARE(changes.size(), 1);
+        const QString auth = changes.first().header("Authorization");
+        QVERIFY(auth.startsWith(QStringLiteral("Token ")));
+        // The token the code validation handed out, in clear text.
+        QVERIFY(h.service->tokensOf(kPhone).contains(auth.mid(6)));
+        const QJsonObject body = changes.first().bodyJson();
+        QCOMPARE(open(body.value("new_password").toString()), newPassword);
+        QCOMPARE(body.value("imei").toString(), machineId());
+
+        ZEBSettingsStore* store = ZEBSettingsStore::instance();
+        QCOMPARE(open(store->stringValue("TOKEN", QString())), auth.mid(6));
+        QCOMPARE(store->boolValue("REMEMBER_ME", true), false);
+        QCOMPARE(store->stringValue("PHONE", QString()), kPhone);
+    }
+
+    void restartWithoutRememberMeSignsTheStoredTokenOut()
+    {
+        ZEBSettingsStore* store = ZEBSettingsStore::instance();
+        const QString plain = open(store->stringValue("TOKEN", QString()));
+        QVERIFY(!plain.isEmpty());
+        h.service->clearLog();
+        QVERIFY(restart(view));
+
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage()), 10000);
+        const QList<ZEBFakeLogEntry> outs = h.calls(kSignOutPath);
+        QCOMPARE(outs.size(), 1);
+        QCOMPARE(outs.first().header("Authorization"), QStringLiteral("Token ") + plain);
+        QCOMPARE(outs.first().bodyJson().value("imei").toString(), machineId());
+        QCOMPARE(outs.first().bodyJson().value("device_token").toString(), machineId());
+        QVERIFY(store->stringValue("TOKEN", QString()).isEmpty());
+        QVERIFY(store->stringValue("PHONE", QString()).isEmpty());
+        QCOMPARE(store->boolValue("REMEMBER_ME", true), false);
+        QVERIFY(ZEBApiSession::instance()->token().isEmpty());
+        QVERIFY(!h.service->tokensOf(kPhone).contains(plain));
+    }
+};
+
+EKLV_TEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
