@@ -63,12 +63,6 @@ ZEBIntro::ZEBIntro(ZEBPageView* owner)
     checkSession();
 }
 
-ZEBIntro::~ZEBIntro()
-{
-    // Connections still pending are tied to this object and go with it.
-    m_pending.clear();
-}
-
 void ZEBIntro::buildUi()
 {
     m_leftColumn = new QWidget(this);

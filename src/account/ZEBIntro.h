@@ -27,7 +27,6 @@ class ZEBIntro : public ZEBScreenBase
     Q_OBJECT
 public:
     explicit ZEBIntro(ZEBPageView* owner);
-    ~ZEBIntro() override;
 
     bool isNextPageReady() const { return m_nextPageReady; }
     bool isVersionAnswered() const { return m_versionAnswered; }
@@ -58,7 +57,7 @@ private:
     void finishBar();
     void switchPage();
 
-    // Replies and the thread hop still to come; cut at the bar's last tick.
+    // Replies and the thread hop still to come, all tied to this object; cut at the bar's last tick.
     QList<QMetaObject::Connection> m_pending;
     ZEBPageView* m_owner = nullptr;
     QTimer* m_timer = nullptr;

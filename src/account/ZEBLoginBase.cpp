@@ -62,15 +62,6 @@ ZEBLoginBase::ZEBLoginBase(ZEBPageView* owner)
     setLayout(m_layout);
 }
 
-ZEBLoginBase::~ZEBLoginBase()
-{
-    // The pages are children of the column: they go with it. The loader is a child of this screen.
-    m_loginPage = nullptr;
-    m_otpPage = nullptr;
-    m_recoveryPage = nullptr;
-    m_passwordPage = nullptr;
-}
-
 QSize ZEBLoginBase::sizeHint() const
 {
     return QSize(kWidth, kHeight);

@@ -22,8 +22,8 @@ class ZEBLoginBase : public ZEBScreenBase
 public:
     enum ePage { PageLogin = 0, PageOtp = 1, PageRecovery = 2, PageChangePassword = 3 };
 
+    // The pages and the picture loader are children of this screen and go with it.
     explicit ZEBLoginBase(ZEBPageView* owner);
-    ~ZEBLoginBase() override;
 
     QSize sizeHint() const override;
     int currentPage() const { return m_currentPage; }
