@@ -179,23 +179,23 @@ private slots:
 
     void concurrentCameraListAccess()
     {
-        // The home section stores lists from a worker thread while the GUI reads names.
+        // The home section stores lists from a worker thread while others read: every name stored by
+        // any writer must survive, and nothing may crash.
+        const int writers = 4, rounds = 1500, perRound = 4;
         std::atomic<bool> stop{false};
         std::atomic<int> reads{0};
-        std::vector<std::thread> writers;
-        for (int w = 0; w < 3; ++w) {
-            writers.emplace_back([this, w, &stop]() {
-                int round = 0;
-                while (!stop) {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([this, w]() {
+                for (int round = 0; round < rounds; ++round) {
                     QList<ZEBResCamera> cams;
-                    for (int i = 0; i < 20; ++i) {
+                    for (int i = 0; i < perRound; ++i) {
                         ZEBResCamera c;
-                        c.serial = QStringLiteral("W%1-%2").arg(w).arg((round + i) % 50);
-                        c.name = QStringLiteral("cam %1").arg(round);
+                        c.serial = QStringLiteral("W%1-%2-%3").arg(w).arg(round).arg(i);
+                        c.name = c.serial;
                         cams << c;
                     }
                     ui->setCameraList(cams);
-                    ++round;
                 }
             });
         }
@@ -207,16 +207,21 @@ private slots:
                 ++reads;
             }
         });
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 500)
-            ui->cameraNameTag(QStringLiteral("W0-1"));
+        for (auto& t : threads)
+            t.join();
         stop = true;
-        for (auto& w : writers)
-            w.join();
         reader.join();
         QVERIFY(reads > 0);
-        QCOMPARE(ui->cameraNameTag(QStringLiteral("W1-1")).startsWith('#'), true);
+        int missing = 0;
+        for (int w = 0; w < writers; ++w)
+            for (int round = 0; round < rounds; ++round)
+                for (int i = 0; i < perRound; ++i) {
+                    const QString serial = QStringLiteral("W%1-%2-%3").arg(w).arg(round).arg(i);
+                    if (ui->cameraNameTag(serial) != QLatin1Char('#') + serial)
+                        ++missing;
+                }
+        QCOMPARE(missing, 0);
+        QCOMPARE(ui->cameraList().size(), perRound);
     }
 
     void placePermissionIsSigned16()
