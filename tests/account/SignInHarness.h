@@ -189,6 +189,13 @@ inline ZEBPageView* showPageView()
     return view;
 }
 
+// The object name of the container's page; empty while it swaps pages.
+inline QString currentPageName(ZEBPageView* view)
+{
+    QWidget* page = view->currentPage();
+    return page ? page->objectName() : QString();
+}
+
 // The login page shown by the container, or null.
 inline QWidget* loginPage(ZEBPageView* view)
 {

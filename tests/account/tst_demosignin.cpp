@@ -47,7 +47,7 @@ private slots:
         QTest::mouseClick(child<ZEBButton>(page(), "loginButton"), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ZEBOtp*>(page()));
         QVERIFY(typeCode(page(), code));
-        QTRY_COMPARE_WITH_TIMEOUT(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
         QCOMPARE(ZEBSettingsStore::instance()->stringValue("PHONE", QString()), phone);
     }
 };

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(typeInto(input, newPassword));
         QVERIFY(typeInto(confirm, newPassword));
         clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
 
         const QList<ZEBFakeLogEntry> changes = h.calls(kChangePath);
         QCOMPARE(changes.size(), 1);

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(id != firstId);
         QVERIFY(typeCode(otp, kCode));
         QTRY_VERIFY(qobject_cast<ZEBLoginBase*>(view->currentPage()) == nullptr);
-        QTRY_COMPARE(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"));
+        QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
 
         const QJsonObject body = h.calls(kValidatePath).last().bodyJson();
         QCOMPARE(body.value("otp").toString(), kCode);
@@ -245,7 +245,7 @@ private slots:
         h.service->clearLog();
         QVERIFY(restart(view));
 
-        QTRY_COMPARE_WITH_TIMEOUT(view->currentPage()->objectName(), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
         QCOMPARE(h.count(kSignOutPath), 0);
         QCOMPARE(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()), stored);
         // The stored session is back: the version check already carried it.
