@@ -78,6 +78,7 @@ struct StandInRun
 {
     double cpu = 0;
     double guiCpu = 0;   // the GUI thread alone: registry flushes and painting
+    double streamCpu = 0; // the stream threads: read, decode, convert, hand on
     quint64 decoded = 0;
     quint64 painted = 0;
     quint64 dropped = 0;
@@ -138,6 +139,7 @@ StandInRun runStandIns(const QString& clip, int n, const QSize& grid, int second
         s->stop();
         r.framesPerStream.push_back(s->stats().decoded);
         r.decoded += s->stats().decoded;
+        r.streamCpu += s->stats().threadCpuSeconds;
     }
     QCoreApplication::processEvents();
     r.cpu = cpuSeconds() - cpu0;
@@ -187,8 +189,8 @@ int main(int argc, char** argv)
     }
     std::printf("clip 640x360 25 fps H.264 (10 s, looped), grid %dx%d, %d s per run, %d CPUs\n\n", grid.width(),
                 grid.height(), seconds, QThread::idealThreadCount());
-    std::printf("%3s %9s %8s | %9s %7s %9s %9s %6s | %7s %7s %7s | %9s %9s | %8s\n", "N", "cell", "frames", "cpu s",
-                "gui s", "decode s", "floor s", "ratio", "shown", "dropped", "late", "ttff max", "ttff med", "peak MB");
+    std::printf("%3s %9s %8s | %7s %7s %7s %9s %8s %8s %6s | %7s %7s %7s | %9s %9s | %8s\n", "N", "cell", "frames",
+                "cpu s", "gui s", "strm s", "decode s", "floor s", "paced s", "ratio", "shown", "dropped", "late", "ttff max", "ttff med", "peak MB");
 
     for (int n : counts) {
         const StandInRun r = runStandIns(clip, n, grid, seconds);
@@ -198,24 +200,23 @@ int main(int argc, char** argv)
         cpu = cpuSeconds();
         MediaBenchFloor::run(clip, r.framesPerStream, r.cell);
         const double floor = cpuSeconds() - cpu;
-        if (qEnvironmentVariableIsSet("BENCH_PACED_FLOOR")) {
-            cpu = cpuSeconds();
-            MediaBenchFloor::run(clip, r.framesPerStream, r.cell, true);
-            std::printf("paced floor %.2f\n", cpuSeconds() - cpu);
-        }
+        cpu = cpuSeconds();
+        MediaBenchFloor::run(clip, r.framesPerStream, r.cell, true);
+        const double pacedFloor = cpuSeconds() - cpu;
 
         std::vector<qint64> ttff = r.firstFrameMs;
         std::sort(ttff.begin(), ttff.end());
         const qint64 expected = qint64(n) * 25 * seconds;
-        std::printf("%3d %4dx%-4d %8llu | %9.2f %7.2f %9.2f %9.2f %6.2f | %7llu %7llu %7lld | %7lldms %7lldms | %8.0f\n", n,
-                    r.cell.width(), r.cell.height(), static_cast<unsigned long long>(r.decoded), r.cpu, r.guiCpu, decodeOnly,
-                    floor, floor > 0 ? r.cpu / floor : 0.0, static_cast<unsigned long long>(r.painted),
+        std::printf("%3d %4dx%-4d %8llu | %7.2f %7.2f %7.2f %9.2f %8.2f %8.2f %6.2f | %7llu %7llu %7lld | %7lldms %7lldms | %8.0f\n", n,
+                    r.cell.width(), r.cell.height(), static_cast<unsigned long long>(r.decoded), r.cpu, r.guiCpu, r.streamCpu, decodeOnly,
+                    floor, pacedFloor, floor > 0 ? r.cpu / floor : 0.0, static_cast<unsigned long long>(r.painted),
                     static_cast<unsigned long long>(r.dropped), static_cast<long long>(expected - qint64(r.painted)),
                     static_cast<long long>(ttff.back()), static_cast<long long>(ttff[ttff.size() / 2]), r.peakRssMb);
         std::fflush(stdout);
     }
     std::printf("\ncpu s: the stand-ins (decode threads, registry, painting); decode s: decoding alone; floor s: "
-                "decoding plus converting to RGB32 at the cell size; ratio = cpu / floor;\nshown: frames painted; "
+                "decoding plus converting to RGB32 at the cell size;\npaced s: the same floor paced at 25 fps frame by "
+                "frame, as real-time playback must; ratio = cpu / floor;\nshown: frames painted; "
                 "dropped: frames replaced before they were painted; late: %d fps x N x seconds minus shown; "
                 "ttff: play to first frame in the widget.\n", 25);
     return 0;

@@ -4,6 +4,7 @@
 #include "media/VideoWindowRegistry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -56,6 +57,39 @@ private slots:
         QCOMPARE(stats.posted, quint64(3));
         QCOMPARE(stats.shown, quint64(1));
         QCOMPARE(stats.dropped, quint64(2));
+        registry->unregisterWindow(id);
+    }
+
+    void framesWaitForTheirTime()
+    {
+        using Clock = VideoWindowRegistry::Clock;
+        auto* registry = VideoWindowRegistry::instance();
+        RecordingSurface surface;
+        const WId id = 0x5004;
+        registry->registerWindow(id, &surface, QSize(8, 8));
+        const auto start = Clock::now();
+        QElapsedTimer clock;
+        clock.start();
+        // Posted out of order: shown by time, not by arrival.
+        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(2, 0, 0)), start + std::chrono::milliseconds(300)));
+        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(1, 0, 0)), start + std::chrono::milliseconds(150)));
+        QTest::qWait(100);
+        QVERIFY(surface.frames.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(surface.frames.size(), 1, 1000);
+        QVERIFY(clock.elapsed() >= 140);
+        QCOMPARE(surface.frames.last().pixel(0, 0), qRgb(1, 0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(surface.frames.size(), 2, 1000);
+        QVERIFY(clock.elapsed() >= 290);
+        QCOMPARE(surface.frames.last().pixel(0, 0), qRgb(2, 0, 0));
+        QCOMPARE(registry->stats(id).dropped, quint64(0));
+
+        // Queued frames can be taken back; that is not a drop.
+        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(3, 0, 0)), Clock::now() + std::chrono::milliseconds(100)));
+        registry->discardQueued(id);
+        QTest::qWait(250);
+        QCOMPARE(surface.frames.size(), 2);
+        QCOMPARE(registry->stats(id).dropped, quint64(0));
+        QCOMPARE(registry->stats(id).posted, quint64(3));
         registry->unregisterWindow(id);
     }
 

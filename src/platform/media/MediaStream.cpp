@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_LINUX
 #include <pthread.h>
+#include <time.h>
 #endif
 
 extern "C" {
@@ -122,7 +123,16 @@ struct MediaStream::Private
     std::deque<Pending> ahead;
     int decodeAhead = 1;
     void presentAhead();
-    bool present(Pending& p);
+    Clock::time_point dueTime(const Pending& p);
+    void deliver(Pending& p, Clock::time_point due);
+    // When each frame handed on is (or was) shown, for positionMs().
+    struct Shown
+    {
+        Clock::time_point due;
+        int64_t positionMs;
+    };
+    std::deque<Shown> timeline;
+    void dropUnshown();
     bool waitUntil(Clock::time_point due);
     void runTasks();
     void applySeek();
@@ -184,6 +194,8 @@ void MediaStream::stop()
         Q_ASSERT(d->thread.get_id() != std::this_thread::get_id());
         d->thread.join();
     }
+    // Frames handed to the registry for later must not appear after the stream stopped.
+    d->dropUnshown();
     std::lock_guard<std::mutex> guard(d->lock);
     d->tasks.clear();
 }
@@ -272,6 +284,8 @@ void MediaStream::setPaused(bool paused)
 {
     d->paused = paused;
     d->resync = true;
+    if (paused)
+        d->dropUnshown();   // the picture stops now, not after the frames already handed on
     std::lock_guard<std::mutex> guard(d->lock);
     d->wake.notify_all();
 }
@@ -293,7 +307,16 @@ void MediaStream::seekTo(qint64 positionMs)
     d->wake.notify_all();
 }
 
-qint64 MediaStream::positionMs() const { return d->positionMs.load(); }
+qint64 MediaStream::positionMs() const
+{
+    std::lock_guard<std::mutex> guard(d->lock);
+    const auto now = Clock::now();
+    while (!d->timeline.empty() && d->timeline.front().due <= now) {
+        d->positionMs = d->timeline.front().positionMs;
+        d->timeline.pop_front();
+    }
+    return d->positionMs.load();
+}
 qint64 MediaStream::durationMs() const { return d->durationMs.load(); }
 
 // ---- stream thread ----
@@ -318,6 +341,14 @@ void MediaStream::Private::run()
     if (opened)
         ended = readLoop(reason);
     close();
+#ifdef Q_OS_LINUX
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stats.threadCpuSeconds = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
+    }
+#endif
     running = false;
     if (ended && !stopRequested.load())
         finish(reason);
@@ -510,6 +541,7 @@ void MediaStream::Private::applySeek()
     avcodec_flush_buffers(dec);
     av_bsf_flush(bsf);
     ahead.clear();
+    dropUnshown();
     skipUntilUs = targetUs;
     passBaseUs = 0;
     nextPassUs = AV_NOPTS_VALUE;
@@ -619,32 +651,47 @@ void MediaStream::Private::handleFrame(AVFrame* decoded)
 
 void MediaStream::Private::presentAhead()
 {
+    // Paced frames for a window are handed to the registry with the time they are due, a whole batch
+    // at once; this thread then sleeps until one frame is left to show. Otherwise each frame is waited
+    // for and handed on at its time.
+    const bool scheduled = opt.window && opt.pace;
+    bool posted = false;
+    Clock::time_point lastDue;
     while (!ahead.empty()) {
         Pending p = std::move(ahead.front());
         ahead.pop_front();
-        if (!present(p)) {
+        const Clock::time_point due = opt.pace ? dueTime(p) : Clock::now();
+        if (!scheduled && opt.pace && !waitUntil(due)) {
             ahead.clear();   // stopped or seeking: these frames are not shown
             return;
         }
+        deliver(p, due);
+        posted = true;
+        lastDue = due;
     }
+    if (scheduled && posted)
+        waitUntil(lastDue - std::chrono::microseconds(int64_t(frameUs / speed.load())));
 }
 
-bool MediaStream::Private::present(Pending& p)
+Clock::time_point MediaStream::Private::dueTime(const Pending& p)
 {
-    if (opt.pace) {
-        const int64_t mediaUs = int64_t(p.mediaUs / speed.load());
-        const auto now = Clock::now();
-        if (resync.exchange(false) || now - (clockBase + std::chrono::microseconds(mediaUs))
-                > std::chrono::microseconds(kResyncLateUs))
-            clockBase = now - std::chrono::microseconds(mediaUs);
-        if (!waitUntil(clockBase + std::chrono::microseconds(mediaUs)))
-            return false;
-    }
-    positionMs = (p.ptsUs - sourceStartUs) / 1000;
+    const int64_t mediaUs = int64_t(p.mediaUs / speed.load());
+    const auto now = Clock::now();
+    if (resync.exchange(false) || now - (clockBase + std::chrono::microseconds(mediaUs))
+            > std::chrono::microseconds(kResyncLateUs))
+        clockBase = now - std::chrono::microseconds(mediaUs);
+    return clockBase + std::chrono::microseconds(mediaUs);
+}
 
+void MediaStream::Private::deliver(Pending& p, Clock::time_point due)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        timeline.push_back({due, (p.ptsUs - sourceStartUs) / 1000});
+    }
     if (!p.image.isNull()) {
         if (opt.window)
-            VideoWindowRegistry::instance()->post(opt.window, std::move(p.image));
+            VideoWindowRegistry::instance()->postAt(opt.window, std::move(p.image), due);
         else
             cb.frame(p.image, p.ptsUs);
         std::lock_guard<std::mutex> guard(lock);
@@ -664,7 +711,6 @@ bool MediaStream::Private::present(Pending& p)
         if (cb.firstFrame)
             cb.firstFrame(copy);
     }
-    return true;
 }
 
 bool MediaStream::Private::waitUntil(Clock::time_point due)
@@ -689,6 +735,19 @@ bool MediaStream::Private::waitUntil(Clock::time_point due)
             return stopRequested.load() || !tasks.empty() || seekTargetMs.load() >= 0 || paused.load();
         });
     }
+}
+
+void MediaStream::Private::dropUnshown()
+{
+    if (opt.window)
+        VideoWindowRegistry::instance()->discardQueued(opt.window);
+    std::lock_guard<std::mutex> guard(lock);
+    const auto now = Clock::now();
+    while (!timeline.empty() && timeline.front().due <= now) {
+        positionMs = timeline.front().positionMs;
+        timeline.pop_front();
+    }
+    timeline.clear();
 }
 
 void MediaStream::Private::runTasks()

@@ -31,6 +31,7 @@ public:
         quint64 decoded = 0;
         quint64 converted = 0;      // frames scaled and handed on
         qint64 firstFrameMs = -1;   // from start() to the first frame handed on, -1 before it
+        double threadCpuSeconds = 0; // CPU time of the stream thread, known once it has ended
     };
 
     MediaStream(const MediaOptions& options, const Callbacks& callbacks);

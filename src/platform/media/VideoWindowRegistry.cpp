@@ -3,12 +3,22 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QTimer>
 #include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+// Timers fire on whole milliseconds: a frame due this soon is shown now rather than a tick later.
+constexpr std::chrono::milliseconds kEarly{2};
+}
 
 VideoWindowRegistry::VideoWindowRegistry(QObject* parent)
     : QObject(parent)
+    , m_timer(new QTimer(this))
 {
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &VideoWindowRegistry::flush);
 }
 
 VideoWindowRegistry* VideoWindowRegistry::instance()
@@ -44,14 +54,12 @@ void VideoWindowRegistry::setWindowSize(WId window, const QSize& pixelSize)
 
 void VideoWindowRegistry::unregisterWindow(WId window)
 {
-    QImage released;   // freed outside the lock
+    std::deque<Queued> released;   // freed outside the lock
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_windows.find(window);
     if (it == m_windows.end())
         return;
-    if (it->hasPending)
-        ++it->stats.dropped;
-    released = std::move(it->pending);
+    released.swap(it->queue);
     m_removed.posted += it->stats.posted;
     m_removed.shown += it->stats.shown;
     m_removed.dropped += it->stats.dropped;
@@ -73,7 +81,11 @@ QSize VideoWindowRegistry::windowSize(WId window) const
 
 bool VideoWindowRegistry::post(WId window, QImage frame)
 {
-    QImage stale;   // the replaced frame is freed outside the lock
+    return postAt(window, std::move(frame), Clock::now());
+}
+
+bool VideoWindowRegistry::postAt(WId window, QImage frame, Clock::time_point due)
+{
     bool queue = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -81,53 +93,91 @@ bool VideoWindowRegistry::post(WId window, QImage frame)
         if (it == m_windows.end())
             return false;
         ++it->stats.posted;
-        if (it->hasPending) {
-            ++it->stats.dropped;
-            stale = std::move(it->pending);
-        }
-        it->pending = std::move(frame);
-        it->hasPending = true;
-        if (!m_flushQueued) {
-            m_flushQueued = true;
-            queue = true;
+        auto& q = it->queue;
+        if (q.empty() || q.back().due <= due)
+            q.push_back({due, std::move(frame)});
+        else
+            q.insert(std::upper_bound(q.begin(), q.end(), due, [](auto t, const Queued& e) { return t < e.due; }),
+                     Queued{due, std::move(frame)});
+        if (due < m_wakeFor) {
+            m_wakeFor = due;
+            if (!m_scheduleQueued) {
+                m_scheduleQueued = true;
+                queue = true;
+            }
         }
     }
     if (queue)
-        QMetaObject::invokeMethod(this, "scheduleFlush", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "schedule", Qt::QueuedConnection);
     return true;
 }
 
-void VideoWindowRegistry::scheduleFlush()
+void VideoWindowRegistry::discardQueued(WId window)
 {
-    // Frames of many windows arrive at unrelated times; showing them together on a short tick paints
-    // them in one pass of the repaint manager instead of one pass each.
-    const qint64 wait = m_sinceFlush.isValid() ? kFlushIntervalMs - m_sinceFlush.elapsed() : 0;
-    if (wait <= 0)
+    std::deque<Queued> released;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        released.swap(it->queue);
+}
+
+void VideoWindowRegistry::schedule()
+{
+    Clock::time_point wakeFor;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_scheduleQueued = false;
+        wakeFor = m_wakeFor;
+    }
+    if (wakeFor == Clock::time_point::max())
+        return;
+    const auto earliest = std::max(wakeFor, m_lastFlush + std::chrono::milliseconds(kFlushIntervalMs));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(earliest - Clock::now()).count();
+    if (wait <= 0) {
+        m_timer->stop();
         flush();
-    else
-        QTimer::singleShot(int(wait), Qt::PreciseTimer, this, &VideoWindowRegistry::flush);
+    } else if (!m_timer->isActive() || m_timer->remainingTime() > wait) {
+        m_timer->start(int(wait));
+    }
 }
 
 void VideoWindowRegistry::flush()
 {
-    m_sinceFlush.start();
     struct Delivery
     {
         WId window;
         QImage frame;
     };
     QVarLengthArray<Delivery, 32> deliveries;
+    std::deque<QImage> stale;   // freed outside the lock
+    const auto now = Clock::now();
+    m_lastFlush = now;
+    Clock::time_point next = Clock::time_point::max();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_flushQueued = false;
         for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
-            if (!it->hasPending)
-                continue;
-            it->hasPending = false;
-            ++it->stats.shown;
-            deliveries.append({it.key(), std::move(it->pending)});
-            it->pending = QImage();
+            auto& q = it->queue;
+            int due = 0;
+            while (due < int(q.size()) && q[size_t(due)].due <= now + kEarly)
+                ++due;
+            if (due > 0) {
+                // Of the frames due, the newest is shown; the older ones came too late to be seen.
+                for (int i = 0; i + 1 < due; ++i)
+                    stale.push_back(std::move(q[size_t(i)].frame));
+                it->stats.dropped += quint64(due - 1);
+                ++it->stats.shown;
+                deliveries.append({it.key(), std::move(q[size_t(due - 1)].frame)});
+                q.erase(q.begin(), q.begin() + due);
+            }
+            if (!q.empty())
+                next = std::min(next, q.front().due);
         }
+        m_wakeFor = next;
+    }
+    if (next != Clock::time_point::max()) {
+        const auto earliest = std::max(next, now + std::chrono::milliseconds(kFlushIntervalMs));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(earliest - now).count();
+        m_timer->start(int(std::max<qint64>(0, wait)));
     }
     // Surfaces are called without the lock (they may unregister); one that left the registry meanwhile
     // is skipped. Only this thread registers and unregisters, so the surface pointer is still valid.

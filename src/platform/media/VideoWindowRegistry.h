@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QImage>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 #include <qwindowdefs.h>
 
+#include <chrono>
+#include <deque>
 #include <mutex>
 
 // Whatever shows frames of one native window (a stream widget). Called on the GUI thread only.
@@ -18,21 +20,25 @@ public:
 };
 
 // The video windows of the process, by native window id. Widgets register on the GUI thread; decoder
-// threads ask whether a window exists and what size it has, and post frames. Only the newest frame of
-// each window is kept: a frame replaced before the GUI thread showed it is dropped and counted. Frames
-// reach the surfaces on the GUI thread; no other thread touches a widget.
+// threads ask whether a window exists and what size it has, and post frames, each to be shown now or at
+// a given time. Frames reach the surfaces on the GUI thread, on one timer for all windows; of the frames
+// of a window that are due, only the newest is shown and the others are dropped and counted. No other
+// thread touches a widget.
 class VideoWindowRegistry : public QObject
 {
     Q_OBJECT
 public:
+    using Clock = std::chrono::steady_clock;
+
     struct Stats
     {
         quint64 posted = 0;
         quint64 shown = 0;     // handed to the surface
-        quint64 dropped = 0;   // replaced by a newer frame before it was shown
+        quint64 dropped = 0;   // replaced by a newer due frame before it was shown
     };
 
-    // Shortest time between two deliveries to the surfaces (frames wait at most this long).
+    // Shortest time between two deliveries to the surfaces: frames of many windows due close together
+    // are painted in one pass of the repaint manager.
     static constexpr int kFlushIntervalMs = 10;
 
     // Lives on the application's thread; safe to call from any thread once the application exists.
@@ -46,29 +52,39 @@ public:
     // Any thread.
     bool contains(WId window) const;
     QSize windowSize(WId window) const;   // invalid when not registered
-    bool post(WId window, QImage frame);   // false when the window is not registered
+    bool post(WId window, QImage frame);   // to be shown at once; false when the window is not registered
+    bool postAt(WId window, QImage frame, Clock::time_point due);
+    // Drops the frames of the window that are not shown yet (seek, pause, stop); not counted as dropped.
+    void discardQueued(WId window);
     Stats stats(WId window) const;
     Stats totals() const;
 
 private slots:
-    void scheduleFlush();
+    void schedule();
     void flush();
 
 private:
     explicit VideoWindowRegistry(QObject* parent = nullptr);
 
+    struct Queued
+    {
+        Clock::time_point due;
+        QImage frame;
+    };
     struct Entry
     {
         VideoSurface* surface = nullptr;
         QSize size;
-        QImage pending;
-        bool hasPending = false;
+        std::deque<Queued> queue;   // by due time
         Stats stats;
     };
 
     mutable std::mutex m_lock;
     QHash<WId, Entry> m_windows;
     Stats m_removed;            // counts of windows gone, kept for totals()
-    bool m_flushQueued = false;
-    QElapsedTimer m_sinceFlush;
+    // Earliest due frame the timer has been asked to wake for; max() when none.
+    Clock::time_point m_wakeFor = Clock::time_point::max();
+    bool m_scheduleQueued = false;
+    QTimer* m_timer = nullptr;
+    Clock::time_point m_lastFlush;
 };
