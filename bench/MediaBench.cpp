@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     std::printf("clip 640x360 25 fps H.264 (10 s, looped), grid %dx%d, %d s per run, %d CPUs\n\n", grid.width(),
                 grid.height(), seconds, QThread::idealThreadCount());
     std::printf("%3s %9s %8s | %7s %7s %7s %9s %8s %8s %6s | %7s %7s %7s | %9s %9s | %8s\n", "N", "cell", "frames",
-                "cpu s", "gui s", "strm s", "decode s", "floor s", "paced s", "ratio", "shown", "dropped", "late", "ttff max", "ttff med", "peak MB");
+                "cpu s", "gui s", "strm s", "decode s", "floor s", "paced s", "ratio", "shown", "dropped", "target", "ttff max", "ttff med", "peak MB");
 
     for (int n : counts) {
         const StandInRun r = runStandIns(clip, n, grid, seconds);
@@ -210,14 +210,14 @@ int main(int argc, char** argv)
         std::printf("%3d %4dx%-4d %8llu | %7.2f %7.2f %7.2f %9.2f %8.2f %8.2f %6.2f | %7llu %7llu %7lld | %7lldms %7lldms | %8.0f\n", n,
                     r.cell.width(), r.cell.height(), static_cast<unsigned long long>(r.decoded), r.cpu, r.guiCpu, r.streamCpu, decodeOnly,
                     floor, pacedFloor, floor > 0 ? r.cpu / floor : 0.0, static_cast<unsigned long long>(r.painted),
-                    static_cast<unsigned long long>(r.dropped), static_cast<long long>(expected - qint64(r.painted)),
+                    static_cast<unsigned long long>(r.dropped), static_cast<long long>(expected),
                     static_cast<long long>(ttff.back()), static_cast<long long>(ttff[ttff.size() / 2]), r.peakRssMb);
         std::fflush(stdout);
     }
     std::printf("\ncpu s: the stand-ins (decode threads, registry, painting); decode s: decoding alone; floor s: "
                 "decoding plus converting to RGB32 at the cell size;\npaced s: the same floor paced at 25 fps frame by "
                 "frame, as real-time playback must; ratio = cpu / floor;\nshown: frames painted; "
-                "dropped: frames replaced before they were painted; late: %d fps x N x seconds minus shown; "
+                "dropped: frames replaced before they were painted; target: %d fps x N x seconds; "
                 "ttff: play to first frame in the widget.\n", 25);
     return 0;
 }
