@@ -82,6 +82,7 @@ struct StandInRun
     quint64 decoded = 0;
     quint64 painted = 0;
     quint64 dropped = 0;
+    quint64 droppedUnpainted = 0;   // of them: handed to the widget but replaced before a paint
     double peakRssMb = 0;
     std::vector<quint64> framesPerStream;
     std::vector<qint64> firstFrameMs;
@@ -151,6 +152,7 @@ StandInRun runStandIns(const QString& clip, int n, const QSize& grid, int second
     for (auto& w : widgets) {
         r.painted += w->framesPainted();
         r.dropped += w->framesSkipped();
+        r.droppedUnpainted += w->framesSkipped();
     }
     return r;
 }
@@ -212,6 +214,10 @@ int main(int argc, char** argv)
                     floor, pacedFloor, floor > 0 ? r.cpu / floor : 0.0, static_cast<unsigned long long>(r.painted),
                     static_cast<unsigned long long>(r.dropped), static_cast<long long>(expected),
                     static_cast<long long>(ttff.back()), static_cast<long long>(ttff[ttff.size() / 2]), r.peakRssMb);
+        if (r.dropped)
+            std::printf("    dropped in the registry %llu, unpainted in the widgets %llu\n",
+                        static_cast<unsigned long long>(r.dropped - r.droppedUnpainted),
+                        static_cast<unsigned long long>(r.droppedUnpainted));
         std::fflush(stdout);
     }
     std::printf("\ncpu s: the stand-ins (decode threads, registry, painting); decode s: decoding alone; floor s: "
