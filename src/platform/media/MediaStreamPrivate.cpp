@@ -1,0 +1,473 @@
+#include "MediaStreamPrivate.h"
+
+#include "AnnexBWriter.h"
+#include "VideoWindowRegistry.h"
+
+#include <QUrl>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <time.h>
+#endif
+
+extern "C" {
+#include <libavutil/time.h>
+}
+
+using Clock = std::chrono::steady_clock;
+
+int MediaStream::Private::interrupt(void* opaque)
+{
+    auto* p = static_cast<Private*>(opaque);
+    if (p->stopRequested.load())
+        return 1;
+    const int64_t deadline = p->deadlineUs.load();
+    if (deadline && av_gettime_relative() > deadline) {
+        p->timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+void MediaStream::Private::run()
+{
+#ifdef Q_OS_LINUX
+    pthread_setname_np(pthread_self(), "media-stream");
+#endif
+    MediaEnd reason = MediaEnd::EndOfStream;
+    const bool opened = open(reason);
+    if (opened && !stopRequested.load()) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            info.width = dec->width;
+            info.height = dec->height;
+        }
+        if (cb.opened)
+            cb.opened(info);
+    }
+    bool ended = !opened;
+    if (opened)
+        ended = readLoop(reason);
+    close();
+#ifdef Q_OS_LINUX
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stats.threadCpuSeconds = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
+    }
+#endif
+    running = false;
+    if (ended && !stopRequested.load())
+        finish(reason);
+}
+
+void MediaStream::Private::finish(MediaEnd reason)
+{
+    if (cb.ended)
+        cb.ended(reason, hadFrame);
+}
+
+bool MediaStream::Private::open(MediaEnd& reason)
+{
+    if (!opt.allowedSchemes.isEmpty()) {
+        const QString scheme = QUrl(opt.source).scheme().toLower();
+        if (scheme.isEmpty() || !opt.allowedSchemes.contains(scheme)) {
+            reason = MediaEnd::Refused;
+            return false;
+        }
+    }
+    fmt = avformat_alloc_context();
+    fmt->interrupt_callback.callback = &Private::interrupt;
+    fmt->interrupt_callback.opaque = this;
+    AVDictionary* dict = nullptr;
+    if (!opt.protocolWhitelist.isEmpty())
+        av_dict_set(&dict, "protocol_whitelist", opt.protocolWhitelist.constData(), 0);
+    if (opt.readTimeoutMs > 0)
+        av_dict_set_int(&dict, "rw_timeout", int64_t(opt.readTimeoutMs) * 1000, 0);
+    deadlineUs = opt.openTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.openTimeoutMs) * 1000 : 0;
+    int ret = avformat_open_input(&fmt, opt.source.toUtf8().constData(), nullptr, &dict);
+    av_dict_free(&dict);
+    if (ret < 0) {
+        fmt = nullptr;   // freed by avformat_open_input
+        reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
+        return false;
+    }
+    // The first frame matters more than exact stream details.
+    fmt->max_analyze_duration = 1000000;
+    ret = avformat_find_stream_info(fmt, nullptr);
+    videoIndex = ret < 0 ? -1 : av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0) {
+        reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
+        return false;
+    }
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        fmt->streams[i]->discard = int(i) == videoIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    AVStream* st = fmt->streams[videoIndex];
+    timeBase = st->time_base;
+    sourceStartUs = st->start_time != AV_NOPTS_VALUE ? av_rescale_q(st->start_time, timeBase, AV_TIME_BASE_Q) : 0;
+    if (fmt->duration > 0)
+        durationMs = fmt->duration / 1000;
+    AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+    const double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    if (fps > 0 && fps < 1000)
+        frameUs = int64_t(1000000 / fps);
+
+    isH264 = st->codecpar->codec_id == AV_CODEC_ID_H264;
+    const char* filterName = isH264 ? "h264_mp4toannexb"
+        : st->codecpar->codec_id == AV_CODEC_ID_HEVC ? "hevc_mp4toannexb" : "null";
+    const AVBitStreamFilter* filter = av_bsf_get_by_name(filterName);
+    if (!filter || av_bsf_alloc(filter, &bsf) < 0 || avcodec_parameters_copy(bsf->par_in, st->codecpar) < 0) {
+        reason = MediaEnd::OpenFailed;
+        return false;
+    }
+    bsf->time_base_in = timeBase;
+    if (av_bsf_init(bsf) < 0) {
+        reason = MediaEnd::OpenFailed;
+        return false;
+    }
+    // The decoder reads the filtered (Annex-B) packets, so it gets the filtered parameters.
+    const AVCodec* codec = avcodec_find_decoder(bsf->par_out->codec_id);
+    dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!dec || avcodec_parameters_to_context(dec, bsf->par_out) < 0) {
+        reason = MediaEnd::OpenFailed;
+        return false;
+    }
+    dec->thread_count = qMax(1, opt.decoderThreads);
+    dec->pkt_timebase = timeBase;
+    if (avcodec_open2(dec, codec, nullptr) < 0) {
+        reason = MediaEnd::OpenFailed;
+        return false;
+    }
+    const QString scheme = QUrl(opt.source).scheme();
+    const bool localFile = opt.allowedSchemes.isEmpty() && (scheme.size() <= 1 || scheme == QLatin1String("file"));
+    // A network source is shown as it arrives: waiting for a batch would add its length as latency.
+    decodeAhead = opt.pace && localFile ? qMax(1, opt.decodeAhead) : 1;
+    pkt = av_packet_alloc();
+    filtered = av_packet_alloc();
+    frame = av_frame_alloc();
+
+    std::lock_guard<std::mutex> guard(lock);
+    info.width = st->codecpar->width;
+    info.height = st->codecpar->height;
+    info.frameRate = fps;
+    info.codec = codec->name;
+    if (isH264)
+        info.parameterSets = AnnexBWriter::parameterSetsFromExtradata(bsf->par_out->extradata,
+                                                                      bsf->par_out->extradata_size);
+    return true;
+}
+
+void MediaStream::Private::close()
+{
+    deadlineUs = 0;
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    av_packet_free(&filtered);
+    avcodec_free_context(&dec);
+    av_bsf_free(&bsf);
+    sws_freeContext(sws);
+    sws = nullptr;
+    if (fmt)
+        avformat_close_input(&fmt);
+}
+
+bool MediaStream::Private::readLoop(MediaEnd& reason)
+{
+    while (!stopRequested.load()) {
+        runTasks();
+        if (seekTargetMs.load() >= 0)
+            applySeek();
+        if (paused.load()) {
+            std::unique_lock<std::mutex> lk(lock);
+            wake.wait_for(lk, std::chrono::milliseconds(200));
+            continue;
+        }
+        deadlineUs = opt.readTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.readTimeoutMs) * 1000 : 0;
+        const int ret = av_read_frame(fmt, pkt);
+        deadlineUs = 0;
+        if (ret == AVERROR_EOF || (ret < 0 && fmt->pb && avio_feof(fmt->pb) && !timedOut.load())) {
+            decode(nullptr);   // the frames still inside the decoder
+            presentAhead();
+            if (stopRequested.load())
+                return false;
+            if (opt.loop && hadFrame && rewind())
+                continue;
+            reason = MediaEnd::EndOfStream;
+            return true;
+        }
+        if (ret == AVERROR(EAGAIN))
+            continue;
+        if (ret < 0) {
+            if (stopRequested.load())
+                return false;
+            reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::ReadError;
+            return true;
+        }
+        if (pkt->stream_index != videoIndex) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        if (av_bsf_send_packet(bsf, pkt) < 0) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        while (av_bsf_receive_packet(bsf, filtered) == 0) {
+            handlePacket(filtered);
+            av_packet_unref(filtered);
+        }
+    }
+    return false;
+}
+
+bool MediaStream::Private::rewind()
+{
+    // Timestamp seeks of MPEG-TS and raw streams land past the first key frame; their start is byte 0.
+    const bool byteStart = (fmt->iformat->flags & (AVFMT_TS_DISCONT | AVFMT_GENERIC_INDEX))
+        && !(fmt->iformat->flags & AVFMT_NO_BYTE_SEEK);
+    const int64_t start = fmt->streams[videoIndex]->start_time != AV_NOPTS_VALUE ? fmt->streams[videoIndex]->start_time : 0;
+    if (!(byteStart && av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) >= 0)
+        && av_seek_frame(fmt, videoIndex, start, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(dec);
+    av_bsf_flush(bsf);
+    // The next pass continues the timeline where this one ended, whether the source's timestamps start
+    // again (files) or go on (raw streams): fixed at the pass's first frame.
+    if (firstPtsUs != AV_NOPTS_VALUE && lastPtsUs != AV_NOPTS_VALUE)
+        nextPassUs = passBaseUs + lastPtsUs - firstPtsUs + frameUs;
+    return true;
+}
+
+void MediaStream::Private::applySeek()
+{
+    const int64_t targetMs = seekTargetMs.exchange(-1);
+    if (targetMs < 0)
+        return;
+    const int64_t targetUs = sourceStartUs + targetMs * 1000;
+    if (av_seek_frame(fmt, -1, targetUs, AVSEEK_FLAG_BACKWARD) < 0)
+        return;
+    avcodec_flush_buffers(dec);
+    av_bsf_flush(bsf);
+    ahead.clear();
+    dropUnshown();
+    skipUntilUs = targetUs;
+    passBaseUs = 0;
+    nextPassUs = AV_NOPTS_VALUE;
+    lastPtsUs = AV_NOPTS_VALUE;
+    resync = true;
+}
+
+void MediaStream::Private::handlePacket(AVPacket* packet)
+{
+    const bool key = packet->flags & AV_PKT_FLAG_KEY;
+    const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE ? av_rescale_q(packet->pts, timeBase, AV_TIME_BASE_Q) : 0;
+    QByteArray parameterSets;
+    if (isH264 && key)
+        parameterSets = AnnexBWriter::extractParameterSets(packet->data, packet->size);
+
+    std::shared_ptr<std::function<void(const MediaPacket&)>> callback;
+    std::function<void()> started;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++stats.packets;
+        if (!parameterSets.isEmpty() && parameterSets != info.parameterSets)
+            info.parameterSets = parameterSets;
+        callback = packetCb;
+        if (writer && writer->write(packet->data, packet->size, key, info.parameterSets))
+            started = std::move(recordStarted);
+    }
+    if (started)
+        started();
+    if (callback)
+        (*callback)(MediaPacket{packet->data, packet->size, key, ptsUs});
+    decode(packet);
+}
+
+void MediaStream::Private::decode(AVPacket* packet)
+{
+    if (avcodec_send_packet(dec, packet) < 0 && packet)
+        return;
+    while (!stopRequested.load() && avcodec_receive_frame(dec, frame) == 0) {
+        handleFrame(frame);
+        av_frame_unref(frame);
+    }
+}
+
+QImage MediaStream::Private::convert(AVFrame* decoded, const QSize& size)
+{
+    // The stream's own frames come from its pool; grabFrame (other threads) makes a plain image.
+    QImage image = decoded == frame ? pool->image(size) : QImage(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    SwsContext* ctx = decoded == frame ? sws : nullptr;   // grabFrame (other threads) uses its own
+    ctx = sws_getCachedContext(ctx, decoded->width, decoded->height, AVPixelFormat(decoded->format),
+                               size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR,
+                               nullptr, nullptr, nullptr);
+    if (!ctx)
+        return QImage();
+    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int lines[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(ctx, decoded->data, decoded->linesize, 0, decoded->height, dst, lines);
+    if (decoded == frame)
+        sws = ctx;
+    else
+        sws_freeContext(ctx);
+    return image;
+}
+
+void MediaStream::Private::handleFrame(AVFrame* decoded)
+{
+    int64_t pts = decoded->best_effort_timestamp;
+    int64_t ptsUs = pts != AV_NOPTS_VALUE ? av_rescale_q(pts, timeBase, AV_TIME_BASE_Q)
+        : (lastPtsUs != AV_NOPTS_VALUE ? lastPtsUs + frameUs : sourceStartUs);
+    if (skipUntilUs != AV_NOPTS_VALUE) {
+        if (ptsUs + frameUs / 2 < skipUntilUs)
+            return;   // decoded only to reach the seek target
+        skipUntilUs = AV_NOPTS_VALUE;
+    }
+    if (firstPtsUs == AV_NOPTS_VALUE)
+        firstPtsUs = ptsUs;
+    if (nextPassUs != AV_NOPTS_VALUE) {
+        passBaseUs = nextPassUs - (ptsUs - firstPtsUs);
+        nextPassUs = AV_NOPTS_VALUE;
+    }
+    lastPtsUs = ptsUs;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++stats.decoded;
+        av_frame_unref(lastFrame);
+        av_frame_ref(lastFrame, decoded);
+    }
+
+    Pending p;
+    QSize size;
+    if (opt.window)
+        size = VideoWindowRegistry::instance()->windowSize(opt.window);
+    else if (cb.frame)
+        size = opt.frameSize.isEmpty() ? QSize(decoded->width, decoded->height) : opt.frameSize;
+    if (!size.isEmpty())
+        p.image = convert(decoded, size);
+    p.mediaUs = passBaseUs + ptsUs - firstPtsUs;
+    p.ptsUs = ptsUs;
+    p.width = decoded->width;
+    p.height = decoded->height;
+    ahead.push_back(std::move(p));
+    // The first frame goes out at once; later ones in batches when decoding ahead.
+    if (!hadFrame || int(ahead.size()) >= decodeAhead)
+        presentAhead();
+}
+
+void MediaStream::Private::presentAhead()
+{
+    // Paced frames for a window are handed to the registry with the time they are due, a whole batch
+    // at once; this thread then sleeps until one frame is left to show. Otherwise each frame is waited
+    // for and handed on at its time.
+    const bool scheduled = opt.window && opt.pace;
+    bool posted = false;
+    Clock::time_point lastDue;
+    while (!ahead.empty()) {
+        Pending p = std::move(ahead.front());
+        ahead.pop_front();
+        const Clock::time_point due = opt.pace ? dueTime(p) : Clock::now();
+        if (!scheduled && opt.pace && !waitUntil(due)) {
+            ahead.clear();   // stopped or seeking: these frames are not shown
+            return;
+        }
+        deliver(p, due);
+        posted = true;
+        lastDue = due;
+    }
+    if (scheduled && posted)
+        waitUntil(lastDue - std::chrono::microseconds(int64_t(frameUs / speed.load())));
+}
+
+Clock::time_point MediaStream::Private::dueTime(const Pending& p)
+{
+    const int64_t mediaUs = int64_t(p.mediaUs / speed.load());
+    const auto now = Clock::now();
+    if (resync.exchange(false) || now - (clockBase + std::chrono::microseconds(mediaUs))
+            > std::chrono::microseconds(kResyncLateUs))
+        clockBase = now - std::chrono::microseconds(mediaUs);
+    return clockBase + std::chrono::microseconds(mediaUs);
+}
+
+void MediaStream::Private::deliver(Pending& p, Clock::time_point due)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        timeline.push_back({due, (p.ptsUs - sourceStartUs) / 1000});
+    }
+    if (!p.image.isNull()) {
+        if (opt.window)
+            VideoWindowRegistry::instance()->postAt(opt.window, std::move(p.image), due);
+        else
+            cb.frame(p.image, p.ptsUs);
+        std::lock_guard<std::mutex> guard(lock);
+        ++stats.converted;
+        if (stats.firstFrameMs < 0)
+            stats.firstFrameMs = startClock.elapsed();
+    }
+    if (!hadFrame) {
+        hadFrame = true;
+        MediaStreamInfo copy;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            info.width = p.width;
+            info.height = p.height;
+            copy = info;
+        }
+        if (cb.firstFrame)
+            cb.firstFrame(copy);
+    }
+}
+
+bool MediaStream::Private::waitUntil(Clock::time_point due)
+{
+    for (;;) {
+        runTasks();
+        if (stopRequested.load() || seekTargetMs.load() >= 0)
+            return false;
+        std::unique_lock<std::mutex> lk(lock);
+        if (Clock::now() >= due && !paused.load())
+            return true;
+        if (paused.load()) {
+            wake.wait_for(lk, std::chrono::milliseconds(200));
+            if (!paused.load()) {
+                lk.unlock();
+                resync = true;
+                return true;
+            }
+            continue;
+        }
+        wake.wait_until(lk, due, [this] {
+            return stopRequested.load() || !tasks.empty() || seekTargetMs.load() >= 0 || paused.load();
+        });
+    }
+}
+
+void MediaStream::Private::dropUnshown()
+{
+    if (opt.window)
+        VideoWindowRegistry::instance()->discardQueued(opt.window);
+    std::lock_guard<std::mutex> guard(lock);
+    const auto now = Clock::now();
+    while (!timeline.empty() && timeline.front().due <= now) {
+        positionMs = timeline.front().positionMs;
+        timeline.pop_front();
+    }
+    timeline.clear();
+}
+
+void MediaStream::Private::runTasks()
+{
+    std::deque<std::function<void()>> pending;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pending.swap(tasks);
+    }
+    for (auto& task : pending) {
+        if (stopRequested.load())
+            break;
+        task();
+    }
+}
