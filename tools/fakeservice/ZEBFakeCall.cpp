@@ -55,7 +55,7 @@ QString ZEBFakeCall::mediaUrl(const QString& file) const
     return baseUrl + QStringLiteral("media/") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
 }
 
-ZEBFakeFields fields(const char* spec)
+ZEBFakeFields fields(const char* list)
 {
     static const QHash<QString, ZEBFakeCall::Kind> kinds{{"text", ZEBFakeCall::Text},
                                                          {"number", ZEBFakeCall::Number},
@@ -63,7 +63,7 @@ ZEBFakeFields fields(const char* spec)
                                                          {"list", ZEBFakeCall::List},
                                                          {"text-or-null", ZEBFakeCall::TextOrNull}};
     ZEBFakeFields out;
-    for (const QString& item : QString::fromLatin1(spec).split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : QString::fromLatin1(list).split(' ', Qt::SkipEmptyParts)) {
         const int colon = item.indexOf(':');
         const QString kind = colon < 0 ? QStringLiteral("text") : item.mid(colon + 1);
         Q_ASSERT(kinds.contains(kind));

@@ -23,4 +23,4 @@ struct ZEBFakeRoute
 
 // Body keys from a list like "serial grid:number camera_list:list"; a key without a kind is text. Kinds:
 // text, number, flag, list, text-or-null.
-ZEBFakeFields fields(const char* spec);
+ZEBFakeFields fields(const char* list);
