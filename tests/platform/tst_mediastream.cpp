@@ -5,6 +5,7 @@
 #include "media/FramePool.h"
 #include "media/MediaStream.h"
 #include "media/VideoFrameWidget.h"
+#include "media/VideoWindowRegistry.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -274,6 +275,41 @@ private slots:
         stream.setPaused(false);
         QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 3000);
         QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
+    }
+
+    // A pause stops what a window is handed at once, frames decoded before it but not handed on included.
+    void pauseHandsNothingMoreToTheWindow()
+    {
+        struct NullSurface : VideoSurface
+        {
+            void presentFrame(QImage) override {}
+        } surface;
+        auto* registry = VideoWindowRegistry::instance();
+        const WId id = 0x6001;
+        registry->registerWindow(id, &surface, QSize(32, 18));
+        MediaOptions o;
+        o.source = m_mp4;
+        o.window = id;
+        o.decodeAhead = 1;
+        MediaStream stream(o, {});
+        std::atomic<int> packets{0};
+        std::atomic<quint64> postedAtPause{0};
+        stream.setPacketCallback([&](const MediaPacket&) {
+            // On the stream's thread, just before the packet's frame is decoded and handed on.
+            if (++packets == 10) {
+                stream.setPaused(true);
+                postedAtPause = registry->stats(id).posted;
+            }
+        });
+        stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(packets.load() >= 10, 10000);
+        QTest::qWait(300);
+        QCOMPARE(packets.load(), 10);
+        QCOMPARE(registry->stats(id).posted, postedAtPause.load());
+        stream.setPaused(false);
+        QTRY_VERIFY_WITH_TIMEOUT(registry->stats(id).posted > postedAtPause.load(), 10000);
+        stream.stop();
+        registry->unregisterWindow(id);
     }
 
     void framePoolRecyclesBuffers()

@@ -366,6 +366,11 @@ void MediaStream::Private::presentAhead()
     bool posted = false;
     Clock::time_point lastDue;
     while (!ahead.empty()) {
+        // A pause holds the frames not handed on yet, so the picture stops at once.
+        if (scheduled && paused.load() && !waitUntil(Clock::now())) {
+            ahead.clear();
+            return;
+        }
         Pending p = std::move(ahead.front());
         ahead.pop_front();
         const Clock::time_point due = opt.pace ? dueTime(p) : Clock::now();
@@ -374,6 +379,9 @@ void MediaStream::Private::presentAhead()
             return;
         }
         deliver(p, due);
+        // Paused while this frame was handed on: setPaused may have cleared the window before it came.
+        if (scheduled && paused.load())
+            dropUnshown();
         posted = true;
         lastDue = due;
     }
