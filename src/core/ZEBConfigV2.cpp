@@ -223,6 +223,10 @@ void ZEBConfigV2::slLogWrite(const QString& text)
     }
     ++sink->started;
     QThread* thread = QThread::create([sink, text] { sink->writeLine(text); });
+    // The caller may be a worker thread that never runs an event loop (SDK callbacks): the thread
+    // object is freed by the main thread, or it would never be.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        thread->moveToThread(app->thread());
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }

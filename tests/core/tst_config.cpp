@@ -14,8 +14,13 @@
 #include <QTcpSocket>
 
 #include <climits>
+#include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
+
+// Qt's object hooks (as debugging tools use them): called from every QObject constructor and destructor.
+extern "C" Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace {
 const QString kConfigPath = QStringLiteral(".//System//Config//config.cfg");
@@ -116,6 +121,54 @@ private:
     int m_accepted = 0;
 };
 
+// The QObjects made off the main thread while a tracker lives and not destroyed yet.
+class OffMainObjects
+{
+public:
+    OffMainObjects()
+    {
+        s_self = this;
+        m_previousAdd = qtHookData[kAddHook];
+        m_previousRemove = qtHookData[kRemoveHook];
+        qtHookData[kAddHook] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemoveHook] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~OffMainObjects()
+    {
+        qtHookData[kAddHook] = m_previousAdd;
+        qtHookData[kRemoveHook] = m_previousRemove;
+        s_self = nullptr;
+    }
+    size_t alive()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_objects.size();
+    }
+
+private:
+    static constexpr int kAddHook = 3; // QHooks::AddQObject
+    static constexpr int kRemoveHook = 4; // QHooks::RemoveQObject
+    static void added(QObject* object)
+    {
+        if (std::this_thread::get_id() == s_mainThread)
+            return;
+        std::lock_guard<std::mutex> lock(s_self->m_lock);
+        s_self->m_objects.insert(object);
+    }
+    static void removed(QObject* object)
+    {
+        std::lock_guard<std::mutex> lock(s_self->m_lock);
+        s_self->m_objects.erase(object);
+    }
+
+    static inline OffMainObjects* s_self = nullptr;
+    static inline const std::thread::id s_mainThread = std::this_thread::get_id();
+    std::mutex m_lock;
+    std::unordered_set<QObject*> m_objects;
+    quintptr m_previousAdd = 0;
+    quintptr m_previousRemove = 0;
+};
+
 // A port on 127.0.0.1 where nothing listens.
 QString deadUrl()
 {
@@ -144,6 +197,7 @@ private slots:
     void logOffWritesNothing();
     void logKeepsSecretsOutOfTheClear();
     void logFromManyThreads();
+    void logThreadsFreedForCallersWithoutEventLoop();
     void personalAndSerialListFlags();
     void probeReply_data();
     void probeReply();
@@ -418,6 +472,30 @@ void TestConfig::logFromManyThreads()
         seen.insert(line.section(QStringLiteral(" === "), 1));
     }
     QCOMPARE(seen.size(), kThreads * kLines);
+}
+
+void TestConfig::logThreadsFreedForCallersWithoutEventLoop()
+{
+    // No connectivity check may make objects of its own meanwhile.
+    qputenv("EKLV_PROBE_URL", QByteArray());
+    writeConfig({"LOG_WRITE: 1"});
+    readConfig();
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(5000));
+    QTest::qWait(50);
+
+    constexpr int kLines = 20;
+    OffMainObjects objects;
+    // Like a device SDK callback thread: it logs and ends, and never runs an event loop.
+    std::thread caller([] {
+        for (int i = 0; i < kLines; ++i)
+            ZEBConfigV2::instance()->slLogWrite(QStringLiteral("sdk %1").arg(i));
+    });
+    caller.join();
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(10000));
+    QCOMPARE(decryptedLines(kLogPath).filter(QStringLiteral(" === sdk ")).size(), kLines);
+    // Every log thread object is freed once its line is written.
+    QTRY_COMPARE_WITH_TIMEOUT(objects.alive(), size_t(0), 5000);
+    qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
 }
 
 void TestConfig::personalAndSerialListFlags()
