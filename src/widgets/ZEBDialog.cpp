@@ -26,6 +26,10 @@ ZEBDialog::ZEBDialog(int type, const QString& title, const QString& description,
 
     m_title = new QLabel(title);
     m_description = new QLabel(description);
+    // Titles and descriptions carry service messages and user-given names: shown as written, never
+    // as rich text.
+    m_title->setTextFormat(Qt::PlainText);
+    m_description->setTextFormat(Qt::PlainText);
     m_close = new QToolButton;
     m_accept = new ZEBButton(acceptText, ZEBButton::primary);
     m_reject = new ZEBButton(rejectText, ZEBButton::secondary);

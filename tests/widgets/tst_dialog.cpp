@@ -133,6 +133,24 @@ private slots:
         QVERIFY(!mask->isVisible());
     }
 
+    // In-app notices carry the service's texts and the save question a user's view name: markup in
+    // them is shown as written.
+    void textsAreShownAsWritten()
+    {
+        const QString markup = QStringLiteral("<b>Gate</b> <img src=\"x.png\"><a href=\"https://example.com\">1</a>");
+        ZEBDialog dialog(2, markup, markup, "Yes", "No");
+        auto* notice = new JVSystemNotice(markup, markup, QStringLiteral("OK"), {}, {});
+        for (QLabel* label : {dialog.titleLabel(), dialog.descriptionLabel(), notice->dialog()->titleLabel(),
+                              notice->dialog()->descriptionLabel()}) {
+            QCOMPARE(label->text(), markup);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            // As rich text the label would only be as wide as "Gate 1".
+            label->setWordWrap(false);
+            QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(markup));
+        }
+        delete notice;
+    }
+
     void noticeCallbacks_data()
     {
         QTest::addColumn<QString>("how");
