@@ -46,6 +46,8 @@ ZEBCompany::ZEBCompany(QWidget* parent)
     QWidget* inner = innerWidget(this, &layout);
     m_icon = iconLabel(QStringLiteral("IMG_Company"), inner);
     m_name = new QLabel(inner);
+    // The company's name comes from the service: shown as written, never as rich text.
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setStyleSheet(QString::fromLatin1(kTitleTextStyle).arg(QStringLiteral("rgba(255, 255, 255, 0.8)")));
     m_name->setText(ZEBTranslator::instance()->translate(ZEBTranslator::Title, QStringLiteral("lbl_company")));
     layout->addSpacing(16);

@@ -8,9 +8,11 @@
 #include "ZEBFontLoader.h"
 #include "ZEBPageView.h"
 #include "ZEBShellHooks.h"
+#include "ZEBTitleWidgets.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QScreen>
 #include <QToolButton>
 
@@ -124,6 +126,21 @@ private slots:
         QTRY_VERIFY(!window->titleIcon().isNull());
         QCOMPARE(window->titleIcon().size(), QSize(24, 24));
         QCOMPARE(service->hits("/media/images/desktop/icon_title_1.4.0_3x.png"), 1);
+    }
+
+    // Company names come from the service: markup in one is shown as written.
+    void companyNameIsShownAsWritten()
+    {
+        const QString markup = QStringLiteral("<b>Kho</b><img src=\"x.png\">");
+        window->company()->setName(markup);
+        QCOMPARE(window->company()->name(), markup);
+        QLabel* shown = nullptr;
+        for (QLabel* label : window->company()->findChildren<QLabel*>()) {
+            if (label->text() == markup)
+                shown = label;
+        }
+        QVERIFY(shown);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
     }
 
     void noLanSearchWithoutUseLocal()
