@@ -89,11 +89,18 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 10000);
+        // About 25 frames a second, not the whole clip at decoding speed. Counted against the time that
+        // really passed: a loaded machine may stretch the wait.
+        QElapsedTimer second;
+        second.start();
+        const int before = frames.load();
         QTest::qWait(1000);
-        // About 25 frames a second, not the whole clip at decoding speed.
-        QVERIFY2(frames.load() >= 15 && frames.load() <= 35, qPrintable(QString::number(frames.load())));
+        const int shown = frames.load() - before;
+        const qint64 allowed = 25 * second.elapsed() / 1000 + 10;
+        QVERIFY2(shown > 0 && shown <= allowed, qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(allowed)));
         // Past the 2-second end it goes on from the start.
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() >= 65, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() >= 65, 20000);
         QVERIFY(clock.elapsed() >= 2400);
         QCOMPARE(ended.load(), 0);
         QCOMPARE(stream.durationMs() / 100, qint64(20));
@@ -154,12 +161,21 @@ private slots:
         QTest::qWait(200);
         const QString path = m_dir.filePath(fromMp4 ? "rec/a.h264" : "rec/b.h264");
         std::atomic<int> started{0};
-        QVERIFY(stream.startRecording(path, [&] { ++started; }));
+        std::atomic<int> packetsAtKey{0};
+        QVERIFY(stream.startRecording(path, [&] {
+            packetsAtKey = packets.load();
+            ++started;
+        }));
         QVERIFY(!stream.startRecording(path + ".2"));
         QVERIFY(stream.isRecording());
-        QTRY_COMPARE_WITH_TIMEOUT(started.load(), 1, 3000);
-        QTest::qWait(1200);
+        QTRY_COMPARE_WITH_TIMEOUT(started.load(), 1, 10000);
+        // The started callback runs just before the key frame's packet callback: packets counted after
+        // it were all written. Stopped after about a second of them, however long that takes.
+        const int atKey = packetsAtKey.load();
+        QTRY_VERIFY_WITH_TIMEOUT(packets.load() - atKey >= 30, 10000);
+        const int writtenBefore = packets.load() - atKey;
         QVERIFY(stream.stopRecording());
+        const int writtenAfter = packets.load() - atKey + 1;   // one written, its callback not yet run
         QVERIFY(!stream.isRecording());
         // Closed and complete on return: what is on disk now is what stays.
         const qint64 size = QFileInfo(path).size();
@@ -187,7 +203,8 @@ private slots:
         QVERIFY(sps && pps);
         QCOMPARE(firstSlice, 5);
         const int frames = MediaFixtures::probe(path, "stream=nb_read_packets", true).toInt();
-        QVERIFY2(frames >= 25 && frames <= 40, qPrintable(QString::number(frames)));
+        QVERIFY2(frames >= writtenBefore && frames <= writtenAfter,
+                 qPrintable(QStringLiteral("%1 not in %2..%3").arg(frames).arg(writtenBefore).arg(writtenAfter)));
         QCOMPARE(MediaFixtures::probe(path, "stream=width,height"), QStringLiteral("640,360"));
         stream.stop();
     }

@@ -168,12 +168,19 @@ private slots:
         QVERIFY(widget);
         const long handle = play(widget.get());
         QVERIFY(handle > 0);
+        Sink sink;
+        QVERIFY(m_sdk->setRealDataCallback(handle, &Sink::onData, reinterpret_cast<qintptr>(&sink)));
         QVERIFY(m_sdk->preRecord(m_login, 0, 0));
         const QString h264 = m_dir.filePath("record.h264");
+        const int beforeStart = sink.data.load();
         QVERIFY(m_sdk->startRecord(handle, h264));
+        const int afterStart = sink.data.load();
         QVERIFY(!m_sdk->startRecord(handle, m_dir.filePath("second.h264"))); // one recording at a time
-        QTest::qWait(1500);
+        // Two seconds of packets, however long they take to come: a key frame (every 25) and what follows.
+        QTRY_VERIFY_WITH_TIMEOUT(sink.data.load() - afterStart >= 50, 15000);
+        const int beforeStop = sink.data.load();
         QVERIFY(m_sdk->stopRecord(handle));
+        const int afterStop = sink.data.load();
         // Closed and complete on return: readable at once, and it no longer grows.
         const qint64 size = QFileInfo(h264).size();
         QVERIFY(size > 1000);
@@ -183,7 +190,12 @@ private slots:
         QCOMPARE(head, QByteArray("\x00\x00\x00\x01", 4));
         QCOMPARE(MediaFixtures::probe(h264, "stream=codec_name"), QString("h264"));
         const int packets = MediaFixtures::probe(h264, "stream=nb_read_packets", true).toInt();
-        QVERIFY2(packets >= 10 && packets <= 60, qPrintable(QString::number(packets)));
+        // Written from the first key frame after the start: at most a group of 25 is skipped, and a packet
+        // is written just before its callback runs.
+        const int least = beforeStop - afterStart - 25;
+        const int most = afterStop - beforeStart + 1;
+        QVERIFY2(packets >= least && packets <= most,
+                 qPrintable(QStringLiteral("%1 not in %2..%3").arg(packets).arg(least).arg(most)));
         QTest::qWait(200);
         QCOMPARE(QFileInfo(h264).size(), size);
         QVERIFY(!m_sdk->stopRecord(handle));

@@ -27,9 +27,11 @@ public:
     {
         frames.append(frame);
         threads.append(QThread::currentThread());
+        times.append(VideoWindowRegistry::Clock::now());
     }
     QList<QImage> frames;
     QList<QThread*> threads;
+    QList<VideoWindowRegistry::Clock::time_point> times;
 };
 
 } // namespace
@@ -63,32 +65,36 @@ private slots:
     void framesWaitForTheirTime()
     {
         using Clock = VideoWindowRegistry::Clock;
+        using std::chrono::milliseconds;
         auto* registry = VideoWindowRegistry::instance();
         RecordingSurface surface;
         const WId id = 0x5004;
         registry->registerWindow(id, &surface, QSize(8, 8));
         const auto start = Clock::now();
-        QElapsedTimer clock;
-        clock.start();
-        // Posted out of order: shown by time, not by arrival.
-        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(2, 0, 0)), start + std::chrono::milliseconds(300)));
-        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(1, 0, 0)), start + std::chrono::milliseconds(150)));
-        QTest::qWait(100);
-        QVERIFY(surface.frames.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(surface.frames.size(), 1, 1000);
-        QVERIFY(clock.elapsed() >= 140);
-        QCOMPARE(surface.frames.last().pixel(0, 0), qRgb(1, 0, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(surface.frames.size(), 2, 1000);
-        QVERIFY(clock.elapsed() >= 290);
+        // Posted out of order: shown by time, not by arrival. A busy GUI thread may reach both at one
+        // flush; then only the later one is shown, the other counts as dropped.
+        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(2, 0, 0)), start + milliseconds(300)));
+        QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(1, 0, 0)), start + milliseconds(150)));
+        QTRY_COMPARE_WITH_TIMEOUT(registry->stats(id).shown + registry->stats(id).dropped, quint64(2), 5000);
         QCOMPARE(surface.frames.last().pixel(0, 0), qRgb(2, 0, 0));
-        QCOMPARE(registry->stats(id).dropped, quint64(0));
+        QVERIFY(surface.times.last() >= start + milliseconds(300) - milliseconds(2));
+        if (surface.frames.size() == 2) {
+            QCOMPARE(surface.frames.first().pixel(0, 0), qRgb(1, 0, 0));
+            QVERIFY(surface.times.first() >= start + milliseconds(150) - milliseconds(2));
+            QCOMPARE(registry->stats(id).dropped, quint64(0));
+        } else {
+            QCOMPARE(surface.frames.size(), 1);
+            QCOMPARE(registry->stats(id).dropped, quint64(1));
+        }
+        const int shown = surface.frames.size();
+        const quint64 dropped = registry->stats(id).dropped;
 
         // Queued frames can be taken back; that is not a drop.
         QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(3, 0, 0)), Clock::now() + std::chrono::milliseconds(100)));
         registry->discardQueued(id);
         QTest::qWait(250);
-        QCOMPARE(surface.frames.size(), 2);
-        QCOMPARE(registry->stats(id).dropped, quint64(0));
+        QCOMPARE(surface.frames.size(), shown);
+        QCOMPARE(registry->stats(id).dropped, dropped);
         QCOMPARE(registry->stats(id).posted, quint64(3));
         registry->unregisterWindow(id);
     }

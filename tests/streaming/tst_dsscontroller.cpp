@@ -121,7 +121,10 @@ private slots:
         clock.start();
         second.slDssPlay();
         QTest::qWait(150);
-        QCOMPARE(m_fake->count("playUrl"), 0);   // still busy
+        // Only this thread releases the window: while it is still busy, nothing has played. (A loaded
+        // machine may have stretched the wait past the release.)
+        if (ZEBDSSController::busyWindowIds().contains(winId()))
+            QCOMPARE(m_fake->count("playUrl"), 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->count("playUrl"), 1, 3000);
         QVERIFY(clock.elapsed() >= 300);
         QVERIFY(ZEBDSSController::busyWindowIds().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "../platform/MediaFixtures.h"
 #include "ZEBDSSController.h"
+#include "ZEBRecordFile.h"
 #include "media/VideoFrameWidget.h"
 #include "relayplayer/FFmpegRelayPlayer.h"
 
@@ -113,16 +114,22 @@ private slots:
         QSignalSpy stopFail(c.get(), &ZEBDSSController::snDSSStopRecordFail);
         const QString location = m_dir.filePath("out/rec/CAM900_1");
         c->slDssRecordStart(location);
-        QVERIFY(recordOk.wait(3000));
+        QVERIFY(recordOk.wait(5000));
         QTest::qWait(3000);
-        c->slDssRecordStop(recordOk.first().first().toJsonObject(), QDateTime::currentMSecsSinceEpoch(), false);
+        const QJsonObject started = recordOk.first().first().toJsonObject();
+        const qint64 endTime = QDateTime::currentMSecsSinceEpoch();
+        c->slDssRecordStop(started, endTime, false);
+        // The length counts from the request; the key frame the recording waited for may add a second.
+        const qint64 requested = started["sttTime"].toString().toLongLong() - c->startLatencyMs();
+        const int seconds = ZEBRecordFile::recordSeconds(endTime - requested);
         QVERIFY(stopOk.wait(20000));
         QCOMPARE(stopFail.count(), 0);
         QVERIFY(stopOk.first().first().toJsonObject().contains("lastMod"));
         QVERIFY(QFile::exists(location + ".mp4"));
         QVERIFY(!QFile::exists(location + ".h264"));
         const double duration = MediaFixtures::probe(location + ".mp4", "format=duration").toDouble();
-        QVERIFY2(qAbs(duration - 3.0) <= 0.4, qPrintable(QString::number(duration)));
+        QVERIFY(seconds >= 3);
+        QVERIFY2(qAbs(duration - seconds) <= 0.4, qPrintable(QStringLiteral("%1 for %2 s").arg(duration).arg(seconds)));
         QCOMPARE(MediaFixtures::probe(location + ".mp4", "stream=width,height"), QStringLiteral("640,360"));
     }
 

@@ -2,6 +2,7 @@
 
 #include "MediaFixtures.h"
 #include "ZEBSDKController.h"
+#include "ZEBRecordFile.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
 #include "media/VideoFrameWidget.h"
 
@@ -199,8 +200,12 @@ private slots:
         const QString mp4 = location + ".mp4";
         QVERIFY(QFile::exists(mp4));
         QVERIFY(!QFile::exists(location + ".h264"));
+        // The rate is the packets over the whole seconds between start and end, so the MP4 lasts those
+        // seconds; a loaded machine may have stretched the 3-second wait past 4.
+        const int expected = ZEBRecordFile::recordSeconds(json.value("endTime").toString().toLongLong() - startMs);
+        QVERIFY(expected >= 3);
         const double seconds = MediaFixtures::probe(mp4, "format=duration").toDouble();
-        QVERIFY2(seconds > 2.0 && seconds < 4.0, qPrintable(QString::number(seconds)));
+        QVERIFY2(qAbs(seconds - expected) < 0.5, qPrintable(QStringLiteral("%1 for %2 s").arg(seconds).arg(expected)));
         QVERIFY(m_ctrl->stopPlay(handle));
     }
 
