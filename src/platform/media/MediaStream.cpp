@@ -178,11 +178,7 @@ void MediaStream::seekTo(qint64 positionMs)
 qint64 MediaStream::positionMs() const
 {
     std::lock_guard<std::mutex> guard(d->lock);
-    const auto now = Clock::now();
-    while (!d->timeline.empty() && d->timeline.front().due <= now) {
-        d->positionMs = d->timeline.front().positionMs;
-        d->timeline.pop_front();
-    }
+    d->advanceTimeline(Clock::now());
     return d->positionMs.load();
 }
 qint64 MediaStream::durationMs() const { return d->durationMs.load(); }

@@ -402,7 +402,9 @@ Clock::time_point MediaStream::Private::dueTime(const Pending& p)
 void MediaStream::Private::deliver(Pending& p, Clock::time_point due)
 {
     {
+        // Trimmed here too: nobody may ever ask a live stream for its position.
         std::lock_guard<std::mutex> guard(lock);
+        advanceTimeline(Clock::now());
         timeline.push_back({due, (p.ptsUs - sourceStartUs) / 1000});
     }
     if (!p.image.isNull()) {
@@ -458,12 +460,16 @@ void MediaStream::Private::dropUnshown()
     if (opt.window)
         VideoWindowRegistry::instance()->discardQueued(opt.window);
     std::lock_guard<std::mutex> guard(lock);
-    const auto now = Clock::now();
+    advanceTimeline(Clock::now());
+    timeline.clear();
+}
+
+void MediaStream::Private::advanceTimeline(Clock::time_point now)
+{
     while (!timeline.empty() && timeline.front().due <= now) {
         positionMs = timeline.front().positionMs;
         timeline.pop_front();
     }
-    timeline.clear();
 }
 
 void MediaStream::Private::runTasks()

@@ -115,6 +115,8 @@ struct MediaStream::Private
         int64_t positionMs;
     };
     std::deque<Shown> timeline;
+    // Takes the frames shown by now off the timeline into positionMs; called with lock held.
+    void advanceTimeline(Clock::time_point now);
     void dropUnshown();
     bool waitUntil(Clock::time_point due);
     void runTasks();
