@@ -1,6 +1,7 @@
 #include "ZEBChangePassWord.h"
 
 #include "ZEBAccountTexts.h"
+#include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
@@ -147,10 +148,8 @@ void ZEBChangePassWord::changePW()
     ZEBApiSession::instance()->setToken(token);
     QString protectedPassword;
     ZEBCrypto::instance()->encrypt(password, ZEBInstallSettings::passphrase(), protectedPassword);
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("new_password"), protectedPassword);
-    body.insert(QStringLiteral("imei"), machineId());
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlPasswordChangeV2(), body);
+    ZEBRequest* request =
+        ZEBApiSession::instance()->postMap(urlPasswordChangeV2(), ZEBApiBodies::passwordChangeV2(protectedPassword));
     m_cycle->start(request, [this](const QJsonObject& obj) { onReply(obj); });
 }
 

@@ -3,6 +3,7 @@
 #include "IntroThread.h"
 #include "ZEBAccountTexts.h"
 #include "ZEBAccountTimings.h"
+#include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
@@ -29,9 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kBuildNumber = "3";
-const char* const kPlatform = "desktop";
-
 const char* const kNotesStyle =
     "QPlainTextEdit {color:rgba(255, 255, 255, 0.5);background:#202124;font-size: 16px;font-weight: normal;"
     "font-style: normal;border:0px;}QScrollBar:vertical {background: #1a1b1d;width: 6px;border: 2px solid #28292c;"
@@ -181,12 +179,7 @@ void ZEBIntro::chooseNextPage()
 
 void ZEBIntro::sendVersionCheck()
 {
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("imei"), machineId());
-    body.insert(QStringLiteral("version"), QLatin1String(ZEBApiSession::appVersion()));
-    body.insert(QStringLiteral("platform"), QLatin1String(kPlatform));
-    body.insert(QStringLiteral("build_number"), QLatin1String(kBuildNumber));
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlVersionCheck(), body);
+    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlVersionCheck(), ZEBApiBodies::versionCheck());
     m_pending << connect(request, &ZEBRequest::sendSignal, this,
                          [this](const QJsonObject& obj, int status) { onVersionReply(obj, status); });
 }
@@ -276,11 +269,7 @@ void ZEBIntro::checkSession()
         m_loginSettled = true;
         return;
     }
-    const QString imei = machineId();
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("device_token"), imei);
-    body.insert(QStringLiteral("imei"), imei);
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlSignOut(), body);
+    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlSignOut(), ZEBApiBodies::signOut());
     m_pending << connect(request, &ZEBRequest::sendSignal, this,
                          [this](const QJsonObject& obj, int status) { onSignOutReply(obj, status); });
 }

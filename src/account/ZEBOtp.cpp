@@ -2,6 +2,7 @@
 
 #include "ZEBAccountTexts.h"
 #include "ZEBAccountTimings.h"
+#include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
@@ -154,23 +155,11 @@ void ZEBOtp::resendClicked()
     m_cycle->hideBanner();
     startCountdown();
 
-    QMap<QString, QString> body;
-    QString url;
-    if (m_loginFlow) {
-        url = urlSignIn();
-        body.insert(QStringLiteral("device_token"), m_loginInfo.getDeviceToken());
-        body.insert(QStringLiteral("imei"), m_loginInfo.getImei());
-        body.insert(QStringLiteral("password"), m_loginInfo.getPassword());
-        body.insert(QStringLiteral("phone_number"), m_loginInfo.getPhoneNumber());
-        body.insert(QStringLiteral("country_code"), QStringLiteral("+84"));
-        body.insert(QStringLiteral("device_name"), m_loginInfo.getDeviceName());
-        body.insert(QStringLiteral("app_version"), QLatin1String(ZEBApiSession::appVersion()));
-    } else {
-        url = urlPasswordForgot();
-        body.insert(QStringLiteral("phone_number"), m_loginInfo.getPhoneNumber());
-        body.insert(QStringLiteral("country_code"), QStringLiteral("+84"));
-    }
-    ZEBRequest* request = m_resend.replace(ZEBApiSession::instance()->postMap(url, body));
+    // The request that sent the first code, repeated: the protected password is sent again as is.
+    const QString phone = m_loginInfo.getPhoneNumber();
+    ZEBRequest* request = m_resend.replace(
+        m_loginFlow ? ZEBApiSession::instance()->postMap(urlSignIn(), ZEBApiBodies::signIn(phone, m_loginInfo.getPassword()))
+                    : ZEBApiSession::instance()->postMap(urlPasswordForgot(), ZEBApiBodies::passwordForgot(phone)));
     QPointer<ZEBRequest> sent(request);
     connect(request, &ZEBRequest::sendSignal, this, [this, sent](const QJsonObject& obj, int status) {
         if (!sent || sent != m_resend.current())
@@ -237,14 +226,8 @@ void ZEBOtp::validate()
     m_cycle->hideBanner();
     setBusy(true);
 
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("otp"), code);
-    body.insert(QStringLiteral("device_token"), m_loginInfo.getDeviceToken());
-    body.insert(QStringLiteral("imei"), m_loginInfo.getImei());
-    body.insert(QStringLiteral("id"), m_loginInfo.getUserId());
-    body.insert(QStringLiteral("device_name"), m_loginInfo.getDeviceName());
-    body.insert(QStringLiteral("app_version"), QLatin1String(ZEBApiSession::appVersion()));
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlValidateOtp(), body);
+    ZEBRequest* request =
+        ZEBApiSession::instance()->postMap(urlValidateOtp(), ZEBApiBodies::validateOtp(code, m_loginInfo.getUserId()));
     m_cycle->start(request, [this](const QJsonObject& obj) { onValidation(obj); });
 }
 

@@ -1,6 +1,7 @@
 #include "ZEBRecoveryUser.h"
 
 #include "ZEBAccountTexts.h"
+#include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
@@ -100,10 +101,8 @@ void ZEBRecoveryUser::continueRecoveryUser()
 
     const QString imei = machineId();
     const QString deviceName = hostName();
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("phone_number"), m_phoneText);
-    body.insert(QStringLiteral("country_code"), QStringLiteral("+84"));
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlPasswordForgot(), body);
+    ZEBRequest* request =
+        ZEBApiSession::instance()->postMap(urlPasswordForgot(), ZEBApiBodies::passwordForgot(m_phoneText));
     m_cycle->start(request, [this, imei, deviceName](const QJsonObject& obj) { onReply(obj, imei, deviceName); });
 }
 

@@ -1,6 +1,7 @@
 #include "ZEBUserLogin.h"
 
 #include "ZEBAccountTexts.h"
+#include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
@@ -137,18 +138,10 @@ void ZEBUserLogin::login()
 
     QString password;
     ZEBCrypto::instance()->encrypt(m_passwordText, ZEBInstallSettings::passphrase(), password);
+    // The record carries the machine's identity as the body sends it.
     const QString imei = machineId();
     const QString deviceName = hostName();
-    QMap<QString, QString> body;
-    body.insert(QStringLiteral("device_token"), imei);
-    body.insert(QStringLiteral("imei"), imei);
-    body.insert(QStringLiteral("password"), password);
-    body.insert(QStringLiteral("phone_number"), m_phoneText);
-    body.insert(QStringLiteral("country_code"), QStringLiteral("+84"));
-    body.insert(QStringLiteral("device_name"), deviceName);
-    body.insert(QStringLiteral("app_version"), QLatin1String(ZEBApiSession::appVersion()));
-
-    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlSignIn(), body);
+    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlSignIn(), ZEBApiBodies::signIn(m_phoneText, password));
     m_cycle->start(request, [this, password, imei, deviceName](const QJsonObject& obj) {
         onReply(obj, password, imei, deviceName);
     });
