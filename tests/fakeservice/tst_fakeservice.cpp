@@ -297,6 +297,55 @@ private slots:
         QCOMPARE(body, content);
     }
 
+    // Paging numbers a client might send, up to the largest 32-bit ones: answered, never a crash.
+    void pagesOfAnySize_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("rowsKey");
+        const double farPage = 1073741824.0;
+        const double most = 2147483647.0;
+        QTest::newRow("notifications, far page")
+            << "api/v2/inbox/notification/list/"
+            << QJsonObject{{"page_number", farPage}, {"max_record", 20}, {"resize_img", true}} << "notifications";
+        QTest::newRow("notifications, largest size")
+            << "api/v2/inbox/notification/list/"
+            << QJsonObject{{"page_number", most}, {"max_record", most}, {"resize_img", true}} << "notifications";
+        QTest::newRow("letters, far page") << "api/v2/inbox/letter/list/"
+                                           << QJsonObject{{"page_number", farPage}, {"max_record", 15}} << "letters";
+        QTest::newRow("letters, largest size") << "api/v2/inbox/letter/list/"
+                                               << QJsonObject{{"page_number", 2}, {"max_record", most}} << "letters";
+        const QJsonObject day{{"serial", "CAM001"},
+                              {"start_time", "2024-03-07T00:00:00"},
+                              {"stop_time", "2024-03-07T23:59:59"},
+                              {"timezone_name", "Asia/Ho_Chi_Minh"}};
+        QJsonObject farRecordings = day;
+        farRecordings.insert("page_number", "1073741824");
+        farRecordings.insert("max_record", "30");
+        QTest::newRow("recordings, far page") << "api/v2/camera/playback-v2/" << farRecordings << "record_page";
+        QJsonObject largestRecordings = day;
+        largestRecordings.insert("page_number", "2147483647");
+        largestRecordings.insert("max_record", "2147483647");
+        QTest::newRow("recordings, largest size") << "api/v2/camera/playback-v2/" << largestRecordings << "record_page";
+    }
+
+    void pagesOfAnySize()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, rowsKey);
+        FakeServiceClient client(service->httpUrl());
+        client.setToken(fixedToken);
+        const FakeServiceAnswer a = client.post(path, body);
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.json.value("result").toBool());
+        const QJsonObject page = a.json.value("data").toArray().first().toObject();
+        QVERIFY(page.value(rowsKey).isArray());
+        QVERIFY(page.value(rowsKey).toArray().isEmpty());
+        QVERIFY(page.value("page_total").toInt(-1) >= 0);
+        QVERIFY(page.value("page_total").toInt(-1) <= 1);
+    }
+
     void cleanupTestCase()
     {
         service->stop();

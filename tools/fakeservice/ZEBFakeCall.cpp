@@ -13,6 +13,18 @@ QStringList ZEBFakeCall::textList(const char* key) const
     return out;
 }
 
+ZEBFakeCall::Page ZEBFakeCall::page(int count, int number, int size)
+{
+    Page p;
+    if (count <= 0 || number <= 0 || size <= 0)
+        return p;
+    const qint64 first = qint64(number - 1) * size;
+    p.first = int(qMin<qint64>(first, count));
+    p.end = int(qMin<qint64>(first + size, count));
+    p.total = int((qint64(count) + size - 1) / size);
+    return p;
+}
+
 bool ZEBFakeCall::require(const QVector<QPair<QString, Kind>>& fields, ZEBFakeReply* refusal) const
 {
     QJsonArray errors;

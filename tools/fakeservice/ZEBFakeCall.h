@@ -38,6 +38,16 @@ public:
 
     // Absolute URL of a file of the media folder ("" for an empty name).
     QString mediaUrl(const QString& file) const;
+
+    // Rows [first, end) of page `number` (from 1) of `size` rows out of `count`, and the number of
+    // pages; exact for any positive page number and size a request may name.
+    struct Page
+    {
+        int first = 0;
+        int end = 0;
+        int total = 0;
+    };
+    static Page page(int count, int number, int size);
 };
 
 // Body keys an endpoint requires, with their JSON kinds.

@@ -193,9 +193,9 @@ ZEBFakeReply ZEBFakeHistoryApi::recordingPage(ZEBFakeWorld& world, ZEBFakeCall& 
         if (r.start >= from && r.start <= to)
             inRange.append(r);
     }
-    const int pageTotal = (inRange.size() + perPage - 1) / perPage;
+    const ZEBFakeCall::Page range = ZEBFakeCall::page(inRange.size(), page, perPage);
     QJsonArray records;
-    for (int i = (page - 1) * perPage; i < inRange.size() && i < page * perPage; ++i) {
+    for (int i = range.first; i < range.end; ++i) {
         const Recording& r = inRange.at(i);
         records.append(QJsonObject{{"index", i + 1},
                                    {"duration", QString::number(r.duration)},
@@ -206,7 +206,7 @@ ZEBFakeReply ZEBFakeHistoryApi::recordingPage(ZEBFakeWorld& world, ZEBFakeCall& 
                                    {"recordtimestamp", s.format(r.start)}});
     }
     const QJsonObject pageRecord{
-        {"record_page", records}, {"page_total", pageTotal}, {"current_page", page}, {"is_decreasing", false}};
+        {"record_page", records}, {"page_total", range.total}, {"current_page", page}, {"is_decreasing", false}};
     const bool download = cameras.first()->raw.value("download_allowed").toBool(true);
     return ZEBFakeReply::envelope(QJsonArray{pageRecord}, QString(),
                                   download ? ZEBFakeReply::kCodeOk : ZEBFakeReply::kCodeOkNoDownload);

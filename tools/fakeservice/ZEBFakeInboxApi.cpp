@@ -113,8 +113,9 @@ ZEBFakeReply ZEBFakeInboxApi::notificationList(ZEBFakeWorld& world, ZEBFakeCall&
     if (!paging(call, &page, &perPage))
         return refuse(QStringLiteral("Dữ liệu không hợp lệ."));
     const QVector<ZEBFakeMessage*> all = mine(world.scenario.notifications, *call.user);
+    const ZEBFakeCall::Page range = ZEBFakeCall::page(all.size(), page, perPage);
     QJsonArray rows;
-    for (int i = (page - 1) * perPage; i < all.size() && i < page * perPage; ++i) {
+    for (int i = range.first; i < range.end; ++i) {
         const ZEBFakeMessage& m = *all.at(i);
         rows.append(QJsonObject{{"attach_field", notificationAttachment(world, call, m.raw.value("attach").toObject())},
                                 {"content", m.raw.value("content").toString()},
@@ -125,7 +126,7 @@ ZEBFakeReply ZEBFakeInboxApi::notificationList(ZEBFakeWorld& world, ZEBFakeCall&
                                 {"status", m.status}});
     }
     return ZEBFakeReply::envelope(QJsonArray{QJsonObject{
-        {"current_page", page}, {"notifications", rows}, {"page_total", (all.size() + perPage - 1) / perPage}}});
+        {"current_page", page}, {"notifications", rows}, {"page_total", range.total}}});
 }
 
 ZEBFakeReply ZEBFakeInboxApi::notificationUpdate(ZEBFakeWorld& world, ZEBFakeCall& call)
@@ -141,12 +142,13 @@ ZEBFakeReply ZEBFakeInboxApi::letterList(ZEBFakeWorld& world, ZEBFakeCall& call)
     if (!paging(call, &page, &perPage))
         return refuse(QStringLiteral("Dữ liệu không hợp lệ."));
     const QVector<ZEBFakeMessage*> all = mine(world.scenario.letters, *call.user);
+    const ZEBFakeCall::Page range = ZEBFakeCall::page(all.size(), page, perPage);
     QJsonArray rows;
-    for (int i = (page - 1) * perPage; i < all.size() && i < page * perPage; ++i)
+    for (int i = range.first; i < range.end; ++i)
         rows.append(letterRecord(*all.at(i), true));
     return ZEBFakeReply::envelope(QJsonArray{QJsonObject{{"current_page", page},
                                                          {"letters", rows},
-                                                         {"page_total", (all.size() + perPage - 1) / perPage},
+                                                         {"page_total", range.total},
                                                          {"unread_number", unread(all)}}});
 }
 
