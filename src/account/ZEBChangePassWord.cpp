@@ -78,13 +78,8 @@ bool ZEBChangePassWord::isAcceptablePassword(const QString& password)
 {
     const QByteArray local = password.toLocal8Bit();
     static const std::regex form("^.{6,30}$", std::regex::ECMAScript);
-    if (!std::regex_match(std::string(local.constData(), size_t(local.size())), form))
-        return false;
-    for (int i = 1; i < password.size(); ++i) {
-        if (password.at(i) != password.at(0))
-            return true;
-    }
-    return false;
+    return std::regex_match(std::string(local.constData(), size_t(local.size())), form)
+        && ZEBInputText::hasDistinctChars(password);
 }
 
 bool ZEBChangePassWord::ruleHolds() const

@@ -45,11 +45,10 @@ ZEBInputText::ZEBInputText(int type, const QString& placeholder, QWidget* parent
     }
 }
 
-bool ZEBInputText::hasDistinctChars() const
+bool ZEBInputText::hasDistinctChars(const QString& text)
 {
-    const QString t = text();
-    for (int i = 1; i < t.size(); ++i) {
-        if (t.at(i) != t.at(0))
+    for (int i = 1; i < text.size(); ++i) {
+        if (text.at(i) != text.at(0))
             return true;
     }
     return false;

@@ -20,7 +20,8 @@ public:
     bool isPasswordHidden() const { return m_passwordHidden; }
     ZEBButton* showHideButton() const { return m_showHide; }
     // True when some character after the first differs from the first one.
-    bool hasDistinctChars() const;
+    bool hasDistinctChars() const { return hasDistinctChars(text()); }
+    static bool hasDistinctChars(const QString& text);
 
 signals:
     void focused();
