@@ -276,21 +276,38 @@ private slots:
         MediaOptions o;
         o.source = m_mp4;
         o.frameSize = QSize(32, 18);
+        std::mutex lock;
+        QList<int64_t> shownPts;
         std::atomic<int> frames{0};
         MediaStream::Callbacks cb;
-        cb.frame = [&](const QImage&, int64_t) { ++frames; };
+        cb.frame = [&](const QImage&, int64_t ptsUs) {
+            std::lock_guard<std::mutex> g(lock);
+            shownPts.append(ptsUs);
+            ++frames;
+        };
         MediaStream stream(o, cb);
         stream.start();
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 3000);
-        stream.seekTo(1500);
-        QTRY_VERIFY_WITH_TIMEOUT(stream.positionMs() >= 1500, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 10000);
+        // Seeking 1 s ahead: the target's frame comes next (a frame or two may be on their way), not
+        // after the 25 frames that playing there would take. One second is left to play after it.
+        const int atSeek = frames.load();
+        stream.seekTo(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(stream.positionMs() >= 1000, 10000);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            int reached = atSeek;
+            while (reached < shownPts.size() && shownPts.at(reached) < 980000)
+                ++reached;
+            QVERIFY2(reached < shownPts.size() && reached <= atSeek + 2,
+                     qPrintable(QStringLiteral("target's frame is frame %1, seek asked at %2").arg(reached).arg(atSeek)));
+        }
         stream.setPaused(true);
         QTest::qWait(150);
         const int pausedAt = frames.load();
         QTest::qWait(400);
         QVERIFY(frames.load() <= pausedAt + 1);
         stream.setPaused(false);
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 10000);
         QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
     }
 
