@@ -69,7 +69,9 @@ void ZEBImageUrl::onReplyFinish()
     QByteArray data;
     if (!reply)
         return;
-    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+    // A redirect is not followed and ends without an error: its body is no picture.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 && reply->bytesAvailable() > 0)
         data = reply->readAll();
     reply->deleteLater();
     emit onReplyGetImage(data);

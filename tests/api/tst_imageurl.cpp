@@ -39,6 +39,12 @@ public:
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
+        m_server->Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_hits;
+            res.status = 302;
+            res.set_header("Location", "/img/moved");
+            res.set_content("moved to /img/moved", "text/plain");
+        });
         m_server->Get("/empty", [this](const httplib::Request&, httplib::Response& res) {
             ++m_hits;
             res.status = 200;
@@ -207,6 +213,7 @@ private slots:
 
         QTest::newRow("http 404") << m_http->url("http", "/missing") << true;
         QTest::newRow("empty answer") << m_http->url("http", "/empty") << true;
+        QTest::newRow("redirect answer") << m_http->url("http", "/moved") << true;
         QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true;
         QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false;
         QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false;
