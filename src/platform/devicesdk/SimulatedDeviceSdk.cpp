@@ -376,6 +376,11 @@ long SimulatedDeviceSdk::realPlay(long loginId, const SdkClientInfo& client)
     play->stream->setPacketCallback([raw](const MediaPacket& p) { raw->deliver(p); });
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        // Logged out (or dropped) while the play was set up: the session took its streams with it.
+        if (!m_logins.contains(loginId)) {
+            fail(DeviceSdkError::InvalidHandle);
+            return 0;
+        }
         m_plays.insert(play->id, play);
     }
     play->stream->start();
