@@ -14,12 +14,19 @@
 #include <QDesktopWidget>
 #include <QScreen>
 
+#include <vector>
+
 namespace {
 
 QByteArray scaleFactorFromDesktop(int argc, char** argv)
 {
-    // A short-lived application object only to read the desktop's logical DPI.
-    QApplication probe(argc, argv);
+    // A short-lived application object only to read the desktop's logical DPI. It works on its own
+    // copy of the argument list: it takes out the Qt options it reads (-platform, ...), and the real
+    // application must still find them.
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    int probeArgc = argc;
+    QApplication probe(probeArgc, args.data());
     return ZEBScaleFactor::valueForDpi(QApplication::desktop()->logicalDpiX());
 }
 

@@ -17,17 +17,25 @@ private:
 
     QString lockPath() const { return EklvTestEnv::root() + QStringLiteral("/runtime/eKLVCamera.lock"); }
 
-    QProcess* start(bool restarted = false)
+    // platformArgs: Qt's platform option on the command line instead of in the environment.
+    QProcess* start(bool restarted = false, bool platformArgs = false)
     {
         auto* p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (restarted)
             env.insert(QStringLiteral("EKLV_RESTARTED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QStringList args;
+        if (platformArgs) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QLatin1String(name));
+            args << QStringLiteral("-platform") << QStringLiteral("offscreen");
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(EklvTestEnv::root() + QStringLiteral("/work"));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(program, QStringList());
+        p->start(program, args);
         return p;
     }
 
@@ -94,6 +102,18 @@ private slots:
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
         QVERIFY(third->waitForFinished(10000));
+    }
+
+    // Qt's own options reach the application the program runs, not only the one that reads the DPI.
+    void qtOptionsReachTheApplication()
+    {
+        QProcess* p = start(false, true);
+        QVERIFY(p->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), p->processId(), 20000);
+        QVERIFY(!p->waitForFinished(500));
+        QCOMPARE(p->state(), QProcess::Running);
+        p->terminate();
+        QVERIFY(p->waitForFinished(10000));
     }
 
     void restartWaitsForTheOldInstance()
