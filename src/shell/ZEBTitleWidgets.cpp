@@ -88,7 +88,12 @@ ZEBManageUser::ZEBManageUser(QWidget* parent)
     layout->addWidget(m_text);
     layout->addSpacing(6);
     layout->addWidget(iconLabel(QStringLiteral("IMG_ShowSmall"), inner));
-    m_text->setText(ZEBSettingsStore::instance()->stringValue(QStringLiteral("PHONE"), QString()));
+    const QString phone = ZEBSettingsStore::instance()->stringValue(QStringLiteral("PHONE"), QString());
+    m_text->setText(phone);
+    // A remembered login skips the code page, which sets the phone after a sign-in: the UI state
+    // learns the stored one here, before any screen keys the user's data on it.
+    if (!phone.isEmpty())
+        ZEBConfig::instance()->setUserPhone(phone);
 }
 
 void ZEBManageUser::mousePressEvent(QMouseEvent* event)

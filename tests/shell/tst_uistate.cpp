@@ -5,6 +5,8 @@
 #include "ZEBDialog.h"
 #include "ZEBButton.h"
 #include "ZEBInputText.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBTitleWidgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -240,6 +242,28 @@ private slots:
         QCOMPARE(finish.count(), 1);
         QCOMPARE(ui->activeInput(), &input);
         ui->setActiveInput(nullptr);
+    }
+
+    // A remembered login never passes the code page: the title bar's account widget hands the stored
+    // phone to the UI state, which keys the user's last view, view modes and folders on it.
+    void storedPhoneReachesTheUiState_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stored phone") << "912345678" << "912345678";
+        QTest::newRow("nothing stored keeps the phone") << "" << "0900000001";
+    }
+    void storedPhoneReachesTheUiState()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        ui->setUserPhone(QStringLiteral("0900000001"));
+        ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), stored);
+        ZEBManageUser user;
+        QCOMPARE(user.text(), stored);
+        QCOMPARE(ui->userPhone(), expected);
+        ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), QString());
+        ui->setUserPhone(QString());
     }
 
     void resetClearsSessionState()
