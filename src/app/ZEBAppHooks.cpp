@@ -48,8 +48,11 @@ void ZEBAppHooks::install()
         ZEBConfig::instance()->setCurrentViewModeId(QString());
     };
     api.resetSessionSingletons = []() {
-        ZEBNotificationDialog::getInstance();
+        // The bell pop-up belongs to the session: the one forgotten here is freed (no one holds it),
+        // and the next session's first use builds a new one.
+        ZEBNotificationDialog* bell = ZEBNotificationDialog::getInstance();
         ZEBNotificationDialog::resetInstance();
+        bell->deleteLater();
         ZEBConfig::instance()->reset();
         ZEBMotionList::getInstance()->reset();
     };
