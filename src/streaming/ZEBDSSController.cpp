@@ -1,5 +1,6 @@
 #include "ZEBDSSController.h"
 
+#include "ZEBCapturePicture.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBRecordContext.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -221,14 +221,12 @@ void ZEBDSSController::slDssCapture(QString fileLocation)
         emit snDSSCaptureFail();
         return;
     }
-    m_captureLocation = fileLocation;
-    const int cut = qMax(fileLocation.lastIndexOf(QLatin1Char('\\')), fileLocation.lastIndexOf(QLatin1Char('/')));
-    const QString folder = fileLocation.left(cut + 1);
-    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+    m_captureLocation = ZEBCapturePicture::location(fileLocation);
+    if (!ZEBCapturePicture::makeFolder(m_captureLocation)) {
         emit snDSSCaptureFail();
         return;
     }
-    m_player->snapshotStart(m_handle, fileLocation + QStringLiteral(".bmp"));
+    m_player->snapshotStart(m_handle, ZEBCapturePicture::bmp(m_captureLocation));
     m_capturePending = true;
     QTimer::singleShot(timings().captureTimeoutMs, this, [this] {
         if (slIsWinIdAlive() && m_capturePending) {
@@ -247,13 +245,8 @@ void ZEBDSSController::handleCaptureDone()
         emit snDSSCaptureFail();
         return;
     }
-    const QString bmp = m_captureLocation + QStringLiteral(".bmp");
-    const QString jpg = m_captureLocation + QStringLiteral(".jpg");
-    const QImage image(bmp);
-    const bool saved = !image.isNull() && image.save(jpg, "JPG");
-    const bool removed = QFile::remove(bmp);
-    if (saved && removed)
-        emit snDSSCaptureSuccess(jpg);
+    if (ZEBCapturePicture::bmpToJpg(m_captureLocation))
+        emit snDSSCaptureSuccess(ZEBCapturePicture::jpg(m_captureLocation));
     else
         emit snDSSCaptureFail();
 }

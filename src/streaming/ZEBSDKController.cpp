@@ -1,5 +1,6 @@
 #include "ZEBSDKController.h"
 
+#include "ZEBCapturePicture.h"
 #include "devicesdk/DeviceSdk.h"
 #include "ZEBConfigV2.h"
 #include "ZEBInstallSettings.h"
@@ -12,9 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -250,30 +249,20 @@ void ZEBSDKController::captureNow(long playHandle, const QString& fileLocation)
         emit snCaptureFail(playHandle);
         return;
     }
-    // Locations may come in the Windows form ".\user\..."; files are written with "/".
-    QString location = fileLocation;
-    location.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = location.left(location.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+    const QString location = ZEBCapturePicture::location(fileLocation);
+    if (!ZEBCapturePicture::makeFolder(location)) {
         emit snCaptureFail(playHandle);
         return;
     }
 
-    const QString bmp = location + QStringLiteral(".bmp");
-    const QString jpg = location + QStringLiteral(".jpg");
+    const QString bmp = ZEBCapturePicture::bmp(location);
     bool written = false;
     for (int i = 0; i < tuning().captureTries && !written; ++i) {
         QThread::msleep(static_cast<unsigned long>(tuning().captureIntervalMs));
         written = m_sdk->capturePicture(playHandle, bmp);
     }
-    bool ok = false;
-    if (written) {
-        const QImage picture(bmp, "BMP");
-        ok = !picture.isNull() && picture.save(jpg, "JPG");
-        ok = QFile::remove(bmp) && ok;
-    }
-    if (ok)
-        emit snCaptureSuccess(playHandle, jpg);
+    if (written && ZEBCapturePicture::bmpToJpg(location))
+        emit snCaptureSuccess(playHandle, ZEBCapturePicture::jpg(location));
     else
         emit snCaptureFail(playHandle);
 }

@@ -193,6 +193,26 @@ private slots:
         QVERIFY(!QFile::exists(location + ".bmp"));
     }
 
+    // Thumbnail locations come in the Windows form (".\user\..."); the files are written with "/", as the
+    // device SDK controller writes them.
+    void captureOfAWindowsStyleLocation()
+    {
+        auto c = streaming();
+        QVERIFY(c);
+        QImage image(32, 18, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 10));
+        m_fake->setSnapshotImage(image);
+        QSignalSpy success(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
+        c->slDssCapture(QStringLiteral(".\\user\\0901234567\\thumnails\\CAM001_1"));
+        QCOMPARE(m_fake->calls().last().argument, QStringLiteral("./user/0901234567/thumnails/CAM001_1.bmp"));
+        QVERIFY(m_fake->fireCaptureDone(m_fake->lastHandle()));
+        QTRY_COMPARE(success.count(), 1);
+        QCOMPARE(success.first().first().toString(), QStringLiteral("./user/0901234567/thumnails/CAM001_1.jpg"));
+        QCOMPARE(QImage(QDir::current().filePath("user/0901234567/thumnails/CAM001_1.jpg")).size(), QSize(32, 18));
+        QVERIFY(!QFile::exists(QDir::current().filePath("user/0901234567/thumnails/CAM001_1.bmp")));
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("\\").size(), 0);
+    }
+
     void lateCaptureCallbackIsIgnored()
     {
         auto c = streaming();
