@@ -173,43 +173,36 @@ private slots:
         QCOMPARE(disconnected.count(), 1);
     }
 
+    // Thumbnail locations come in the Windows form (".\user\..."); the files are written with "/", as the
+    // device SDK controller writes them.
+    void captureSavesAJpegAndRemovesTheBmp_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << m_dir.filePath("cap/one") << m_dir.filePath("cap/one");
+        QTest::newRow("windows form") << QStringLiteral(".\\user\\0901234567\\thumnails\\CAM001_1")
+                                      << QStringLiteral("./user/0901234567/thumnails/CAM001_1");
+    }
     void captureSavesAJpegAndRemovesTheBmp()
     {
+        QFETCH(QString, location);
+        QFETCH(QString, written);
         auto c = streaming();
         QVERIFY(c);
         QImage image(64, 36, QImage::Format_RGB32);
         image.fill(qRgb(200, 10, 10));
         m_fake->setSnapshotImage(image);
         QSignalSpy success(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
-        const QString location = m_dir.filePath("cap/one");
         c->slDssCapture(location);
         c->slDssCapture(location);   // pending: does nothing
         QCOMPARE(m_fake->count("snapshotStart"), 1);
-        QVERIFY(QFile::exists(location + ".bmp"));
+        QCOMPARE(m_fake->calls().last().argument, written + ".bmp");
+        QVERIFY(QFile::exists(written + ".bmp"));
         QVERIFY(m_fake->fireCaptureDone(m_fake->lastHandle()));
         QTRY_COMPARE(success.count(), 1);
-        QCOMPARE(success.first().first().toString(), location + ".jpg");
-        QCOMPARE(QImage(location + ".jpg").size(), QSize(64, 36));
-        QVERIFY(!QFile::exists(location + ".bmp"));
-    }
-
-    // Thumbnail locations come in the Windows form (".\user\..."); the files are written with "/", as the
-    // device SDK controller writes them.
-    void captureOfAWindowsStyleLocation()
-    {
-        auto c = streaming();
-        QVERIFY(c);
-        QImage image(32, 18, QImage::Format_RGB32);
-        image.fill(qRgb(10, 200, 10));
-        m_fake->setSnapshotImage(image);
-        QSignalSpy success(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
-        c->slDssCapture(QStringLiteral(".\\user\\0901234567\\thumnails\\CAM001_1"));
-        QCOMPARE(m_fake->calls().last().argument, QStringLiteral("./user/0901234567/thumnails/CAM001_1.bmp"));
-        QVERIFY(m_fake->fireCaptureDone(m_fake->lastHandle()));
-        QTRY_COMPARE(success.count(), 1);
-        QCOMPARE(success.first().first().toString(), QStringLiteral("./user/0901234567/thumnails/CAM001_1.jpg"));
-        QCOMPARE(QImage(QDir::current().filePath("user/0901234567/thumnails/CAM001_1.jpg")).size(), QSize(32, 18));
-        QVERIFY(!QFile::exists(QDir::current().filePath("user/0901234567/thumnails/CAM001_1.bmp")));
+        QCOMPARE(success.first().first().toString(), written + ".jpg");
+        QCOMPARE(QImage(written + ".jpg").size(), QSize(64, 36));
+        QVERIFY(!QFile::exists(written + ".bmp"));
         QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("\\").size(), 0);
     }
 
