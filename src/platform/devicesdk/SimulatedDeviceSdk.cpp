@@ -287,14 +287,7 @@ bool SimulatedDeviceSdk::logout(long loginId)
             return false;
         }
         // A session that ends takes its live streams with it.
-        for (auto it = m_plays.begin(); it != m_plays.end();) {
-            if (it.value()->loginId == loginId) {
-                ended << it.value();
-                it = m_plays.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        ended = takePlays(loginId);
     }
     for (const auto& play : qAsConst(ended))
         play->stream->stop();
@@ -312,14 +305,7 @@ void SimulatedDeviceSdk::drop(long loginId)
         login = m_logins.take(loginId);
         if (!login)
             return;
-        for (auto it = m_plays.begin(); it != m_plays.end();) {
-            if (it.value()->loginId == loginId) {
-                ended << it.value();
-                it = m_plays.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        ended = takePlays(loginId);
         callback = m_disconnect;
         user = m_disconnectUser;
     }
@@ -327,6 +313,20 @@ void SimulatedDeviceSdk::drop(long loginId)
         play->stream->stop();
     if (callback)
         callback(loginId, login->address.toLatin1().constData(), login->port, user);
+}
+
+QList<std::shared_ptr<SimulatedDeviceSdk::LivePlay>> SimulatedDeviceSdk::takePlays(long loginId)
+{
+    QList<std::shared_ptr<LivePlay>> taken;
+    for (auto it = m_plays.begin(); it != m_plays.end();) {
+        if (it.value()->loginId == loginId) {
+            taken << it.value();
+            it = m_plays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
 int SimulatedDeviceSdk::lastError()

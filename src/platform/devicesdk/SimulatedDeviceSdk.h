@@ -84,6 +84,8 @@ private:
     QString recordingMedia(long loginId, const char* fileName) const;
     void housekeeping();
     void drop(long loginId);
+    // Removes the live plays of a login from the map and returns them; m_lock held.
+    QList<std::shared_ptr<LivePlay>> takePlays(long loginId);
     long nextHandle();
     static void fail(int error, int* out = nullptr);
 
