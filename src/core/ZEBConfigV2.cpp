@@ -4,6 +4,7 @@
 #include "ZEBCrypto.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,8 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -311,13 +310,7 @@ bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
         return false;
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
-    const QString bundle = ZEBInstallSettings::caCertificates();
-    if (!bundle.isEmpty()) {
-        // The installation's own CA is trusted besides the system's; verification stays on.
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(bundle, QSsl::Pem));
-        request.setSslConfiguration(ssl);
-    }
+    request.setSslConfiguration(ZEBTlsTrust::configuration());
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QTimer timeout;

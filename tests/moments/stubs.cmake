@@ -1,6 +1,3 @@
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 # What the tab screen and sign-out call of the moments screen; REST against a scripted local peer.
 eklv_test(tst_momentsservices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_momentsservices.cpp
   LIBS eklv_moments PkgConfig::HTTPLIB LABEL gui)

@@ -1,6 +1,3 @@
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 # What the shell drives of the bell pop-up and the settings section.
 eklv_test(tst_notificationshell SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_notificationshell.cpp
   LIBS eklv_notifications PkgConfig::HTTPLIB LABEL gui)

@@ -1,4 +1,1 @@
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 eklv_test(tst_apirelay SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apirelay.cpp LIBS eklv_shell PkgConfig::HTTPLIB LABEL gui)

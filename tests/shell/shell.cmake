@@ -1,6 +1,3 @@
 eklv_test(tst_pageview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pageview.cpp LIBS eklv_shell LABEL gui)
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 eklv_test(tst_mainwindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp LIBS eklv_app PkgConfig::HTTPLIB LABEL x11)
 eklv_test(tst_uistate SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_uistate.cpp LIBS eklv_shell LABEL gui)
