@@ -1,6 +1,7 @@
 #include "ZEBFakeCertificates.h"
 
 #include <QFile>
+#include <QHostAddress>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -160,20 +161,28 @@ bool ZEBFakeCertificates::loadCa(const QString& certPath, const QString& keyPath
                 "the CA certificate and key are unreadable or do not belong together");
 }
 
-bool ZEBFakeCertificates::createServerCertificate(QString* error)
+bool ZEBFakeCertificates::createServerCertificate(const QStringList& names, QString* error)
 {
     if (!m_caCert || !m_caKey) {
         fail(error, "no CA to sign the server certificate");
         return false;
     }
+    if (names.isEmpty()) {
+        fail(error, "no name for the server certificate");
+        return false;
+    }
+    QStringList altNames;
+    for (const QString& name : names)
+        altNames << (QHostAddress(name).isNull() ? QStringLiteral("DNS:") : QStringLiteral("IP:")) + name;
+    const QByteArray altNamesText = altNames.join(',').toUtf8();
     EVP_PKEY* serverKey = newEcKey();
-    X509* server = serverKey ? newCertificate(serverKey, "127.0.0.1", kServerDays) : nullptr;
+    X509* server = serverKey ? newCertificate(serverKey, names.first().toUtf8().constData(), kServerDays) : nullptr;
     X509* ca = cert(m_caCert);
     const bool ok = server && X509_set_issuer_name(server, X509_get_subject_name(ca)) == 1
         && addExtension(server, ca, NID_basic_constraints, "critical,CA:FALSE")
         && addExtension(server, ca, NID_key_usage, "critical,digitalSignature")
         && addExtension(server, ca, NID_ext_key_usage, "serverAuth")
-        && addExtension(server, ca, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")
+        && addExtension(server, ca, NID_subject_alt_name, altNamesText.constData())
         && addExtension(server, ca, NID_subject_key_identifier, "hash")
         && addExtension(server, ca, NID_authority_key_identifier, "keyid:always")
         && X509_sign(server, key(m_caKey), EVP_sha256()) > 0;

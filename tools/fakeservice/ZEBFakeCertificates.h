@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The local service's TLS identity: a CA (made at start-up, or loaded from PEM files) and a server
-// certificate for 127.0.0.1 and localhost signed by it. Only the CA certificate ever leaves the
-// process (written where the client's ca_certificates setting points); the keys stay in memory.
+// certificate signed by it for the names given (127.0.0.1 and localhost by default). Only the CA
+// certificate ever leaves the process (written where the client's ca_certificates setting points); the
+// keys stay in memory.
 class ZEBFakeCertificates
 {
 public:
@@ -18,8 +20,8 @@ public:
     bool createCa(QString* error);
     // The CA from PEM files (certificate and its private key).
     bool loadCa(const QString& certPath, const QString& keyPath, QString* error);
-    // A server key and certificate signed by the CA.
-    bool createServerCertificate(QString* error);
+    // A server key and certificate signed by the CA for these host names and IP addresses.
+    bool createServerCertificate(const QStringList& names, QString* error);
 
     QByteArray caCertificatePem() const;
     QByteArray serverCertificatePem() const;

@@ -315,7 +315,7 @@ bool ZEBFakeService::start(QString* error)
     if (o.httpsPort >= 0) {
         const bool caReady = o.caCertPath.isEmpty() ? d->certificates.createCa(error)
                                                     : d->certificates.loadCa(o.caCertPath, o.caKeyPath, error);
-        if (!caReady || !d->certificates.createServerCertificate(error))
+        if (!caReady || !d->certificates.createServerCertificate(o.certificateNames, error))
             return false;
     }
     {

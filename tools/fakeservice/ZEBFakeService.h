@@ -30,6 +30,8 @@ public:
         int httpsPort = -1; // the same for the TLS listener
         QString caCertPath; // a CA to sign the server certificate with (PEM); made at start when empty
         QString caKeyPath;
+        // Names of the server certificate (host names or IP addresses).
+        QStringList certificateNames{QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
         QString passphrase; // shared with the client; default: the installation setting
     };
 
