@@ -1,10 +1,8 @@
 #include "EklvTest.h"
 
 #include "../platform/MediaFixtures.h"
-#include "ZEBDSSController.h"
+#include "RelayPlaybackFixture.h"
 #include "ZEBRecordFile.h"
-#include "media/VideoFrameWidget.h"
-#include "relayplayer/FFmpegRelayPlayer.h"
 
 #include <httplib.h>
 
@@ -23,19 +21,11 @@ private:
     httplib::Server m_server;
     std::thread m_serverThread;
     int m_port = 0;
-    std::unique_ptr<FFmpegRelayPlayer> m_player;
-    std::unique_ptr<VideoFrameWidget> m_window;
+    RelayPlaybackFixture m_relay;
 
     QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-
-    std::unique_ptr<ZEBDSSController> play(const QString& link)
-    {
-        auto c = std::make_unique<ZEBDSSController>(long(m_window->videoWindowId()));
-        c->setUrl(link);
-        c->setSerial("CAM900");
-        c->slDssPlay();
-        return c;
-    }
+    VideoFrameWidget* window() const { return m_relay.window(); }
+    std::unique_ptr<ZEBDSSController> play(const QString& link) const { return m_relay.play(link); }
 
 private slots:
     void initTestCase()
@@ -57,35 +47,20 @@ private slots:
         QVERIFY(m_port > 0);
         m_serverThread = std::thread([this] { m_server.listen_after_bind(); });
 
-        m_player = std::make_unique<FFmpegRelayPlayer>(3000, 3000);
-        RelayPlayer::setInstance(m_player.get());
-        ZEBDSSController::timings().busyReleaseMs = 100;
-        ZEBDSSController::timings().busyPollMs = 20;
+        m_relay.installPlayer(3000, 3000);
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        RelayPlayer::setInstance(nullptr);
+        m_relay.removePlayer();
         m_server.stop();
         if (m_serverThread.joinable())
             m_serverThread.join();
-        m_player.reset();
     }
 
-    void init()
-    {
-        m_window = std::make_unique<VideoFrameWidget>();
-        m_window->resize(400, 225);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void init() { QVERIFY(m_relay.showWindow(QSize(400, 225))); }
 
-    void cleanup()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(ZEBDSSController::busyWindowIds().isEmpty(), 3000);
-        m_window.reset();
-    }
+    void cleanup() { QVERIFY(m_relay.closeWindow()); }
 
     void playsSnapshotsAndRecordsAnHttpStream()
     {
@@ -97,9 +72,9 @@ private slots:
         QCOMPARE(fail.count(), 0);
 
         // The first frame reaches the widget through the registry, already at its size.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
-        QCOMPARE(m_window->currentFrame().size(), QSize(400, 225) * m_window->devicePixelRatioF());
-        QVERIFY(VideoWindowRegistry::instance()->stats(m_window->videoWindowId()).shown > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
+        QCOMPARE(window()->currentFrame().size(), QSize(400, 225) * window()->devicePixelRatioF());
+        QVERIFY(VideoWindowRegistry::instance()->stats(window()->videoWindowId()).shown > 0);
 
         QSignalSpy captured(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
         c->slDssCapture(m_dir.filePath("out/cap/CAM900_snap"));
@@ -140,7 +115,7 @@ private slots:
         QSignalSpy disconnected(c.get(), &ZEBDSSController::snDSSDisconnected);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
         QVERIFY(ok.wait(8000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
         QVERIFY(disconnected.wait(10000));
         QCOMPARE(fail.count(), 0);
     }
@@ -165,7 +140,7 @@ private slots:
         QVERIFY(fail.wait(8000));
         QTest::qWait(200);
         QCOMPARE(ok.count(), 0);
-        QCOMPARE(m_window->framesPresented(), quint64(0));
+        QCOMPARE(window()->framesPresented(), quint64(0));
     }
 
     void destroyWhilePlayingEndsEverything()
@@ -173,14 +148,14 @@ private slots:
         auto c = play(url("/media/clip.ts"));
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         QVERIFY(ok.wait(8000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->framesPresented() > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
         QElapsedTimer clock;
         clock.start();
         c.reset();
         QVERIFY(clock.elapsed() < 2000);
-        const quint64 shown = m_window->framesPresented();
+        const quint64 shown = window()->framesPresented();
         QTest::qWait(300);
-        QVERIFY(m_window->framesPresented() <= shown + 1);   // at most one frame already queued
+        QVERIFY(window()->framesPresented() <= shown + 1);   // at most one frame already queued
     }
 };
 

@@ -29,6 +29,28 @@ int MediaStream::Private::interrupt(void* opaque)
     return 0;
 }
 
+// Every connection of the source goes through here: the source itself and what it opens on the way
+// (HLS playlists, segments and keys), which get only a few of the options given to the first open.
+// FFmpeg's tls accepts any peer unless told otherwise.
+int MediaStream::Private::openConnection(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                                         AVDictionary** options)
+{
+    auto* p = static_cast<Private*>(s->opaque);
+    AVDictionary* local = nullptr;
+    AVDictionary** dict = options ? options : &local;
+    av_dict_set(dict, "tls_verify", "1", 0);
+    if (!p->opt.caFile.isEmpty())
+        av_dict_set(dict, "ca_file", p->opt.caFile.constData(), 0);
+    // What libavformat's own opener passes on besides the options.
+    if (s->protocol_whitelist)
+        av_dict_set(dict, "protocol_whitelist", s->protocol_whitelist, 0);
+    if (s->protocol_blacklist)
+        av_dict_set(dict, "protocol_blacklist", s->protocol_blacklist, 0);
+    const int ret = avio_open2(pb, url, flags, &s->interrupt_callback, dict);
+    av_dict_free(&local);
+    return ret;
+}
+
 void MediaStream::Private::run()
 {
 #ifdef Q_OS_LINUX
@@ -80,6 +102,8 @@ bool MediaStream::Private::open(MediaEnd& reason)
     fmt = avformat_alloc_context();
     fmt->interrupt_callback.callback = &Private::interrupt;
     fmt->interrupt_callback.opaque = this;
+    fmt->opaque = this;
+    fmt->io_open = &Private::openConnection;
     AVDictionary* dict = nullptr;
     if (!opt.protocolWhitelist.isEmpty())
         av_dict_set(&dict, "protocol_whitelist", opt.protocolWhitelist.constData(), 0);

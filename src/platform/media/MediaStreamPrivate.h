@@ -84,6 +84,8 @@ struct MediaStream::Private
     bool isH264 = false;
 
     static int interrupt(void* opaque);
+    static int openConnection(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                              AVDictionary** options);
     void run();
     bool open(MediaEnd& reason);
     void close();

@@ -25,6 +25,9 @@ struct MediaOptions
     // (HLS segments, redirects), so that a remote playlist cannot make us read local files.
     QStringList allowedSchemes;
     QByteArray protocolWhitelist;
+    // TLS peers (https, and every connection opened on the way) are always verified, host name
+    // included: against this PEM file when set, else against the system's trust.
+    QByteArray caFile;
     bool pace = true;               // show frames at their timestamps instead of as fast as decoded
     bool loop = false;              // start again at the end of the source (files)
     int openTimeoutMs = MediaTimings::kOpenTimeoutMs;

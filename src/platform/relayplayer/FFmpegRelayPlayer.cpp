@@ -1,7 +1,9 @@
 #include "FFmpegRelayPlayer.h"
 
+#include "ZEBTlsTrust.h"
 #include "media/MediaStream.h"
 
+#include <QFile>
 #include <QImage>
 #include <QUrl>
 
@@ -89,6 +91,8 @@ void FFmpegRelayPlayer::playUrl(int handle, const QByteArray& url, void* user, W
     MediaOptions options = MediaOptions::networkOnly(QString::fromUtf8(url));
     if (!isAllowedUrl(url))
         options.allowedSchemes = QStringList{QStringLiteral("-")};   // refused on the stream thread, like any failure
+    // The client's trust, as for its other connections to the service.
+    options.caFile = QFile::encodeName(ZEBTlsTrust::caFile());
     options.openTimeoutMs = m_openTimeoutMs;
     options.readTimeoutMs = m_readTimeoutMs;
     options.window = window;
