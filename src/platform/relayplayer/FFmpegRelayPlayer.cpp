@@ -1,6 +1,7 @@
 #include "FFmpegRelayPlayer.h"
 
 #include "media/MediaStream.h"
+#include "ZEBPrivateFile.h"
 
 #include <QImage>
 #include <QUrl>
@@ -131,7 +132,7 @@ void FFmpegRelayPlayer::snapshotStart(int handle, const QString& bmpPath)
         // Answered from the stream thread, as the library's own threads would.
         stream->post([stream, raw, bmpPath] {
             const QImage image = stream->grabFrame();
-            if (!image.isNull())
+            if (!image.isNull() && ZEBPrivateFile::create(bmpPath))
                 image.save(bmpPath, "BMP");
             if (raw->captureDone)
                 raw->captureDone(raw->user);
