@@ -11,8 +11,8 @@ public:
     static constexpr int kRequestTimeoutMs = 60000;
     // Redirects followed for one call before it ends as a failure.
     static constexpr int kMaxRedirects = 10;
-    // Largest reply body taken, far above the service's largest answer (a month of recordings); a
-    // longer body, or one announced longer, ends the call as a failure with status 0.
+    // Largest reply body taken, generous beside the service's largest lists; a longer body, or one
+    // announced longer, ends the call as a failure with status 0.
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     // Bytes Qt holds for a reply before it stops reading the socket until we took them.
     static constexpr qint64 kReadChunkBytes = 256 * 1024;

@@ -23,11 +23,6 @@ void ZEBImageUrl::setTransferTimeoutMs(int ms)
     s_transferTimeoutMs = ms;
 }
 
-qint64 ZEBImageUrl::maxBytes()
-{
-    return s_maxBytes;
-}
-
 void ZEBImageUrl::setMaxBytes(qint64 bytes)
 {
     s_maxBytes = bytes;

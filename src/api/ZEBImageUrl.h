@@ -22,7 +22,6 @@ public:
     // Largest picture taken, far above any picture the service serves; a longer body, or one
     // announced longer, ends the download as a failure.
     static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
-    static qint64 maxBytes();
     static void setMaxBytes(qint64 bytes); // tests lower it
 
     explicit ZEBImageUrl(QObject* parent = nullptr);
