@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Every interval, time-out and bound of the REST client in one place. Tests shorten them through the
 // setters; production code only reads.
 class ZEBApiTimings
@@ -9,14 +11,21 @@ public:
     static constexpr int kRequestTimeoutMs = 60000;
     // Redirects followed for one call before it ends as a failure.
     static constexpr int kMaxRedirects = 10;
+    // Largest reply body taken, generous beside the service's largest lists; a longer body, or one
+    // announced longer, ends the call as a failure with status 0.
+    static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
+    // Bytes Qt holds for a reply before it stops reading the socket until we took them.
+    static constexpr qint64 kReadChunkBytes = 256 * 1024;
     // Pause after the session singletons are reset at sign-out, before the sign-out goes on.
     static constexpr int kSessionResetDelayMs = 1000;
 
     static int requestTimeoutMs();
     static int sessionResetDelayMs();
+    static qint64 maxReplyBytes();
 
     // Test hooks.
     static void setRequestTimeoutMs(int ms);
     static void setSessionResetDelayMs(int ms);
+    static void setMaxReplyBytes(qint64 bytes);
     static void resetToDefaults();
 };

@@ -1,5 +1,6 @@
 #include "ZEBImageUrl.h"
 
+#include "ZEBReplyBody.h"
 #include "ZEBTlsTrust.h"
 
 #include <QNetworkDiskCache>
@@ -9,6 +10,7 @@
 
 namespace {
 int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
+qint64 s_maxBytes = ZEBImageUrl::kDefaultMaxBytes;
 }
 
 int ZEBImageUrl::transferTimeoutMs()
@@ -19,6 +21,11 @@ int ZEBImageUrl::transferTimeoutMs()
 void ZEBImageUrl::setTransferTimeoutMs(int ms)
 {
     s_transferTimeoutMs = ms;
+}
+
+void ZEBImageUrl::setMaxBytes(qint64 bytes)
+{
+    s_maxBytes = bytes;
 }
 
 ZEBImageUrl::ZEBImageUrl(QObject* parent)
@@ -60,6 +67,7 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     }
 
     m_currentReply = m_manager.get(request);
+    ZEBReplyBody::attach(m_currentReply, s_maxBytes);
     connect(m_currentReply, &QNetworkReply::finished, this, &ZEBImageUrl::onReplyFinish);
 }
 
@@ -69,10 +77,12 @@ void ZEBImageUrl::onReplyFinish()
     QByteArray data;
     if (!reply)
         return;
-    // A redirect is not followed and ends without an error: its body is no picture.
+    // A redirect is not followed and ends without an error: its body is no picture. A body over the
+    // bound aborted the reply, which reports that as its error.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 && reply->bytesAvailable() > 0)
-        data = reply->readAll();
+    auto* body = reply->findChild<ZEBReplyBody*>(QString(), Qt::FindDirectChildrenOnly);
+    if (body && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+        data = body->take();
     reply->deleteLater();
     emit onReplyGetImage(data);
 }

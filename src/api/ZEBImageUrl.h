@@ -19,6 +19,10 @@ public:
     static constexpr int kDefaultTransferTimeoutMs = 60000;
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int ms); // tests shorten it
+    // Largest picture taken, far above any picture the service serves; a longer body, or one
+    // announced longer, ends the download as a failure.
+    static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
+    static void setMaxBytes(qint64 bytes); // tests lower it
 
     explicit ZEBImageUrl(QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "ZEBApiHooks.h"
 #include "ZEBApiTimings.h"
 #include "ZEBFreeHelpers.h"
+#include "ZEBReplyBody.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBTlsTrust.h"
 
@@ -28,11 +29,32 @@ QByteArray headerValue(const QString& value)
     return bytes;
 }
 
-// Only the web schemes: a redirect must not turn a call into a read of local files or resources.
-bool isWebUrl(const QUrl& url)
+// Only the web schemes, and never from https down to plain http: a redirect must not turn a call
+// into a read of local files or resources, nor send it where anyone on the way can read and change it.
+bool isAllowedRedirect(const QUrl& from, const QUrl& to)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    const QString scheme = to.scheme().toLower();
+    if (!to.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return !(from.scheme().toLower() == QLatin1String("https") && scheme == QLatin1String("http"));
+}
+
+// What a body that is not JSON may show in the debug output: its first bytes, printable ASCII only,
+// everything else escaped, so that neither its content nor terminal controls get through whole.
+QString safePrefix(const QByteArray& body)
+{
+    constexpr int kShown = 32;
+    QString out;
+    for (const char c : body.left(kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    if (body.size() > kShown)
+        out += QStringLiteral("...");
+    return out;
 }
 } // namespace
 
@@ -76,18 +98,13 @@ QJsonObject ZEBRequest::parseBody(const QByteArray& body)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || document.isNull()) {
-        qDebug() << body;
+        qDebug().noquote() << QStringLiteral("Reply is not JSON: %1 bytes, \"%2\"").arg(body.size()).arg(safePrefix(body));
         qWarning() << "Json parse error: " << error.errorString();
         return QJsonObject{{QStringLiteral("response"), QString::fromUtf8(body)}};
     }
     if (document.isArray())
         return QJsonObject{{QStringLiteral("non_field_errors"), document.array()}};
     return document.object();
-}
-
-QJsonObject ZEBRequest::parseReply(QNetworkReply* reply)
-{
-    return parseBody(reply->readAll());
 }
 
 void ZEBRequest::sendGet(const QString& url)
@@ -103,6 +120,7 @@ void ZEBRequest::sendPost(const QString& url, const QByteArray& body)
 void ZEBRequest::send(QNetworkReply* reply)
 {
     m_reply = reply;
+    m_body = ZEBReplyBody::attach(reply, ZEBApiTimings::maxReplyBytes());
     // One deadline for the whole call, redirects included.
     if (!m_deadline.isActive())
         m_deadline.start(ZEBApiTimings::requestTimeoutMs());
@@ -122,6 +140,12 @@ void ZEBRequest::handleFinished(QNetworkReply* networkReply)
     m_reply = nullptr;
     const int status = networkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
+    // Too long a body is a failure like the time-out, whatever status came before it.
+    if (m_body && m_body->exceeded()) {
+        deliver(QJsonObject(), 0);
+        return;
+    }
+
     if (networkReply->error() != QNetworkReply::NoError) {
         qDebug() << "errorString: " << networkReply->url().toString(QUrl::RemoveUserInfo);
         qDebug() << "errorString: " << networkReply->errorString();
@@ -138,7 +162,7 @@ void ZEBRequest::handleFinished(QNetworkReply* networkReply)
     }
 
     if (status >= 200 && status <= 299) {
-        const QJsonObject obj = parseReply(networkReply);
+        const QJsonObject obj = parseBody(m_body ? m_body->take() : QByteArray());
         if (checkApiCodeStatus(obj))
             deliver(obj, 200);
         else
@@ -158,7 +182,7 @@ void ZEBRequest::followRedirect(QNetworkReply* reply, int status)
 {
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     const QUrl next = reply->url().resolved(target);
-    if (target.isEmpty() || !isWebUrl(next) || m_redirects >= ZEBApiTimings::kMaxRedirects) {
+    if (target.isEmpty() || !isAllowedRedirect(reply->url(), next) || m_redirects >= ZEBApiTimings::kMaxRedirects) {
         qDebug() << "Redirect not followed: " << status;
         deliver(QJsonObject(), status);
         return;

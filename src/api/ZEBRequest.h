@@ -10,11 +10,13 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class ZEBReplyBody;
 
 // One call to the service's REST API. Made by ZEBApiSession, it sends at once and answers at most once
 // on the GUI thread through sendSignal, then sendSignalHeader. Every call ends: a reply, a network
-// failure, a redirect chain too long or the time-out; the object then deletes itself (later), so
-// receivers connect with themselves as context and never keep the pointer beyond the answer.
+// failure, a refused redirect, a body over the size bound or the time-out; the object then deletes
+// itself (later), so receivers connect with themselves as context and never keep the pointer beyond
+// the answer.
 class ZEBRequest : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,6 @@ public:
     static QNetworkRequest buildRequest(const QString& url, const Headers& headers);
     // The body as the caller receives it: an object as is, an array as {"non_field_errors": [...]},
     // anything else as {"response": text}.
-    static QJsonObject parseReply(QNetworkReply* reply);
     static QJsonObject parseBody(const QByteArray& body);
 
 signals:
@@ -57,6 +58,7 @@ private:
     Headers m_headers;
     QNetworkAccessManager* m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QPointer<ZEBReplyBody> m_body; // of m_reply
     QTimer m_deadline;
     int m_redirects = 0;
     bool m_done = false;

@@ -2,6 +2,7 @@
 
 #include "ZEBDBMUserMoment.h"
 #include "ZEBDBMViewMode.h"
+#include "ZEBPrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,11 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 const QString kFileStem = QStringLiteral("eKLVCamera");
@@ -98,20 +94,6 @@ QString DbManager::databaseFolder(const QString& preferredFolder)
     return appData;
 }
 
-bool DbManager::createFileForOwnerOnly(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    // Created with owner-only bits from the start, so the file is never readable by others.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-#endif
-    // A file made by an older version may be wider open.
-    if (!QFileInfo(path).isFile())
-        return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 void DbManager::createTable()
 {
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
@@ -121,7 +103,7 @@ void DbManager::createTable()
     qDebug().noquote() << m_path;
 
     // Before SQLite holds the file: closing another descriptor later would drop its locks.
-    createFileForOwnerOnly(m_path);
+    ZEBPrivateFile::create(m_path);
     if (!m_database.open()) {
         qDebug() << "Db cannot connected";
         return;

@@ -49,7 +49,6 @@ private:
     DbManager();
     ~DbManager();
     void createTable();
-    static bool createFileForOwnerOnly(const QString& path);
 
     QSqlDatabase m_database;
     QString m_path;

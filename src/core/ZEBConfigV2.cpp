@@ -4,6 +4,7 @@
 #include "ZEBCrypto.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ struct ZEBConfigV2::LogSink {
         {
             QMutexLocker locker(&lock);
             QFile file(path);
-            if (ZEBHelper::openOwnerOnly(file, QIODevice::WriteOnly | QIODevice::Append)) {
+            if (ZEBPrivateFile::open(file, QIODevice::WriteOnly | QIODevice::Append)) {
                 const QString line =
                     QStringLiteral("[%1] === %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
                 QString protectedLine;

@@ -1,6 +1,7 @@
 #include "ZEBHelper.h"
 
 #include "ZEBCrypto.h"
+#include "ZEBPrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +16,6 @@ QPointer<ZEBHelper> ZEBHelper::instance()
     if (!helper)
         helper = new ZEBHelper;
     return helper;
-}
-
-bool ZEBHelper::openOwnerOnly(QFile& file, QIODevice::OpenMode mode)
-{
-    const bool existed = file.exists();
-    if (!file.open(mode))
-        return false;
-    if (!existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
 }
 
 QStringList ZEBHelper::readLines(const QString& path, const QString& password) const
@@ -54,7 +45,7 @@ void ZEBHelper::writeLines(const QStringList& lines, const QString& path, const 
         if (slash > 0)
             QDir().mkpath(path.left(slash));
         QFile file(path);
-        if (!openOwnerOnly(file, QIODevice::WriteOnly | QIODevice::Append))
+        if (!ZEBPrivateFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
             continue;
         QString text = line;
         if (!password.isEmpty())

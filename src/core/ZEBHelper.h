@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
-class QFile;
 
 // Line-by-line text files whose lines may each be protected with a password (the configuration file).
 class ZEBHelper : public QObject
@@ -20,10 +17,6 @@ public:
     // Appends each line (encrypted when password is not empty; the line itself when that fails),
     // creating the folder and the file as needed. A line whose file cannot be opened is dropped.
     void writeLines(const QStringList& lines, const QString& path, const QString& password) const;
-
-    // Opens file; a file that this call creates is made readable and writable by its user only before
-    // anything is written to it.
-    static bool openOwnerOnly(QFile& file, QIODevice::OpenMode mode);
 
 private:
     ZEBHelper() = default;

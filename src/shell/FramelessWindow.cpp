@@ -1,5 +1,6 @@
 #include "FramelessWindow.h"
 
+#include "DbManager.h"
 #include "MaskWidget.h"
 #include "WindowDragger.h"
 #include "ZEBApiHooks.h"
@@ -162,6 +163,9 @@ FramelessWindow::FramelessWindow()
     });
     if (ZEBConfigV2::instance()->useLocal() == 1)
         m_lanSearchTimer.start();
+
+    // Last: opens or creates the local database, so it exists from the first start on.
+    DbManager::instance();
 }
 
 FramelessWindow::~FramelessWindow()

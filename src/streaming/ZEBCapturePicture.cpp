@@ -1,6 +1,7 @@
 #include "ZEBCapturePicture.h"
 
-#include <QDir>
+#include "ZEBPrivateFile.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -14,12 +15,12 @@ QString ZEBCapturePicture::location(const QString& fileLocation)
 bool ZEBCapturePicture::makeFolder(const QString& location)
 {
     const QString folder = location.left(location.lastIndexOf(QLatin1Char('/')) + 1);
-    return folder.isEmpty() || QDir().mkpath(folder);
+    return folder.isEmpty() || ZEBPrivateFile::makeFolder(folder);
 }
 
 bool ZEBCapturePicture::bmpToJpg(const QString& location)
 {
     const QImage picture(bmp(location), "BMP");
-    const bool saved = !picture.isNull() && picture.save(jpg(location), "JPG");
+    const bool saved = !picture.isNull() && ZEBPrivateFile::create(jpg(location)) && picture.save(jpg(location), "JPG");
     return QFile::remove(bmp(location)) && saved;
 }

@@ -3,6 +3,7 @@
 #include "ZEBCapturePicture.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBRecordContext.h"
 #include "ZEBRecordConverter.h"
 #include "media/VideoWindowRegistry.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
@@ -265,7 +265,7 @@ void ZEBDSSController::slDssRecordStart(QString fileLocation)
     const ZEBRecordFile::Names names = ZEBRecordFile::namesFor(fileLocation);
     const QString fullName = names.fullName();
     const int cut = fullName.lastIndexOf(QLatin1Char('/'));
-    if (names.h264.isEmpty() || (cut > 0 && !QDir().mkpath(fullName.left(cut)))) {
+    if (names.h264.isEmpty() || (cut > 0 && !ZEBPrivateFile::makeFolder(fullName.left(cut)))) {
         emit snDSSStartRecordFail();
         return;
     }

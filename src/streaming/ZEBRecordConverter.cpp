@@ -1,5 +1,6 @@
 #include "ZEBRecordConverter.h"
 
+#include "ZEBPrivateFile.h"
 #include "desktop/ZEBFfmpegPaths.h"
 
 #include <QDateTime>
@@ -92,8 +93,11 @@ ZEBRecordConverter::Result ZEBRecordConverter::convert(const Job& job)
         result.json.insert(QStringLiteral("endTime"), QString::number(QDateTime::currentMSecsSinceEpoch()));
     }
 
-    const Run conversion = run(ffmpeg, ZEBRecordFile::ffmpegArguments(result.rate, names.h264, names.mp4, job.timeOff),
-                               timeoutMs);
+    // Made owner-only first: ffmpeg overwrites it (-y) and keeps the mode. A file that cannot be made so
+    // is not converted; the .h264 stays.
+    const Run conversion = ZEBPrivateFile::create(names.mp4)
+        ? run(ffmpeg, ZEBRecordFile::ffmpegArguments(result.rate, names.h264, names.mp4, job.timeOff), timeoutMs)
+        : Run();
     result.convertMs = conversion.elapsedMs;
 
     result.kept = ZEBRecordFile::decide(conversion.succeeded(), fileSize(names.mp4), fileSize(names.h264));

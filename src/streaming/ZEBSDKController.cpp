@@ -4,6 +4,7 @@
 #include "devicesdk/DeviceSdk.h"
 #include "ZEBConfigV2.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBRecordContext.h"
 #include "ZEBRecordConverter.h"
 #include "ZEBRecordFile.h"
@@ -12,7 +13,6 @@
 #include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
@@ -290,7 +290,7 @@ void ZEBSDKController::startRecord(long playHandle, const QString& serial, qint6
     const ZEBRecordFile::Names names = ZEBRecordFile::namesFor(fileLocation);
     const QString fullName = names.fullName();
     const int slash = fullName.lastIndexOf(QLatin1Char('/'));
-    if (names.path.isEmpty() || names.file.isEmpty() || slash < 1 || !QDir().mkpath(fullName.left(slash))) {
+    if (names.path.isEmpty() || names.file.isEmpty() || slash < 1 || !ZEBPrivateFile::makeFolder(fullName.left(slash))) {
         emit snStartRecordFail(playHandle);
         return;
     }

@@ -1,5 +1,6 @@
 #include "EklvTest.h"
 
+#include "EndlessServer.h"
 #include "ZEBImageUrl.h"
 
 #include <httplib.h>
@@ -15,6 +16,13 @@
 #include <thread>
 
 namespace {
+// A small bound for the size tests, so that they need not stream the real one; and what the
+// process's peak memory may grow by meanwhile (the bound, Qt's small read buffer, the network stack).
+constexpr qint64 kSmallBound = 1024 * 1024;
+constexpr qint64 kMemorySlack = 48 * 1024 * 1024;
+// What the server may send before the client's close reaches it, mostly loopback socket buffers.
+constexpr qint64 kSocketSlack = 256 * 1024 * 1024;
+
 QByteArray picture(const std::string& name)
 {
     // Binary on purpose: a NUL and high bytes must come through untouched.
@@ -232,6 +240,69 @@ private slots:
         loader.get(url, true, QStringLiteral("failcache"));
         QCOMPARE(singleAnswer(spy), QByteArray());
         QCOMPARE(m_http->hits() > before, reachesServer);
+    }
+
+    // Answers that never end: the download fails once the body passes the bound, the connection is
+    // closed with little more than the bound let in, and nothing of it reaches the cache.
+    void endlessPictureFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("useCache");
+        QTest::newRow("endless chunked body") << "/chunked" << false;
+        QTest::newRow("endless chunked body, cached") << "/chunked" << true;
+        QTest::newRow("length announced over the bound") << "/announced" << true;
+    }
+
+    void endlessPictureFails()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, useCache);
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        ZEBImageUrl::setMaxBytes(kSmallBound);
+        // Only the bound can end these downloads: the stall time-out never fires while data flows,
+        // and is set far away besides.
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        const QString cacheDir = QStringLiteral("endlesscache");
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        peer.startMeasuring();
+        loader.get(peer.url(path), useCache, cacheDir);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 120000);
+        const qint64 grown = peer.peakGrowth();
+        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        QCOMPARE(spy.first().first().toByteArray(), QByteArray());
+        QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
+        QVERIFY2(peer.sent() < kSocketSlack, qPrintable(QString::number(peer.sent())));
+        QCOMPARE(filesBelow(cacheDir), 0);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 1);
+        qInfo("%s: process peak grew by %lld KiB; %lld KiB sent before the client closed", qPrintable(path),
+              grown / 1024, peer.sent() / 1024);
+    }
+
+    // The bound itself: a picture of exactly that size comes through, one byte less of bound and it fails.
+    void pictureAtTheBound_data()
+    {
+        QTest::addColumn<int>("slack");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("exactly the bound") << 0 << true;
+        QTest::newRow("one byte over") << -1 << false;
+    }
+
+    void pictureAtTheBound()
+    {
+        QFETCH(int, slack);
+        QFETCH(bool, delivered);
+        ZEBImageUrl::setMaxBytes(picture("bound").size() + slack);
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/bound"), false, QString());
+        const QByteArray data = singleAnswer(spy);
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        QCOMPARE(data, delivered ? picture("bound") : QByteArray());
     }
 
     void httpsPeerIsVerified()

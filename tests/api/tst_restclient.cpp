@@ -1,5 +1,6 @@
 #include "EklvTest.h"
 
+#include "EndlessServer.h"
 #include "LocalRestServer.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiSession.h"
@@ -19,6 +20,21 @@
 
 namespace {
 const char* kGisKey = "0123456789abcdef0123456789abcdef";
+// A small bound for the size tests, so that they need not stream the real one.
+constexpr qint64 kSmallBound = 1024 * 1024;
+// Growth of the process's peak memory allowed during such a call: the bound, Qt's small read buffer
+// and the first use of the network stack. Without a bound it grows by the gigabyte.
+constexpr qint64 kMemorySlack = 48 * 1024 * 1024;
+// What the server may send before the client's close reaches it: mostly loopback socket buffers,
+// which kernel auto-tuning grows to tens of MB, none of it in the process.
+constexpr qint64 kSocketSlack = 256 * 1024 * 1024;
+
+// Debug output captured while a test runs.
+QStringList g_messages;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
 
 QJsonObject json(const char* text)
 {
@@ -468,23 +484,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
             QSKIP("the openssl program makes the test certificates");
-        const QString dir = QDir::currentPath();
-        const QString caKey = dir + "/ca-key.pem", caCert = dir + "/ca-cert.pem";
-        const QString key = dir + "/server-key.pem", csr = dir + "/server.csr", cert = dir + "/server-cert.pem";
-        const QString ext = dir + "/server.ext";
-        QVERIFY(runOpenssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", caCert, "-days", "2",
-                            "-subj", "/CN=eKLV test CA"}));
-        QVERIFY(runOpenssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1"}));
-        QFile extFile(ext);
-        QVERIFY(extFile.open(QIODevice::WriteOnly));
-        extFile.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
-        extFile.close();
-        QVERIFY(runOpenssl({"x509", "-req", "-in", csr, "-CA", caCert, "-CAkey", caKey, "-CAcreateserial", "-out", cert,
-                            "-days", "2", "-extfile", ext}));
-
-        m_https = std::make_unique<LocalRestServer>(
-            std::make_unique<httplib::SSLServer>(cert.toLocal8Bit().constData(), key.toLocal8Bit().constData()));
-        QVERIFY(m_https->valid());
+        QVERIFY(startHttps());
         m_https->script("/secure", ScriptedReply{200, R"({"result":true})", "application/json", "", 0});
         const QString url = m_https->url("https", "/secure");
 
@@ -496,7 +496,7 @@ private slots:
         }
         QCOMPARE(m_https->hits("/secure"), 0);
 
-        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(caCert));
+        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(m_caCert));
         Watch trusted(ZEBApiSession::instance()->get(url));
         const bool ended = trusted.waitEnded();
         qunsetenv("EKLV_CA_CERTIFICATES");
@@ -504,6 +504,137 @@ private slots:
         QCOMPARE(trusted.d().status, 200);
         QCOMPARE(trusted.d().obj, json(R"({"result":true})"));
         QCOMPARE(m_https->hits("/secure"), 1);
+    }
+
+    // A redirect may go up to https, never down from it to plain http.
+    void redirectAcrossSchemes_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("https to http refused") << "https" << "http" << false;
+        QTest::newRow("https to https followed") << "https" << "https" << true;
+        QTest::newRow("http to https followed") << "http" << "https" << true;
+        QTest::newRow("http to http followed") << "http" << "http" << true;
+    }
+
+    void redirectAcrossSchemes()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            QSKIP("the openssl program makes the test certificates");
+        QVERIFY(startHttps());
+        LocalRestServer* source = from == QLatin1String("https") ? m_https.get() : m_http.get();
+        LocalRestServer* target = to == QLatin1String("https") ? m_https.get() : m_http.get();
+        const std::string moved = "/moved-" + std::to_string(++m_seq);
+        const std::string landing = "/landing-" + std::to_string(m_seq);
+        source->script(moved, ScriptedReply{302, "", "text/plain", target->url(to, QString::fromStdString(landing)).toStdString(), 0});
+        target->script(landing, ScriptedReply{200, R"({"landed":true})", "application/json", "", 0});
+
+        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(m_caCert));
+        Watch watch(ZEBApiSession::instance()->get(source->url(from, QString::fromStdString(moved))));
+        const bool ended = watch.waitEnded();
+        qunsetenv("EKLV_CA_CERTIFICATES");
+        QVERIFY(ended);
+        QCOMPARE(source->hits(moved), 1);
+        QCOMPARE(watch.d().sendSignals, 1);
+        if (followed) {
+            QCOMPARE(target->hits(landing), 1);
+            QCOMPARE(watch.d().status, 200);
+            QCOMPARE(watch.d().obj, json(R"({"landed":true})"));
+        } else {
+            // Delivered like any refused redirect: its status, no object, and the plain address never asked.
+            QCOMPARE(target->hits(landing), 0);
+            QCOMPARE(watch.d().status, 302);
+            QCOMPARE(watch.d().obj, QJsonObject());
+        }
+    }
+
+    // Answers that never end: the call ends as a failure once the body passes the bound, and the
+    // connection is closed with little more than the bound let in.
+    void endlessReplyEndsAsFailure_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("endless chunked body") << "/chunked";
+        QTest::newRow("length announced over the bound") << "/announced";
+    }
+
+    void endlessReplyEndsAsFailure()
+    {
+        QFETCH(QString, path);
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        ZEBApiTimings::setMaxReplyBytes(kSmallBound);
+        // Only the bound can end these calls: the deadline is far away.
+        ZEBApiTimings::setRequestTimeoutMs(10 * 60 * 1000);
+        peer.startMeasuring();
+        Watch watch(ZEBApiSession::instance()->get(peer.url(path)));
+        QVERIFY(watch.waitEnded(120000));
+        QCOMPARE(watch.d().sendSignals, 1);
+        QCOMPARE(watch.d().headerSignals, 1);
+        QCOMPARE(watch.d().obj, QJsonObject());
+        QCOMPARE(watch.d().status, 0);
+        QCOMPARE(watch.d().headerStatus, 0);
+        // The process stayed small, and the client closed the connection, which ended the answer.
+        const qint64 grown = peer.peakGrowth();
+        QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
+        QVERIFY2(peer.sent() < kSocketSlack, qPrintable(QString::number(peer.sent())));
+        qInfo("%s: process peak grew by %lld KiB; %lld KiB sent before the client closed", qPrintable(path),
+              grown / 1024, peer.sent() / 1024);
+    }
+
+    // The bound itself: a body of exactly that size is an answer, one byte more is not.
+    void bodyAtTheBound_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<int>("status");
+        QTest::newRow("exactly the bound") << 0 << 200;
+        QTest::newRow("one byte over") << 1 << 0;
+    }
+
+    void bodyAtTheBound()
+    {
+        QFETCH(int, extra);
+        QFETCH(int, status);
+        const QByteArray head(R"({"pad":")"), tail(R"("})");
+        const QByteArray body = head + QByteArray(int(kSmallBound) - head.size() - tail.size() + extra, 'p') + tail;
+        const std::string path = "/bound/" + std::to_string(++m_seq);
+        m_http->script(path, ScriptedReply{200, body.toStdString(), "application/json", "", 0});
+        ZEBApiTimings::setMaxReplyBytes(kSmallBound);
+        Watch watch(ZEBApiSession::instance()->get(m_http->url("http", QString::fromStdString(path))));
+        QVERIFY(watch.waitEnded());
+        QCOMPARE(watch.d().sendSignals, 1);
+        QCOMPARE(watch.d().status, status);
+        QCOMPARE(watch.d().obj.value("pad").toString().size(), status == 200 ? body.size() - head.size() - tail.size() : 0);
+    }
+
+    // A body that is not JSON reaches the caller whole but the debug output only as its size and a
+    // short prefix with control bytes escaped.
+    void nonJsonBodyIsLoggedShort()
+    {
+        const QByteArray body = QByteArray("\x1b]0;owned\x07<html>") + QByteArray(5000, 'A') + QByteArray("TAIL-SECRET</html>");
+        m_http->script("/html", ScriptedReply{200, body.toStdString(), "text/html", "", 0});
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+        Watch watch(ZEBApiSession::instance()->get(m_http->url("http", "/html")));
+        const bool ended = watch.waitEnded();
+        qInstallMessageHandler(previous);
+        QVERIFY(ended);
+        QCOMPARE(watch.d().status, 200);
+        QCOMPARE(watch.d().obj.value("response").toString(), QString::fromUtf8(body));
+
+        bool sizeLogged = false;
+        for (const QString& m : qAsConst(g_messages)) {
+            QVERIFY2(!m.contains(QLatin1String("TAIL-SECRET")) && !m.contains(QLatin1String("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")), qPrintable(m));
+            for (const QChar c : m)
+                QVERIFY2(c.unicode() >= 0x20, qPrintable(m));
+            if (m.contains(QString::number(body.size())) && m.contains(QLatin1String("\\x1b]0;owned\\x07<html>")))
+                sizeLogged = true;
+        }
+        QVERIFY2(sizeLogged, qPrintable(g_messages.join(QLatin1Char('\n'))));
     }
 
     void restartSetsTheMarker()
@@ -525,8 +656,36 @@ private slots:
     }
 
 private:
+    // The HTTPS peer, once: a certificate for 127.0.0.1 from a test CA that only EKLV_CA_CERTIFICATES trusts.
+    bool startHttps()
+    {
+        if (m_https)
+            return true;
+        const QString dir = QDir::currentPath();
+        const QString caKey = dir + "/ca-key.pem", caCert = dir + "/ca-cert.pem";
+        const QString key = dir + "/server-key.pem", csr = dir + "/server.csr", cert = dir + "/server-cert.pem";
+        const QString ext = dir + "/server.ext";
+        if (!runOpenssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", caCert, "-days", "2",
+                         "-subj", "/CN=eKLV test CA"})
+            || !runOpenssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1"}))
+            return false;
+        QFile extFile(ext);
+        if (!extFile.open(QIODevice::WriteOnly))
+            return false;
+        extFile.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        extFile.close();
+        if (!runOpenssl({"x509", "-req", "-in", csr, "-CA", caCert, "-CAkey", caKey, "-CAcreateserial", "-out", cert,
+                         "-days", "2", "-extfile", ext}))
+            return false;
+        m_https = std::make_unique<LocalRestServer>(
+            std::make_unique<httplib::SSLServer>(cert.toLocal8Bit().constData(), key.toLocal8Bit().constData()));
+        m_caCert = caCert;
+        return m_https->valid();
+    }
+
     std::unique_ptr<LocalRestServer> m_http;
     std::unique_ptr<LocalRestServer> m_https;
+    QString m_caCert;
     QList<QPair<int, QJsonObject>> m_apiErrors;
     QStringList m_restartSawToken;
     int m_clearUi = 0;

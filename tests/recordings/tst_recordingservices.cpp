@@ -1,4 +1,5 @@
 #include "EklvTest.h"
+#include "DbManager.h"
 #include "FramelessWindow.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBComFullRecordPlayer.h"
@@ -19,6 +20,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The main window opens the database; this test's copy stays in its own folder.
+        DbManager::setPreferredFolderForTests(QDir::currentPath());
+    }
+
     void downloadBarIsNewAfterReset()
     {
         ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();

@@ -1,6 +1,7 @@
 #include "EklvTest.h"
 
 #include "../api/LocalRestServer.h"
+#include "DbManager.h"
 #include "FramelessWindow.h"
 #include "ZEBApiSession.h"
 #include "ZEBConfig.h"
@@ -16,6 +17,8 @@ private slots:
     {
         m_server = std::make_unique<LocalRestServer>(std::make_unique<httplib::Server>());
         QVERIFY(m_server->valid());
+        // The main window opens the database; this test's copy stays in its own folder.
+        DbManager::setPreferredFolderForTests(QDir::currentPath());
         m_window = FramelessWindow::instance();
         QVERIFY(m_window);
     }

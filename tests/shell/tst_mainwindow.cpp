@@ -1,6 +1,7 @@
 #include "../api/LocalRestServer.h"
 
 #include "AppStyle.h"
+#include "DbManager.h"
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "MaskWidget.h"
@@ -25,6 +26,9 @@ private:
     int searches = 0;
     std::unique_ptr<LocalRestServer> service;
 
+    bool m_databaseAfterConstruction = false;
+
+    static QString databaseFile() { return QDir::currentPath() + QStringLiteral("/eKLVCamera.sqlite"); }
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(QLatin1String(name)); }
 
 private slots:
@@ -47,7 +51,11 @@ private slots:
         reply.contentType = "image/png";
         service->script("/media/images/desktop/icon_title_1.4.0_3x.png", reply);
         qputenv("EKLV_BASE_URL", service->url("http", "/").toUtf8());
+        DbManager::setPreferredFolderForTests(QDir::currentPath());
+        QVERIFY(!QFile::exists(databaseFile()));
         window = FramelessWindow::instance();
+        // Built without anything asking for the database: the window opened it itself.
+        m_databaseAfterConstruction = QFile::exists(databaseFile());
         window->setPageView(ZEBPageView::instance());
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -141,6 +149,16 @@ private slots:
         }
         QVERIFY(shown);
         QCOMPARE(shown->textFormat(), Qt::PlainText);
+    }
+
+    void databaseOpenedWhileBuilt()
+    {
+        QVERIFY(m_databaseAfterConstruction);
+        QCOMPARE(DbManager::instance()->databasePath(), databaseFile());
+        QVERIFY(DbManager::instance()->database().isOpen());
+        const QStringList tables = DbManager::instance()->database().tables();
+        for (const char* table : {"VERSIONDB", "tbl_view_mode", "tbl_user_moment"})
+            QVERIFY2(tables.contains(QLatin1String(table)), table);
     }
 
     void noLanSearchWithoutUseLocal()

@@ -1,4 +1,5 @@
 #include "EklvTest.h"
+#include "DbManager.h"
 #include "ZEBApiSession.h"
 #include "FramelessWindow.h"
 #include "ZEBCamProcessV2.h"
@@ -42,6 +43,7 @@ class TestCamProcess : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void streamWindow();
     void admissionReply_data();
     void admissionReply();
@@ -58,6 +60,12 @@ private slots:
     void recordingEnd();
     void emptySerialFails();
 };
+
+void TestCamProcess::initTestCase()
+{
+    // The main window opens the database; this test's copy stays in its own folder.
+    DbManager::setPreferredFolderForTests(QDir::currentPath());
+}
 
 void TestCamProcess::streamWindow()
 {

@@ -1,5 +1,7 @@
 #include "ScriptedDeviceSdk.h"
 
+#include "ZEBPrivateFile.h"
+
 #include <QFile>
 #include <QImage>
 #include <QMutexLocker>
@@ -309,7 +311,7 @@ bool ScriptedDeviceSdk::capturePicture(long playHandle, const QString& bmpPath)
     }
     QImage picture(m_pictureSize, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    return picture.save(bmpPath, "BMP");
+    return ZEBPrivateFile::create(bmpPath) && picture.save(bmpPath, "BMP");
 }
 
 bool ScriptedDeviceSdk::preRecord(long loginId, int streamKind, int recordKind)
@@ -328,7 +330,7 @@ bool ScriptedDeviceSdk::startRecord(long playHandle, const QString& h264Path)
     if (!m_startRecordResult)
         return false;
     QFile file(h264Path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!ZEBPrivateFile::open(file, QIODevice::WriteOnly))
         return false;
     m_recordings.insert(playHandle, h264Path);
     return true;

@@ -4,6 +4,7 @@
 #include "SimulatedRecordingPlayer.h"
 #include "media/VideoWindowRegistry.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -441,7 +442,7 @@ bool SimulatedDeviceSdk::capturePicture(long playHandle, const QString& bmpPath)
         fail(DeviceSdkError::NoMedia); // no frame decoded yet: the caller tries again
         return false;
     }
-    if (!frame.save(bmpPath, "BMP")) {
+    if (!ZEBPrivateFile::create(bmpPath) || !frame.save(bmpPath, "BMP")) {
         fail(DeviceSdkError::FileError);
         return false;
     }

@@ -1,7 +1,7 @@
 #include "AnnexBWriter.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "ZEBPrivateFile.h"
+
 
 namespace {
 
@@ -43,11 +43,10 @@ AnnexBWriter::~AnnexBWriter()
 bool AnnexBWriter::open(const QString& path)
 {
     close();
-    QDir().mkpath(QFileInfo(path).absolutePath());
     m_file.setFileName(path);
     m_started = false;
     m_bytes = 0;
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return ZEBPrivateFile::createWithFolder(path) && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 bool AnnexBWriter::write(const uint8_t* data, int size, bool keyFrame, const QByteArray& parameterSets)

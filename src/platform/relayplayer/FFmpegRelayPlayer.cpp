@@ -2,6 +2,7 @@
 
 #include "ZEBTlsTrust.h"
 #include "media/MediaStream.h"
+#include "ZEBPrivateFile.h"
 
 #include <QFile>
 #include <QImage>
@@ -135,7 +136,7 @@ void FFmpegRelayPlayer::snapshotStart(int handle, const QString& bmpPath)
         // Answered from the stream thread, as the library's own threads would.
         stream->post([stream, raw, bmpPath] {
             const QImage image = stream->grabFrame();
-            if (!image.isNull())
+            if (!image.isNull() && ZEBPrivateFile::create(bmpPath))
                 image.save(bmpPath, "BMP");
             if (raw->captureDone)
                 raw->captureDone(raw->user);

@@ -1,5 +1,7 @@
 #include "ScriptedRelayPlayer.h"
 
+#include "ZEBPrivateFile.h"
+
 #include <QFile>
 
 void ScriptedRelayPlayer::init()
@@ -37,7 +39,7 @@ void ScriptedRelayPlayer::snapshotStart(int handle, const QString& bmpPath)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_calls.append({QStringLiteral("snapshotStart"), handle, bmpPath, 0});
-    if (!m_snapshot.isNull())
+    if (!m_snapshot.isNull() && ZEBPrivateFile::create(bmpPath))
         m_snapshot.save(bmpPath, "BMP");
 }
 
@@ -47,7 +49,7 @@ void ScriptedRelayPlayer::recordStart(int handle, const QString& h264Path)
     m_calls.append({QStringLiteral("recordStart"), handle, h264Path, 0});
     if (m_recordBytes > 0) {
         QFile file(h264Path);
-        if (file.open(QIODevice::WriteOnly))
+        if (ZEBPrivateFile::open(file, QIODevice::WriteOnly))
             file.write(QByteArray(m_recordBytes, '\x11'));
     }
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+// A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
+// announces a body far larger than any bound and streams it. It counts what it managed to send, notes
+// each answer that ended (the client went away) and measures the peak memory of the process meanwhile,
+// so a test can show that the client closed the transfer and how much it let in.
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+class EndlessServer
+{
+public:
+    static constexpr size_t kChunkBytes = 64 * 1024;
+    static constexpr size_t kAnnouncedBytes = size_t(1) << 40;
+
+    EndlessServer()
+        : m_chunk(kChunkBytes, 'x')
+    {
+        m_server.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/json", [this](size_t, httplib::DataSink& sink) { return pour(sink); },
+                [this](bool) { ++m_ended; });
+        });
+        m_server.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(
+                kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
+                [this](bool) { ++m_ended; });
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this]() { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~EndlessServer()
+    {
+        m_stopping = true;
+        m_server.stop();
+        m_thread.join();
+    }
+
+    bool valid() const { return m_port > 0; }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    // Body bytes the client's side accepted, and answers whose transfer has ended.
+    qint64 sent() const { return m_sent; }
+    int ended() const { return m_ended; }
+
+    // Peak resident memory of the process (Linux) from here on: the kernel's high-water mark is reset
+    // when it lets us, else counted from where it stands.
+    void startMeasuring()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        m_peakBaseKb = statusKb("VmHWM:");
+    }
+    qint64 peakGrowth() const { return (statusKb("VmHWM:") - m_peakBaseKb) * 1024; }
+
+private:
+    static qint64 statusKb(const char* field)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field))
+                return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+        }
+        return 0;
+    }
+
+    bool pour(httplib::DataSink& sink)
+    {
+        if (m_stopping || !sink.write(m_chunk.data(), m_chunk.size()))
+            return false;
+        m_sent += qint64(m_chunk.size());
+        return true;
+    }
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    const std::string m_chunk;
+    std::atomic<qint64> m_sent{0};
+    std::atomic<int> m_ended{0};
+    std::atomic<bool> m_stopping{false};
+    int m_port = -1;
+    qint64 m_peakBaseKb = 0;
+};
