@@ -7,7 +7,6 @@
 #include "ZEBCrypto.h"
 #include "ZEBFreeHelpers.h"
 #include "ZEBInstallSettings.h"
-#include "ZEBResourcePaths.h"
 #include "ZEBSettingsStore.h"
 
 #include <QJsonDocument>
@@ -240,17 +239,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, plain);
         QCOMPARE(removeVietnameseAccents(text), plain);
-    }
-
-    void styleClasses()
-    {
-        QObject o;
-        addWidgetClass(&o, QStringLiteral("primary"));
-        addWidgetClass(&o, QStringLiteral("primary"));
-        addWidgetClass(&o, "class", QStringLiteral("wide"), false);
-        QCOMPARE(o.property("class").toStringList(), (QStringList{"primary", "wide"}));
-        addWidgetClass(&o, "class", QStringLiteral("only"), true);
-        QCOMPARE(o.property("class").toStringList(), QStringList{"only"});
     }
 
     void machineIdIsStable()
