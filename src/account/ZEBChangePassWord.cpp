@@ -7,7 +7,6 @@
 #include "ZEBButton.h"
 #include "ZEBConfig.h"
 #include "ZEBCrypto.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBInstallSettings.h"
 #include "ZEBLoginRequestCycle.h"

@@ -2,7 +2,7 @@
 
 #include "ZEBApiHooks.h"
 #include "ZEBApiTimings.h"
-#include "ZEBFreeHelpers.h"
+#include "ZEBSessionReset.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBTlsTrust.h"
 

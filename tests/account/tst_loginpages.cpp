@@ -6,7 +6,6 @@
 #include "ZEBBanner.h"
 #include "ZEBButton.h"
 #include "ZEBChangePassWord.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBLoginBase.h"
 #include "ZEBOTPList.h"
@@ -14,6 +13,7 @@
 #include "ZEBOtpInput.h"
 #include "ZEBProgressbar.h"
 #include "ZEBRecoveryUser.h"
+#include "ZEBSessionReset.h"
 #include "ZEBUserLogin.h"
 
 #include <QLabel>
