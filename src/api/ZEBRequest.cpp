@@ -1,5 +1,6 @@
 #include "ZEBRequest.h"
 
+#include "ZEBApiCodes.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiTimings.h"
 #include "ZEBSessionReset.h"
@@ -15,9 +16,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int kApiCodeCompanyLost = 1445;
-constexpr int kApiCodePermissionLost = 1447;
-
 // Header values go out as UTF-8; an empty value must stay a (non-null) empty value so that Qt still
 // sends the header.
 QByteArray headerValue(const QString& value)
@@ -41,7 +39,7 @@ bool checkApiCodeStatus(const QJsonObject& reply)
     int code = 0;
     if (reply.contains(QLatin1String("code_status")))
         code = reply.value(QLatin1String("code_status")).toInt(0);
-    if (code == kApiCodeCompanyLost || code == kApiCodePermissionLost) {
+    if (ZEBApiCodes::isAccessLost(code)) {
         if (const auto& relay = ZEBApiHooks::instance().apiError)
             relay(code, reply);
         return false;
