@@ -1,6 +1,6 @@
 #include "EklvTest.h"
 
-#include "../api/LocalRestServer.h"
+#include "LocalRestServer.h"
 #include "FramelessWindow.h"
 #include "ZEBApiSession.h"
 #include "ZEBConfig.h"
