@@ -1,13 +1,29 @@
-# One static library per src/ folder, made of every source in it (subfolders included).
+# Stops the configure when a module links one at or above its own place in EKLV_MODULES.
+function(eklv_check_links name)
+  string(REGEX REPLACE "^eklv_" "" _self ${name})
+  list(FIND EKLV_MODULES ${_self} _own)
+  foreach(_lib IN LISTS ARGN)
+    if(_lib MATCHES "^eklv_(.+)$")
+      list(FIND EKLV_MODULES ${CMAKE_MATCH_1} _other)
+      if(_other GREATER_EQUAL _own)
+        message(FATAL_ERROR "${name} links ${_lib}, which is not below it in the module order")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# One static library per src/ folder, made of every source in it (subfolders included). Its include
+# path is its own folder; the folders of lower modules come only with the libraries it links.
 function(eklv_module name)
   cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  eklv_check_links(${name} ${M_LIBS})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _srcs)
     set(_srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${_srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LIBS})
 endfunction()
 

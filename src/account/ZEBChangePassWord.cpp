@@ -7,7 +7,6 @@
 #include "ZEBButton.h"
 #include "ZEBConfig.h"
 #include "ZEBCrypto.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBInstallSettings.h"
 #include "ZEBLoginRequestCycle.h"
@@ -43,6 +42,7 @@ void ZEBChangePassWord::buildUi()
     m_newPassword = new ZEBInputText(ZEBInputText::Password, ZEBAccountTexts::user(QStringLiteral("hnt_new-password")),
                                      m_content);
     m_newPassword->setObjectName(QStringLiteral("newPasswordInput"));
+    setFirstFocus(m_newPassword);
     m_confirmPassword = new ZEBInputText(ZEBInputText::Password,
                                          ZEBAccountTexts::user(QStringLiteral("hnt_comfirm-password")), m_content);
     m_confirmPassword->setObjectName(QStringLiteral("confirmPasswordInput"));
@@ -71,7 +71,6 @@ void ZEBChangePassWord::initConnections()
     connect(m_newPassword, &ZEBInputText::focused, this, &ZEBChangePassWord::controlFocus);
     connect(m_confirmPassword, &ZEBInputText::focused, this, &ZEBChangePassWord::controlFocus);
     connect(m_saveButton, &ZEBButton::focused, this, &ZEBChangePassWord::controlFocus);
-    connect(m_cycle, &ZEBLoginRequestCycle::timedOut, this, [this]() { setBusy(false); });
 }
 
 bool ZEBChangePassWord::isAcceptablePassword(const QString& password)
@@ -175,13 +174,4 @@ void ZEBChangePassWord::backToLogin()
 {
     m_cycle->cancel();
     emit snBackToLogin(0);
-}
-
-void ZEBChangePassWord::showEvent(QShowEvent* event)
-{
-    ZEBScreenBase::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_newPassword->setFocus();
-    }
 }

@@ -35,12 +35,9 @@ public slots:
     void passwordComfirmChanged(const QString& text);
     void controlFocus();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     bool ruleHolds() const;
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     void refuse(const QString& message);
     void onReply(const QJsonObject& obj);
 
@@ -50,5 +47,4 @@ private:
     ZEBButton* m_backButton = nullptr;
     bool m_busy = false;
     ZEBLoginInfo m_loginInfo;
-    bool m_focusedOnce = false;
 };

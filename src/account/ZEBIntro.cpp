@@ -8,7 +8,7 @@
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
 #include "ZEBComVTabBar.h"
-#include "ZEBFreeHelpers.h"
+#include "ZEBLastView.h"
 #include "ZEBLoginBase.h"
 #include "ZEBPageView.h"
 #include "ZEBPlainTextEdit.h"
@@ -16,6 +16,7 @@
 #include "ZEBResLogin.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBResponseData.h"
+#include "ZEBSessionReset.h"
 #include "ZEBSessionToken.h"
 #include "ZEBSettingsStore.h"
 

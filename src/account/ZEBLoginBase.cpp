@@ -1,9 +1,9 @@
 #include "ZEBLoginBase.h"
 
 #include "ZEBAccountTexts.h"
+#include "ZEBApiUrls.h"
 #include "ZEBChangePassWord.h"
 #include "ZEBComVTabBar.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBOtp.h"
 #include "ZEBPageView.h"
 #include "ZEBRecoveryUser.h"

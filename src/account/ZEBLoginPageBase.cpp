@@ -27,6 +27,7 @@ void ZEBLoginPageBase::buildFrame(const QString& title, const QString& subtitle,
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->hide();
     m_cycle = new ZEBLoginRequestCycle(m_banner, m_progress, this);
+    connect(m_cycle, &ZEBLoginRequestCycle::timedOut, this, &ZEBLoginPageBase::onRequestTimedOut);
 
     m_content = new QWidget(this);
     m_contentLayout = new QVBoxLayout(m_content);
@@ -66,4 +67,24 @@ void ZEBLoginPageBase::dropFocus()
 {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
+}
+
+void ZEBLoginPageBase::setFirstFocus(QWidget* field)
+{
+    m_firstFocus = field;
+}
+
+void ZEBLoginPageBase::onRequestTimedOut()
+{
+    setBusy(false);
+}
+
+void ZEBLoginPageBase::showEvent(QShowEvent* event)
+{
+    ZEBScreenBase::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        if (m_firstFocus)
+            m_firstFocus->setFocus();
+    }
 }

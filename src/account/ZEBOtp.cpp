@@ -77,6 +77,8 @@ void ZEBOtp::buildUi()
     m_codeBoxes->setParent(m_content);
     for (int i = 0; i < m_codeBoxes->inputs().size(); ++i)
         m_codeBoxes->inputs().at(i)->setObjectName(QStringLiteral("codeBox%1").arg(i));
+    if (!m_codeBoxes->inputs().isEmpty())
+        setFirstFocus(m_codeBoxes->inputs().first());
 
     m_confirmButton = new ZEBButton(ZEBAccountTexts::user(QStringLiteral("btn_comfirm")), ZEBButton::primary, 0,
                                     m_content);
@@ -112,11 +114,6 @@ void ZEBOtp::initConnections()
     connect(m_countdown, &QTimer::timeout, this, &ZEBOtp::updateTime);
     connect(m_codeBoxes, &ZEBOTPList::isCompleteInput, this, &ZEBOtp::checkOtpComplete);
     connect(m_confirmButton, &QPushButton::clicked, this, &ZEBOtp::checkOTP);
-    connect(m_cycle, &ZEBLoginRequestCycle::timedOut, this, [this]() {
-        setBusy(false);
-        if (!m_codeBoxes->inputs().isEmpty())
-            m_codeBoxes->inputs().last()->setFocus();
-    });
     connect(m_codeBoxes, &ZEBOTPList::focused, this, [this]() { m_cycle->hideBanner(); });
     if (m_backButton)
         connect(m_backButton, &QPushButton::clicked, this, &ZEBOtp::backToLogin);
@@ -278,14 +275,16 @@ void ZEBOtp::backToLogin()
     emit snBackToLogin(0);
 }
 
+void ZEBOtp::onRequestTimedOut()
+{
+    ZEBLoginPageBase::onRequestTimedOut();
+    if (!m_codeBoxes->inputs().isEmpty())
+        m_codeBoxes->inputs().last()->setFocus();
+}
+
 void ZEBOtp::showEvent(QShowEvent* event)
 {
-    ZEBScreenBase::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        if (!m_codeBoxes->inputs().isEmpty())
-            m_codeBoxes->inputs().first()->setFocus();
-    }
+    ZEBLoginPageBase::showEvent(event);
     const QRect now = geometry();
     auto* slide = new QPropertyAnimation(this, "geometry");
     slide->setDuration(200);

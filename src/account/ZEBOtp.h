@@ -44,10 +44,12 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Also gives the last code box the focus back.
+    void onRequestTimedOut() override;
 
 private:
     void startCountdown();
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     void validate();
     void onValidation(const QJsonObject& obj);
     void onResend(const QJsonObject& obj, int status);
@@ -67,7 +69,6 @@ private:
     bool m_busy = false;
     bool m_resendLocked = false;
     bool m_loginFlow = false;
-    bool m_focusedOnce = false;
     // Only the newest resend may hand out the id the next validation sends.
     ZEBLatestRequest m_resend;
 };

@@ -5,9 +5,9 @@
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBLoginRequestCycle.h"
+#include "ZEBMachineIdentity.h"
 #include "ZEBResLogin.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBResponseData.h"
@@ -36,6 +36,7 @@ void ZEBRecoveryUser::buildUi()
     m_subtitle->setWordWrap(true);
     m_phone = new ZEBInputText(ZEBInputText::Phone, QString(), m_content);
     m_phone->setObjectName(QStringLiteral("phoneInput"));
+    setFirstFocus(m_phone);
     m_continueButton = new ZEBButton(ZEBAccountTexts::user(QStringLiteral("btn_continue")), ZEBButton::primary, 0,
                                      m_content);
     m_continueButton->setObjectName(QStringLiteral("continueButton"));
@@ -58,7 +59,6 @@ void ZEBRecoveryUser::initConnections()
 {
     connect(m_phone, &QLineEdit::textChanged, this, &ZEBRecoveryUser::phoneChanged);
     connect(m_continueButton, &QPushButton::clicked, this, &ZEBRecoveryUser::continueRecoveryUser);
-    connect(m_cycle, &ZEBLoginRequestCycle::timedOut, this, [this]() { setBusy(false); });
     connect(m_backButton, &QPushButton::clicked, this,
             static_cast<void (ZEBRecoveryUser::*)()>(&ZEBRecoveryUser::changeToUserLoginByPW));
     connect(m_phone, &ZEBInputText::focused, this, &ZEBRecoveryUser::controlFocus);
@@ -135,13 +135,4 @@ void ZEBRecoveryUser::changeToUserLoginByPW()
 {
     m_cycle->cancel();
     emit changeToUserLoginByPW(0);
-}
-
-void ZEBRecoveryUser::showEvent(QShowEvent* event)
-{
-    ZEBScreenBase::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_phone->setFocus();
-    }
 }

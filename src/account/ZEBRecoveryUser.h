@@ -32,11 +32,8 @@ public slots:
     void controlFocus();
     void changeToUserLoginByPW();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     void onReply(const QJsonObject& obj, const QString& imei, const QString& deviceName);
 
     ZEBInputText* m_phone = nullptr;
@@ -46,5 +43,4 @@ private:
     QString m_phoneText;
     bool m_busy = false;
     ZEBLoginInfo m_loginInfo;
-    bool m_focusedOnce = false;
 };

@@ -7,10 +7,10 @@
 #include "ZEBButton.h"
 #include "ZEBCheckBox.h"
 #include "ZEBCrypto.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBInstallSettings.h"
 #include "ZEBLoginRequestCycle.h"
+#include "ZEBMachineIdentity.h"
 #include "ZEBResLogin.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBResponseData.h"
@@ -38,6 +38,7 @@ void ZEBUserLogin::buildUi()
                ZEBAccountTexts::user(QStringLiteral("lbl_using-KLV-account")), kStretch);
     m_phone = new ZEBInputText(ZEBInputText::Phone, QString(), m_content);
     m_phone->setObjectName(QStringLiteral("phoneInput"));
+    setFirstFocus(m_phone);
     m_password = new ZEBInputText(ZEBInputText::Password, QString(), m_content);
     m_password->setObjectName(QStringLiteral("passwordInput"));
     m_loginButton = new ZEBButton(ZEBAccountTexts::user(QStringLiteral("btn_login")), ZEBButton::primary, 0, m_content);
@@ -74,7 +75,6 @@ void ZEBUserLogin::initConnections()
     connect(m_phone, &QLineEdit::textChanged, this, &ZEBUserLogin::phoneChanged);
     connect(m_password, &QLineEdit::textChanged, this, &ZEBUserLogin::passwordChanged);
     connect(m_loginButton, &QPushButton::clicked, this, &ZEBUserLogin::login);
-    connect(m_cycle, &ZEBLoginRequestCycle::timedOut, this, [this]() { setBusy(false); });
     connect(m_keepLoginBox, &ZEBCheckBox::clicked, this, &ZEBUserLogin::setLoginHome);
     connect(m_forgotButton, &QPushButton::clicked, this,
             static_cast<void (ZEBUserLogin::*)()>(&ZEBUserLogin::changeToRecoveryUserPage));
@@ -174,13 +174,4 @@ void ZEBUserLogin::onReply(const QJsonObject& obj, const QString& password, cons
     envelope.deleteRecords();
     // The container deletes this page in reply: nothing of it is used after the signal.
     emit changeOTPPage(1);
-}
-
-void ZEBUserLogin::showEvent(QShowEvent* event)
-{
-    ZEBScreenBase::showEvent(event);
-    if (!m_focusedOnce) {
-        m_focusedOnce = true;
-        m_phone->setFocus();
-    }
 }

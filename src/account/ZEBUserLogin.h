@@ -35,12 +35,9 @@ public slots:
     void setLoginHome();
     void changeToRecoveryUserPage();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     bool ruleHolds() const;
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     void onReply(const QJsonObject& obj, const QString& password, const QString& imei, const QString& deviceName);
 
     ZEBInputText* m_phone = nullptr;
@@ -56,5 +53,4 @@ private:
     bool m_busy = false;
     bool m_keepLogin = false;
     ZEBLoginInfo m_loginInfo;
-    bool m_focusedOnce = false;
 };

@@ -3,8 +3,8 @@
 #include "ZEBApiSession.h"
 #include "ZEBConfigV2.h"
 #include "ZEBCrypto.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBMachineIdentity.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -5,3 +5,8 @@ ZEBApiHooks& ZEBApiHooks::instance()
     static ZEBApiHooks hooks;
     return hooks;
 }
+
+QString ZEBApiHooks::currentUserPhone() const
+{
+    return userPhone ? userPhone() : QString();
+}

@@ -25,5 +25,8 @@ struct ZEBApiHooks
     // Starts the program anew and quits this instance; called after the settings store is synced.
     std::function<void()> restartProgram;
 
+    // The userPhone hook's answer; the empty text while it is unset.
+    QString currentUserPhone() const;
+
     static ZEBApiHooks& instance();
 };

@@ -1,7 +1,6 @@
 #include "ZEBApiUrls.h"
 
 #include "ZEBConfigV2.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInstallSettings.h"
 
 #include <QPointer>
@@ -23,6 +22,18 @@ QString byMode(const char* family, const char* enterprise)
     return fill(isPersonal() ? family : enterprise);
 }
 } // namespace
+
+QString apiUrl(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    return ZEBInstallSettings::baseUrl() + path;
+}
+
+QString remoteImageUrl(const QString& key)
+{
+    return QStringLiteral("%1media/images/desktop/%2_3x.png").arg(ZEBInstallSettings::baseUrl(), key);
+}
 
 QString urlSignIn() { return fill("%1api/v2/auth/sign-in-v2/"); }
 QString urlValidateOtp() { return fill("%1api/v2/auth/validate-v2/"); }

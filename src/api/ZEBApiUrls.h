@@ -5,6 +5,11 @@
 // The full URL of every REST call. Builders with two forms read the account mode when called: the family
 // path for a personal account, else the enterprise path (as a rule the family path behind "sme/").
 
+// The service base URL followed by path; the empty text for an empty path.
+QString apiUrl(const QString& path);
+// "<base>media/images/desktop/<key>_3x.png"
+QString remoteImageUrl(const QString& key);
+
 // Fixed paths.
 QString urlSignIn();
 QString urlValidateOtp();

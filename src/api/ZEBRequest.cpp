@@ -1,9 +1,10 @@
 #include "ZEBRequest.h"
 
+#include "ZEBApiCodes.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiTimings.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBReplyBody.h"
+#include "ZEBSessionReset.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBTlsTrust.h"
 
@@ -16,9 +17,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int kApiCodeCompanyLost = 1445;
-constexpr int kApiCodePermissionLost = 1447;
-
 // Header values go out as UTF-8; an empty value must stay a (non-null) empty value so that Qt still
 // sends the header.
 QByteArray headerValue(const QString& value)
@@ -63,7 +61,7 @@ bool checkApiCodeStatus(const QJsonObject& reply)
     int code = 0;
     if (reply.contains(QLatin1String("code_status")))
         code = reply.value(QLatin1String("code_status")).toInt(0);
-    if (code == kApiCodeCompanyLost || code == kApiCodePermissionLost) {
+    if (ZEBApiCodes::isAccessLost(code)) {
         if (const auto& relay = ZEBApiHooks::instance().apiError)
             relay(code, reply);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBApiCodes.h"
 #include "ZEBPermissionWCP.h"
 #include "ZEBPermissionWM.h"
 
@@ -12,18 +13,15 @@ class QBoxLayout;
 class ZEBAccessPages
 {
 public:
-    static constexpr int kLostCompany = 1445;
-    static constexpr int kLostAction = 1447;
-
     template <class Screen>
     static QWidget* create(int code, Screen* screen)
     {
-        if (code == kLostCompany) {
+        if (code == ZEBApiCodes::kCompanyLost) {
             auto* page = new ZEBPermissionWM(nullptr);
             QObject::connect(page, &ZEBPermissionWM::sn_clicked, screen, &Screen::snChangeCompany);
             return page;
         }
-        if (code == kLostAction) {
+        if (code == ZEBApiCodes::kPermissionLost) {
             auto* page = new ZEBPermissionWCP(nullptr);
             QObject::connect(page, &ZEBPermissionWCP::sn_clicked, screen, &Screen::snBackHome);
             return page;

@@ -1,16 +1,12 @@
 #include "ZEBSetting.h"
 
+#include "ZEBApiCodes.h"
 #include "ZEBPermissionWCP.h"
 #include "ZEBPermissionWM.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kCompanyLost = 1445;
-constexpr int kPermissionLost = 1447;
-}
 
 ZEBSetting::ZEBSetting(QWidget* parent)
     : ZEBScreenBase(parent)
@@ -60,16 +56,16 @@ void ZEBSetting::showCurrentTab()
 
 void ZEBSetting::handleApiError(int code)
 {
-    if (code != kCompanyLost && code != kPermissionLost)
+    if (!ZEBApiCodes::isAccessLost(code))
         return;
     if (m_accessPage)
         m_accessPage->deleteLater();
     QWidget* page = m_stack->currentWidget();
-    if (code == kCompanyLost) {
+    if (code == ZEBApiCodes::kCompanyLost) {
         auto* lost = new ZEBPermissionWM(page);
         connect(lost, &ZEBPermissionWM::sn_clicked, this, &ZEBSetting::snChangeCompany);
         m_accessPage = lost;
-    } else if (code == kPermissionLost) {
+    } else if (code == ZEBApiCodes::kPermissionLost) {
         auto* lost = new ZEBPermissionWCP(page);
         connect(lost, &ZEBPermissionWCP::sn_clicked, this, &ZEBSetting::snBackHome);
         m_accessPage = lost;

@@ -4,11 +4,12 @@
 #include "SignInHarness.h"
 #include "ZEBApiHooks.h"
 #include "ZEBButton.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBIntro.h"
+#include "ZEBLastView.h"
 #include "ZEBPageView.h"
 #include "ZEBPlainTextEdit.h"
 #include "ZEBProgressbar.h"
+#include "ZEBSessionReset.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -6,7 +6,6 @@
 #include "ZEBBanner.h"
 #include "ZEBButton.h"
 #include "ZEBChangePassWord.h"
-#include "ZEBFreeHelpers.h"
 #include "ZEBInputText.h"
 #include "ZEBLoginBase.h"
 #include "ZEBOTPList.h"
@@ -14,6 +13,7 @@
 #include "ZEBOtpInput.h"
 #include "ZEBProgressbar.h"
 #include "ZEBRecoveryUser.h"
+#include "ZEBSessionReset.h"
 #include "ZEBUserLogin.h"
 
 #include <QLabel>
@@ -50,6 +50,28 @@ private:
         if (!QTest::qWaitForWindowActive(page))
             qWarning("page window not active");
         return page;
+    }
+
+    // A fresh page of the given kind, not yet shown; the code and password pages get the record the
+    // recovery flow hands them.
+    static QWidget* makePage(const QString& kind)
+    {
+        if (kind == QLatin1String("login"))
+            return new ZEBUserLogin;
+        if (kind == QLatin1String("recovery"))
+            return new ZEBRecoveryUser;
+        ZEBLoginInfo info = loginRecord(QStringLiteral("u"));
+        info.setPassword(QString());
+        info.setToken(protect(kKeptToken));
+        if (kind == QLatin1String("otp"))
+            return new ZEBOtp(info);
+        return new ZEBChangePassWord(info);
+    }
+
+    static QString focusedName()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QString();
     }
 
     bool fillLogin(ZEBUserLogin* page, const QString& phone, const QString& password)
@@ -232,6 +254,72 @@ private slots:
         QCOMPARE(banner->text(), QStringLiteral("second answer"));
         QCOMPARE(moved.count(), 0);
         QVERIFY(page->loginInfo().getUserId().isEmpty());
+    }
+
+    // Each page gives its first field the focus when first shown, and only then: shown again, it
+    // leaves the focus in the field the user was in.
+    void firstShowFocus_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("login") << "login" << "phoneInput" << "passwordInput";
+        QTest::newRow("recovery") << "recovery" << "phoneInput" << QString();
+        QTest::newRow("code") << "otp" << "codeBox0" << QString();
+        QTest::newRow("change") << "change" << "newPasswordInput" << "confirmPasswordInput";
+    }
+
+    void firstShowFocus()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, first);
+        QFETCH(QString, other);
+        QScopedPointer<QWidget> shown(showPage(makePage(page)));
+        QTRY_COMPARE(focusedName(), first);
+        if (other.isEmpty())
+            return;
+        auto* field = child<QWidget>(shown.data(), qPrintable(other));
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(focusedName(), other);
+        shown->hide();
+        shown->show();
+        QCOMPARE(shown->focusWidget(), field);
+    }
+
+    // The login and code pages have time-out cases of their own; the other two become usable again.
+    void timeOutLeavesThePageUsable_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("recovery") << "recovery" << kForgotPath << "phoneInput";
+        QTest::newRow("change") << "change" << kChangePath << "newPasswordInput";
+    }
+
+    void timeOutLeavesThePageUsable()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, path);
+        QFETCH(QString, field);
+        h.script(path, envelope(false, QJsonArray(), QStringLiteral("late")), 5000);
+        QScopedPointer<QWidget> shown(showPage(makePage(page)));
+        if (page == QLatin1String("recovery")) {
+            QVERIFY(typeInto(child<ZEBInputText>(shown.data(), "phoneInput"), kPhone));
+            QTest::mouseClick(child<ZEBButton>(shown.data(), "continueButton"), Qt::LeftButton);
+        } else {
+            QVERIFY(typeInto(child<ZEBInputText>(shown.data(), "newPasswordInput"), QStringLiteral("abcdef1")));
+            QVERIFY(typeInto(child<ZEBInputText>(shown.data(), "confirmPasswordInput"), QStringLiteral("abcdef1")));
+            QTest::mouseClick(child<ZEBButton>(shown.data(), "saveButton"), Qt::LeftButton);
+        }
+        auto* input = child<ZEBInputText>(shown.data(), qPrintable(field));
+        QVERIFY(!input->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(input->isEnabled(), 6000);
+        QVERIFY(!child<ZEBProgressbar>(shown.data(), "progress")->isVisible());
+        // The late reply changes nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(h.answered(path), 1, 6000);
+        QTest::qWait(50);
+        QVERIFY(input->isEnabled());
+        QVERIFY(!child<ZEBBanner>(shown.data(), "banner")->isVisible());
     }
 
     void codeValidationTimeOutLeavesThePageUsable()

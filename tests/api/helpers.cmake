@@ -1,2 +1,6 @@
-# The shared free helpers of the service core.
-eklv_test(tst_freehelpers SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_freehelpers.cpp LIBS eklv_api LABEL unit)
+# The free helpers of the service core, one topic each.
+eklv_test(tst_lastview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lastview.cpp LIBS eklv_api LABEL unit)
+eklv_test(tst_sessionreset SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sessionreset.cpp LIBS eklv_api LABEL unit)
+eklv_test(tst_pathnames SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pathnames.cpp LIBS eklv_api LABEL unit)
+eklv_test(tst_notificationgroups SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_notificationgroups.cpp LIBS eklv_api LABEL unit)
+eklv_test(tst_texthelpers SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_texthelpers.cpp LIBS eklv_api LABEL unit)

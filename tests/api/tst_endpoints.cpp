@@ -3,7 +3,7 @@
 #include "ZEBApiBodies.h"
 #include "ZEBApiUrls.h"
 #include "ZEBConfigV2.h"
-#include "ZEBFreeHelpers.h"
+#include "ZEBMachineIdentity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,6 +223,14 @@ private slots:
             for (const QJsonValue& v : body)
                 QVERIFY(v.isString());
         }
+    }
+
+    void machineIdIsStable()
+    {
+        const QString id = machineId();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(machineId(), id);
+        QVERIFY(!hostName().isEmpty());
     }
 
     void timeZoneIsVietnam()

@@ -1,6 +1,6 @@
 #include "EklvTest.h"
-#include "../api/LocalRestServer.h"
-#include "../streaming/CameraSessionFixtures.h"
+#include "LocalRestServer.h"
+#include "CameraSessionFixtures.h"
 #include "ZEBConfig.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBModelCameraDetails.h"

@@ -1,6 +1,6 @@
 #include "EklvTest.h"
 
-#include "../api/LocalRestServer.h"
+#include "LocalRestServer.h"
 #include "ZEBApiHooks.h"
 #include "ZEBConfigV2.h"
 #include "ZEBNotificationDialog.h"

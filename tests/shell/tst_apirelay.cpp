@@ -1,7 +1,7 @@
 #include "EklvTest.h"
 
-#include "../api/LocalRestServer.h"
 #include "DbManager.h"
+#include "LocalRestServer.h"
 #include "FramelessWindow.h"
 #include "ZEBApiSession.h"
 #include "ZEBConfig.h"

@@ -1,4 +1,4 @@
-#include "../api/LocalRestServer.h"
+#include "LocalRestServer.h"
 
 #include "AppStyle.h"
 #include "DbManager.h"

@@ -1,5 +1,3 @@
 eklv_test(tst_sdkcontroller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sdkcontroller.cpp LIBS eklv_streaming LABEL gui)
 eklv_test(tst_sdkcontrollerplay SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sdkcontrollerplay.cpp LIBS eklv_streaming LABEL gui)
-# Media fixtures are shared with the platform tests.
-target_include_directories(tst_sdkcontrollerplay PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
 eklv_test(tst_sdkplayback SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sdkplayback.cpp LIBS eklv_streaming LABEL unit)

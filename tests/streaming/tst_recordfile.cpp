@@ -1,6 +1,6 @@
 #include "EklvTest.h"
 
-#include "../platform/MediaFixtures.h"
+#include "MediaFixtures.h"
 #include "ZEBRecordConverter.h"
 #include "desktop/ZEBFfmpegPaths.h"
 #include "ZEBRecordFile.h"

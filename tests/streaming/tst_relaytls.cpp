@@ -1,6 +1,6 @@
 #include "EklvTest.h"
 
-#include "../platform/MediaFixtures.h"
+#include "MediaFixtures.h"
 #include "RelayPlaybackFixture.h"
 #include "ZEBFakeService.h"
 

@@ -25,6 +25,7 @@ private slots:
     void spinner();
     void translations_data();
     void translations();
+    void styleClasses();
 };
 
 void TestResources::styleSheets_data()
@@ -157,6 +158,17 @@ void TestResources::translations()
     QTranslator translator;
     QVERIFY(translator.load(path));
     QVERIFY(!translator.isEmpty());
+}
+
+void TestResources::styleClasses()
+{
+    QObject o;
+    addWidgetClass(&o, QStringLiteral("primary"));
+    addWidgetClass(&o, QStringLiteral("primary"));
+    addWidgetClass(&o, "class", QStringLiteral("wide"), false);
+    QCOMPARE(o.property("class").toStringList(), (QStringList{"primary", "wide"}));
+    addWidgetClass(&o, "class", QStringLiteral("only"), true);
+    QCOMPARE(o.property("class").toStringList(), QStringList{"only"});
 }
 
 EKLV_TEST_MAIN(TestResources)
