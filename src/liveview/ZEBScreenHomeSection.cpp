@@ -1,11 +1,13 @@
 #include "ZEBScreenHomeSection.h"
 
 #include "ZEBAccessPages.h"
+#include "ZEBPermissionPages.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBConfig.h"
 #include "ZEBFullRecord.h"
+#include "ZEBNavigator.h"
 #include "ZEBRecordButtonV2.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ QPointer<ZEBScreenHomeSection>& current()
 }
 
 ZEBScreenHomeSection::ZEBScreenHomeSection()
-    : ZEBScreenBase(nullptr)
+    : ZEBHomeScreen(nullptr)
 {
     current() = this;
     ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
@@ -72,7 +74,7 @@ void ZEBScreenHomeSection::buildGridHeader()
 
 void ZEBScreenHomeSection::reload()
 {
-    m_needReload = false;
+    setNeedReload(false);
     ZEBAccessPages::remove(m_mainLayout, m_errorPage);
     m_sideBar->show();
     m_area->show();
@@ -80,7 +82,7 @@ void ZEBScreenHomeSection::reload()
 
 void ZEBScreenHomeSection::showErrorPage(int code)
 {
-    QWidget* page = ZEBAccessPages::create(code, this);
+    QWidget* page = ZEBPermissionPages::create(code, this);
     if (!page)
         return;
     m_sideBar->hide();
@@ -111,5 +113,27 @@ void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)
             cell->hide();
         m_grid->restoreCell(cell);
     }
-    // ZEBNavigator's sn_setEnableBack(false) is emitted here once the navigator exists.
+    emit ZEBNavigator::instance()->sn_setEnableBack(false);
+}
+
+QString ZEBScreenHomeSection::singleLiveSerial() const
+{
+    return m_singleLive ? m_singleLive->serial() : QString();
+}
+
+void ZEBScreenHomeSection::leaveSingleLive()
+{
+    if (!m_singleLive)
+        return;
+    if (m_singleLive->isFullscreen())
+        m_singleLive->setIsFullscreen(false);
+    if (m_fullRecord->isFullScreen())
+        m_fullRecord->exitFullScreen();
+    ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
+    setSingleLiveView(nullptr);
+}
+
+void ZEBScreenHomeSection::removeSideBarCamera(const QString& serial)
+{
+    ZEBComCustomBar::removeCameraItem(serial);
 }
