@@ -245,6 +245,8 @@ void ZEBPlaceSelection::onCurrentCompanyList(const QJsonObject& reply, int statu
 
 void ZEBPlaceSelection::lostAccess()
 {
+    // The lost-access page replaces a lost-permission page shown on the same screen.
+    m_screen->setErrorIndex(-1);
     FramelessWindow::closeTitlePopups();
     m_screen->permissionEvents()->raiseApiError(ZEBPermissionEvents::kLostCompany);
 }
