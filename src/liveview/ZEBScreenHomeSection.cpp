@@ -52,6 +52,8 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
 
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::reload);
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlaceFullMode, this, &ZEBScreenHomeSection::reload);
+    // No place to show: the section stays as it is, uncovered.
+    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, &ZEBScreenHomeSection::snProcessDone);
     connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying);
 }
 
@@ -78,6 +80,8 @@ void ZEBScreenHomeSection::reload()
     ZEBAccessPages::remove(m_mainLayout, m_errorPage);
     m_sideBar->show();
     m_area->show();
+    // Nothing of the place is fetched here yet: the tab screen's loading cover goes at once.
+    emit snProcessDone();
 }
 
 void ZEBScreenHomeSection::showErrorPage(int code)

@@ -180,6 +180,18 @@ private slots:
         QCOMPARE(h.count(Shell::kListPath), 1);
     }
 
+    void replyAfterTheTabScreenIsGoneDoesNothing()
+    {
+        h.script(Shell::kListPath, Shell::companyList(Shell::companies()), 300);
+        screen = std::make_unique<ZEBComVTabBar>();
+        screen->show();
+        QTRY_COMPARE(h.count(Shell::kListPath), 1);
+        screen.reset();
+        QTRY_COMPARE(ZEBApiSession::instance()->liveRequestCount(), 0);
+        QVERIFY(ZEBConfig::instance()->currentPlaceId().isEmpty());
+        QVERIFY(!homeAnswered());
+    }
+
     void placeSwitchThroughThePopups_data()
     {
         QTest::addColumn<QStringList>("lastView");

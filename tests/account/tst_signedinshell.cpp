@@ -136,6 +136,8 @@ private slots:
         QCOMPARE(ZEBPlaceDialog::existing()->currentPlaceId(), QStringLiteral("place-home"));
         QCOMPARE(h.count(kListPath), 1);
         QCOMPARE(tabScreen()->currentIndex(), 0);
+        // The home section has loaded its place: nothing covers it.
+        QTRY_VERIFY(!tabScreen()->loadingLabel()->isVisible());
     }
 
     void placeSwitchesThroughThePopups()
