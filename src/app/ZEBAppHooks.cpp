@@ -2,19 +2,29 @@
 
 #include "ZEBApiHooks.h"
 #include "ZEBCameraRegistry.h"
+#include "ZEBComCamGrid.h"
+#include "ZEBComCameraView_V2.h"
 #include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBCompanyDialog.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
+#include "ZEBFilterWidget.h"
 #include "ZEBInstanceLock.h"
 #include "ZEBIntro.h"
 #include "ZEBLoginBase.h"
+#include "ZEBManagUserDialog.h"
+#include "ZEBManageCamera.h"
+#include "ZEBMoments.h"
 #include "ZEBMotionList.h"
 #include "ZEBNotificationDialog.h"
 #include "ZEBPageView.h"
 #include "ZEBPiP.h"
+#include "ZEBPlaceDialog.h"
 #include "ZEBProgramRestart.h"
 #include "ZEBSDKController.h"
+#include "ZEBScreenHomeSection.h"
+#include "ZEBSetting.h"
 #include "ZEBShellHooks.h"
 
 void ZEBAppHooks::install()
@@ -36,6 +46,19 @@ void ZEBAppHooks::install()
     hooks.createPictureInPicture = [](QWidget* parent) -> QWidget* { return new ZEBPiP(parent); };
     hooks.logoutCameraSessions = []() { ZEBCameraRegistry::instance()->clearAll(); };
     hooks.downloadBar = []() -> QWidget* { return ZEBComFullRecordDownloadBar::instance(); };
+    hooks.createHomeScreen = []() -> ZEBHomeScreen* { return new ZEBScreenHomeSection; };
+    hooks.createMomentsScreen = []() -> ZEBMomentsScreen* { return new ZEBMoments; };
+    hooks.createManageScreen = []() -> ZEBManageScreen* { return new ZEBManageCamera; };
+    hooks.createSettingsScreen = []() -> ZEBSettingsScreen* { return new ZEBSetting(nullptr); };
+    hooks.companyPopup = [](bool create) -> ZEBCompanyPopup* {
+        return create ? ZEBCompanyDialog::instance() : ZEBCompanyDialog::existing();
+    };
+    hooks.placePopup = [](bool create) -> ZEBPlacePopup* {
+        return create ? ZEBPlaceDialog::instance() : ZEBPlaceDialog::existing();
+    };
+    hooks.bellPopup = [](bool create) -> ZEBBellPopup* {
+        return create ? ZEBNotificationDialog::getInstance() : ZEBNotificationDialog::existing();
+    };
     // Local view modes belong to the signed-in user, whom only the UI state knows.
     ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
 
@@ -46,13 +69,24 @@ void ZEBAppHooks::install()
     api.clearSessionUi = []() {
         ZEBConfig::instance()->setCurrentPlaceId(QString());
         ZEBConfig::instance()->setCurrentViewModeId(QString());
+        if (ZEBCompanyDialog* companies = ZEBCompanyDialog::existing())
+            companies->clearMarks();
+        if (ZEBPlaceDialog* places = ZEBPlaceDialog::existing())
+            places->clearMarks();
     };
     api.resetSessionSingletons = []() {
-        // The bell pop-up belongs to the session: the one forgotten here is freed (no one holds it),
-        // and the next session's first use builds a new one.
+        // The pop-ups belong to the session: the ones forgotten here are freed (no one holds them, and
+        // their handlers go with them), and the next session's first use builds new ones.
         ZEBNotificationDialog* bell = ZEBNotificationDialog::getInstance();
         ZEBNotificationDialog::resetInstance();
         bell->deleteLater();
+        if (ZEBPlaceDialog* places = ZEBPlaceDialog::existing())
+            places->deleteLater();
+        ZEBPlaceDialog::resetInstance();
+        if (ZEBCompanyDialog* companies = ZEBCompanyDialog::existing())
+            companies->deleteLater();
+        ZEBCompanyDialog::resetInstance();
+        ZEBManagUserDialog::resetInstance();
         ZEBConfig::instance()->reset();
         ZEBMotionList::getInstance()->reset();
     };

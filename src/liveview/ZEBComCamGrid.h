@@ -32,10 +32,10 @@ public:
     void setViewMode(ZEBComCusViewMode* viewMode, bool openMode);
 
     // Serials of the cells that hold a camera, in cell order.
-    QStringList getCamsInGrid() const;
+    QStringList getCamsInGrid() const override;
 
 public slots:
-    void markSaved();
+    void markSaved() override;
 
 public:
     // Puts a cell that was enlarged alone back at its place and shows the whole grid again.

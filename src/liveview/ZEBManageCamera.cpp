@@ -1,12 +1,13 @@
 #include "ZEBManageCamera.h"
 
 #include "ZEBAccessPages.h"
+#include "ZEBPermissionPages.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 ZEBManageCamera::ZEBManageCamera()
-    : ZEBScreenBase(nullptr)
+    : ZEBManageScreen(nullptr)
 {
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
@@ -42,10 +43,18 @@ bool ZEBManageCamera::isLoading() const
 
 void ZEBManageCamera::showErrorPage(int code)
 {
-    QWidget* page = ZEBAccessPages::create(code, this);
+    QWidget* page = ZEBPermissionPages::create(code, this);
     if (!page)
         return;
     m_loading->hide();
     m_content->hide();
     ZEBAccessPages::install(m_mainLayout, m_errorPage, page);
+}
+
+QStringList ZEBManageCamera::cameraSerials() const
+{
+    QStringList serials;
+    for (const ZEBResCamera& camera : m_cameraList)
+        serials << camera.serial;
+    return serials;
 }

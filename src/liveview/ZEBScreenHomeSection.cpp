@@ -1,11 +1,13 @@
 #include "ZEBScreenHomeSection.h"
 
 #include "ZEBAccessPages.h"
+#include "ZEBPermissionPages.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBConfig.h"
 #include "ZEBFullRecord.h"
+#include "ZEBNavigator.h"
 #include "ZEBRecordButtonV2.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ QPointer<ZEBScreenHomeSection>& current()
 }
 
 ZEBScreenHomeSection::ZEBScreenHomeSection()
-    : ZEBScreenBase(nullptr)
+    : ZEBHomeScreen(nullptr)
 {
     current() = this;
     ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
@@ -50,6 +52,8 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
 
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::reload);
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlaceFullMode, this, &ZEBScreenHomeSection::reload);
+    // No place to show: the section stays as it is, uncovered.
+    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, &ZEBScreenHomeSection::snProcessDone);
     connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying);
 }
 
@@ -72,15 +76,17 @@ void ZEBScreenHomeSection::buildGridHeader()
 
 void ZEBScreenHomeSection::reload()
 {
-    m_needReload = false;
+    setNeedReload(false);
     ZEBAccessPages::remove(m_mainLayout, m_errorPage);
     m_sideBar->show();
     m_area->show();
+    // Nothing of the place is fetched here yet: the tab screen's loading cover goes at once.
+    emit snProcessDone();
 }
 
 void ZEBScreenHomeSection::showErrorPage(int code)
 {
-    QWidget* page = ZEBAccessPages::create(code, this);
+    QWidget* page = ZEBPermissionPages::create(code, this);
     if (!page)
         return;
     m_sideBar->hide();
@@ -111,5 +117,27 @@ void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)
             cell->hide();
         m_grid->restoreCell(cell);
     }
-    // ZEBNavigator's sn_setEnableBack(false) is emitted here once the navigator exists.
+    emit ZEBNavigator::instance()->sn_setEnableBack(false);
+}
+
+QString ZEBScreenHomeSection::singleLiveSerial() const
+{
+    return m_singleLive ? m_singleLive->serial() : QString();
+}
+
+void ZEBScreenHomeSection::leaveSingleLive()
+{
+    if (!m_singleLive)
+        return;
+    if (m_singleLive->isFullscreen())
+        m_singleLive->setIsFullscreen(false);
+    if (m_fullRecord->isFullScreen())
+        m_fullRecord->exitFullScreen();
+    ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
+    setSingleLiveView(nullptr);
+}
+
+void ZEBScreenHomeSection::removeSideBarCamera(const QString& serial)
+{
+    ZEBComCustomBar::removeCameraItem(serial);
 }

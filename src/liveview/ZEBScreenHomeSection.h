@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ZEBHomeScreen.h"
 #include "ZEBResCompany.h"
-#include "ZEBScreenBase.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ class ZEBRecordButtonV2;
 
 // The home screen: side bar, then the grid header above either the camera grid or the
 // embedded full-record page. One home section exists at a time.
-class ZEBScreenHomeSection : public ZEBScreenBase
+class ZEBScreenHomeSection : public ZEBHomeScreen
 {
     Q_OBJECT
 public:
@@ -23,13 +23,10 @@ public:
 
     static QPointer<ZEBScreenHomeSection> instance();
 
-    // Set when the place must be reloaded before the section is next shown.
-    bool needReload() const { return m_needReload; }
-    void setNeedReload(bool value) { m_needReload = value; }
-
     // Hides the side bar and the grid and full-record area and shows the access page for the
     // service code (1445, 1447); nothing for other codes.
     void showErrorPage(int code);
+    void showAccessPage(int code) override { showErrorPage(code); }
     QWidget* errorPage() const { return m_errorPage; }
 
     // Replaces the grid by an empty one of mode cells.
@@ -37,9 +34,12 @@ public:
     ZEBComCamGrid* currentGrid() const { return m_grid; }
 
     // Puts the cell enlarged in single-live view back into the grid and forgets it.
-    void exitSingleLive(const bool& hideFirst);
+    void exitSingleLive(const bool& hideFirst) override;
     QPointer<ZEBComCameraView_V2> getSingleLiveView() const { return m_singleLive; }
     void setSingleLiveView(ZEBComCameraView_V2* cell) { m_singleLive = cell; }
+    QString singleLiveSerial() const override;
+    void leaveSingleLive() override;
+    void removeSideBarCamera(const QString& serial) override;
 
     ZEBFullRecord* getFullRecord() const { return m_fullRecord; }
     ZEBComCustomBar* customBar() const { return m_sideBar; }
@@ -48,20 +48,9 @@ public:
 public slots:
     void reload();
 
-signals:
-    void snFnGet_CompanyPlace();
-    void snFnGet_CompanyPlaceFullMode();
-    void snFnGet_Failed();
-    void snPlayFullRecord(bool play);
-    void snInProcess();
-    void snProcessDone();
-    void snChangeCompany(ZEBResCompany* company, int index);
-    void snBackHome();
-
 private:
     void buildGridHeader();
 
-    bool m_needReload = false;
     QHBoxLayout* m_mainLayout = nullptr;
     ZEBComCustomBar* m_sideBar = nullptr;
     QWidget* m_area = nullptr;

@@ -1,6 +1,7 @@
 #include "ZEBMoments.h"
 
 #include "ZEBAccessPages.h"
+#include "ZEBPermissionPages.h"
 #include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 ZEBMoments::ZEBMoments()
-    : ZEBScreenBase(nullptr)
+    : ZEBMomentsScreen(nullptr)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_mainLayout = new QVBoxLayout(this);
@@ -114,7 +115,7 @@ void ZEBMoments::openFromNotification(const ZEBResNotification& notification)
 
 void ZEBMoments::showAccessState(int code)
 {
-    QWidget* page = ZEBAccessPages::create(code, this);
+    QWidget* page = ZEBPermissionPages::create(code, this);
     if (!page)
         return;
     reset();

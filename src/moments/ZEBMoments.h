@@ -3,8 +3,8 @@
 #include "ZEBLatestRequest.h"
 #include "ZEBResCamera.h"
 #include "ZEBResCompany.h"
+#include "ZEBMomentsScreen.h"
 #include "ZEBResNotification.h"
-#include "ZEBScreenBase.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -18,7 +18,7 @@ class ZEBFilterWidget;
 
 // The moments screen: month calendars of the place's cameras, the moments of one day and the
 // filter panel. The tab screen drives it with loadCameras and reset.
-class ZEBMoments : public ZEBScreenBase
+class ZEBMoments : public ZEBMomentsScreen
 {
     Q_OBJECT
 public:
@@ -26,19 +26,20 @@ public:
 
     // Asks for the cameras of the current place; the reply fills the filter panel and asks for the
     // days that have moments.
-    void loadCameras();
+    void loadCameras() override;
     // Stops moment playback, logs out its device sessions, shows the loading state again, drops its
     // pending replies and forgets its lists.
-    void reset();
+    void reset() override;
     // The next loadCameras opens the day of the notification's camera event.
     void openFromNotification(const ZEBResNotification& notification);
     // Replaces the screen by the lost-permission page of the service code (1445, 1447).
     void showAccessState(int code);
+    void showAccessPage(int code) override { showAccessState(code); }
 
-    bool hasMomentView() const { return m_hasMomentView; }
+    bool hasMomentView() const override { return m_hasMomentView; }
     void setHasMomentView(bool has) { m_hasMomentView = has; }
     // Serials of the moments of the current day view; empty without one.
-    QStringList shownSerials() const;
+    QStringList shownSerials() const override;
 
     QList<ZEBResCamera> cameras() const { return m_cameras; }
     QDate selectedDay() const { return m_selectedDate; }
@@ -50,8 +51,6 @@ public:
 
 signals:
     void sn_cameraListChange(QList<ZEBResCamera> cameras);
-    void snChangeCompany(ZEBResCompany* company, int index);
-    void snBackHome();
 
 private:
     void onCameraList(const QJsonObject& reply, int statusCode);

@@ -25,8 +25,13 @@ void ZEBNotificationDialog::resetInstance()
     s_instance = nullptr;
 }
 
+ZEBNotificationDialog* ZEBNotificationDialog::existing()
+{
+    return s_instance;
+}
+
 ZEBNotificationDialog::ZEBNotificationDialog()
-    : QWidget(nullptr)
+    : ZEBBellPopup(nullptr)
 {
     setObjectName(QStringLiteral("ZEBNotificationDialog"));
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBBellPopup.h"
 #include "ZEBLatestRequest.h"
 #include "ZEBResNotification.h"
 
@@ -16,7 +17,7 @@ class QMovie;
 //
 // This is the part the shell drives (attach, place, load the first page, close, access error); the
 // rows and their paging are built with the notification list screen.
-class ZEBNotificationDialog : public QWidget
+class ZEBNotificationDialog : public ZEBBellPopup
 {
     Q_OBJECT
 public:
@@ -28,12 +29,14 @@ public:
     static ZEBNotificationDialog* getInstance();
     // Forgets the pop-up without deleting it (it stays with its owner until that goes).
     static void resetInstance();
+    // The session's pop-up; null when none was built yet.
+    static ZEBNotificationDialog* existing();
 
-    void attachToWindow(QWidget* owner);
-    void moveTo(int x, int y);
-    void loadFirstPage();
-    void closeDialog();
-    void showAccessError(int code);
+    void attachToWindow(QWidget* owner) override;
+    void moveTo(int x, int y) override;
+    void loadFirstPage() override;
+    void closeDialog() override;
+    void showAccessError(int code) override;
 
     bool isLoading() const { return m_loadingPage; }
     const QList<ZEBResNotification>& rows() const { return m_rows; }

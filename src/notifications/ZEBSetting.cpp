@@ -1,15 +1,13 @@
 #include "ZEBSetting.h"
 
-#include "ZEBApiCodes.h"
-#include "ZEBPermissionWCP.h"
-#include "ZEBPermissionWM.h"
+#include "ZEBPermissionPages.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 ZEBSetting::ZEBSetting(QWidget* parent)
-    : ZEBScreenBase(parent)
+    : ZEBSettingsScreen(parent)
 {
     setObjectName(QStringLiteral("ZEBSetting"));
     auto* layout = new QHBoxLayout(this);
@@ -56,20 +54,14 @@ void ZEBSetting::showCurrentTab()
 
 void ZEBSetting::handleApiError(int code)
 {
-    if (!ZEBApiCodes::isAccessLost(code))
+    QWidget* lost = ZEBPermissionPages::create(code, this);
+    if (!lost)
         return;
     if (m_accessPage)
         m_accessPage->deleteLater();
     QWidget* page = m_stack->currentWidget();
-    if (code == ZEBApiCodes::kCompanyLost) {
-        auto* lost = new ZEBPermissionWM(page);
-        connect(lost, &ZEBPermissionWM::sn_clicked, this, &ZEBSetting::snChangeCompany);
-        m_accessPage = lost;
-    } else if (code == ZEBApiCodes::kPermissionLost) {
-        auto* lost = new ZEBPermissionWCP(page);
-        connect(lost, &ZEBPermissionWCP::sn_clicked, this, &ZEBSetting::snBackHome);
-        m_accessPage = lost;
-    }
+    lost->setParent(page);
+    m_accessPage = lost;
     page->layout()->addWidget(m_accessPage);
     m_accessPage->show();
 }

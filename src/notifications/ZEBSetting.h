@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZEBResNotification.h"
-#include "ZEBScreenBase.h"
+#include "ZEBSettingsScreen.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ class ZEBResCompany;
 //
 // This is the part the main tab screen drives (reset, cancel, reload, access error, open a letter);
 // the three pages come with the inbox, support and about screens.
-class ZEBSetting : public ZEBScreenBase
+class ZEBSetting : public ZEBSettingsScreen
 {
     Q_OBJECT
 public:
@@ -21,20 +21,17 @@ public:
     explicit ZEBSetting(QWidget* parent = nullptr);
 
     void resetScreen() override;
-    void cancelRequests();
-    void showCurrentTab();
+    void cancelRequests() override;
+    void showCurrentTab() override;
+    // The lost-permission page of the code on the current tab, its clicks relayed.
     void handleApiError(int code);
+    void showAccessPage(int code) override { handleApiError(code); }
     void openInboxLetter(const ZEBResNotification& record, const QString& letterId);
 
     int currentTab() const;
     // The lost-access page shown on the current tab, null when none.
     QWidget* accessPage() const { return m_accessPage; }
     QString openedLetterId() const { return m_openedLetterId; }
-
-signals:
-    void sn_ChangeTab();
-    void snChangeCompany(ZEBResCompany* company, int index);
-    void snBackHome();
 
 private:
     void showTab(int tab);

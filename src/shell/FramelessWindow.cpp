@@ -8,9 +8,12 @@
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBImageUrl.h"
+#include "ZEBNavigator.h"
 #include "ZEBPageView.h"
+#include "ZEBSessionReset.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBShellHooks.h"
+#include "ZEBTitlePopups.h"
 #include "ZEBTitleWidgets.h"
 #include "ZEBWidgetHooks.h"
 
@@ -102,6 +105,18 @@ FramelessWindow::FramelessWindow()
     m_manageUser = new ZEBManageUser(this);
     m_logo = new ZEBLogoTittle(this);
     m_company = new ZEBCompany(this);
+    connect(m_manageUser, &ZEBManageUser::clickManageUser, this, &FramelessWindow::onManageUser_Click);
+    connect(m_company, &ZEBCompany::clickCompany, this, &FramelessWindow::onCompany_Click);
+    ZEBTitlePopups::Parts parts;
+    parts.frame = m_windowFrame;
+    parts.company = m_company;
+    parts.user = m_manageUser;
+    parts.bell = m_notificationButton;
+    parts.setting = m_settingButton;
+    parts.back = m_back;
+    parts.forward = m_forward;
+    m_popups = new ZEBTitlePopups(parts, this);
+    connect(m_popups, &ZEBTitlePopups::clickSettingInTitle, this, &FramelessWindow::clickSettingInTitle);
 
     m_managerUserLayout->setSpacing(0);
     m_managerUserLayout->setContentsMargins(0, 0, 0, 0);
@@ -288,7 +303,8 @@ void FramelessWindow::setPageView(ZEBPageView* pageView)
 
 void FramelessWindow::closeTitlePopups()
 {
-    // The title-bar pop-ups (bell, account menu, company and place) register here once they exist.
+    if (FramelessWindow* window = existing())
+        window->m_popups->closeAll();
 }
 
 void FramelessWindow::setConfigFrameless(bool isFullScreen)
@@ -354,6 +370,7 @@ void FramelessWindow::setConfigFrameless(bool isFullScreen)
             move(ag.topRight() - QPoint(width() - 1, 0));
         }
         applyContentFrame();
+        m_popups->connectSession();
     } else {
         m_loggedInLayout = false;
         // Undo a fixed size left by the logged-in layout before the login minimum applies.
@@ -507,4 +524,39 @@ void FramelessWindow::dragEnterEvent(QDragEnterEvent* event)
 void FramelessWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     event->acceptProposedAction();
+}
+
+void FramelessWindow::backToLogin()
+{
+    if (m_returningToLogin)
+        return;
+    m_returningToLogin = true;
+    ZEBNavigator::instance()->reset();
+    clearSavedLogin();
+    // The rest waits for the sign-out pause; the window stays responsive meanwhile.
+    resetSessionSingletons(this, [this]() {
+        hideFullRecordDownloadBar();
+        m_popups->resetForLogin();
+        if (auto config = ZEBConfigV2::instance())
+            config->setPersonal(false);
+        slHideBlockMask();
+        m_returningToLogin = false;
+        const auto& createLogin = ZEBShellHooks::instance().createLoginPage;
+        if (!m_pageView || !createLogin)
+            return;
+        m_pageView->setNextPage(createLogin(), ZEBPageView::PageLogin);
+        m_pageView->changePage(true);
+    });
+}
+
+void FramelessWindow::on_back_clicked()
+{
+    qDebug() << "Back clicked";
+    ZEBNavigator::instance()->back();
+}
+
+void FramelessWindow::on_forward_clicked()
+{
+    qDebug() << "forward clicked";
+    ZEBNavigator::instance()->forward();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZEBPlayerControl.h"
+#include "ZEBTitlePopups.h"
 
 #include <QJsonObject>
 #include <QPixmap>
@@ -35,6 +36,25 @@ public:
     static void closeTitlePopups();
     // Lost access (1445) or permission (1447) reported in a REST reply: raised as sn_apiError.
     void relayApiError(int code, const QJsonObject& json);
+    // Ends the session's screens and returns to a new login page (the saved login is cleared).
+    void backToLogin();
+
+    // The title bar's pop-ups, buttons and company title (ZEBTitlePopups does the work).
+    ZEBTitlePopups* titlePopups() const { return m_popups; }
+    void closeNotificationPopup() { m_popups->closeNotificationPopup(); }
+    bool isPopupOpen() const { return m_popups->isAnyOpen(); }
+    void setNotificationIconOn() { m_popups->setNotificationIconOn(); }
+    void resetNotificationIcon() { m_popups->resetNotificationIcon(); }
+    bool isSettingActive() const { return m_popups->isSettingActive(); }
+    void setSettingActive(bool active) { m_popups->setSettingActive(active); }
+    void resetSettingButton() { m_popups->resetSettingButton(); }
+    // Shows the company of that licence in the title bar; the other values are not used.
+    void on_change_mode(const QString& id, const QString& license, int permission, int lic_type)
+    {
+        m_popups->showCompany(license);
+    }
+    // "back" or "forward" enabled or not.
+    void on_Enable_Item(const QString& item, bool isEnable) { m_popups->enableItem(item, isEnable); }
 
     bool isLoggedInLayout() const { return m_loggedInLayout; }
     QSize normalSize() const { return m_normalSize; }
@@ -63,11 +83,21 @@ signals:
     void sn_home_reload();
 
 public slots:
+    void dlgRaiseOnTop() { m_popups->raiseOpen(); }
     void setConfigFrameless(bool isFullScreen);
     void slShowBlockMask();
     void slHideBlockMask();
+    // The settings button's road without its own click (the navigator's settings page).
+    void callSettingButton_clicked() { m_popups->selectSettings(); }
 
 private slots:
+    void on_notificationButton_clicked() { m_popups->toggleBell(); }
+    // The band test of the frame's resize edges comes with edge resizing.
+    void on_settingButton_clicked() { m_popups->selectSettings(); }
+    void onManageUser_Click() { m_popups->toggleAccountMenu(); }
+    void onCompany_Click() { m_popups->toggleCompany(); }
+    void on_back_clicked();
+    void on_forward_clicked();
     void onReplyIconFinished(QByteArray data);
     void on_minimizeButton_clicked();
     void on_restoreButton_clicked();
@@ -123,4 +153,6 @@ private:
     ZEBManageUser* m_manageUser = nullptr;
     ZEBCompany* m_company = nullptr;
     ZEBLogoTittle* m_logo = nullptr;
+    ZEBTitlePopups* m_popups = nullptr;
+    bool m_returningToLogin = false;
 };

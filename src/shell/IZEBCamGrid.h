@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QString>
-
-class QAbstractButton;
+#include <QStringList>
 
 // What the UI state needs of the live-view grid shown on the home screen (the grid lives in a
 // module above the shell).
@@ -15,6 +15,14 @@ public:
     virtual QString viewModeName() const = 0;
     // Puts the grid back as its view mode was saved.
     virtual void restoreSaved() = 0;
+    // Serials of the cells that hold a camera, in cell order.
+    virtual QStringList getCamsInGrid() const { return {}; }
+    // No unsaved changes any more: the save button is disabled.
+    virtual void markSaved()
+    {
+        if (QAbstractButton* save = saveButton())
+            save->setEnabled(false);
+    }
 };
 
 // The home grid's recording countdown.

@@ -3,10 +3,17 @@
 #include <functional>
 
 class QWidget;
+class ZEBBellPopup;
+class ZEBCompanyPopup;
+class ZEBHomeScreen;
+class ZEBManageScreen;
+class ZEBMomentsScreen;
+class ZEBPlacePopup;
+class ZEBSettingsScreen;
 
 // What the shell needs of the subsystems built on top of it (pages, device services, the download
-// bar). The program registers these at start-up, before the main window exists; tests register
-// stand-ins. An unset hook does nothing.
+// bar, the tab screen's screens and the title-bar pop-ups). The program registers these at start-up,
+// before the main window exists; tests register stand-ins. An unset hook does nothing.
 struct ZEBShellHooks
 {
     std::function<QWidget*(QWidget* parent)> createIntroPage;
@@ -17,5 +24,22 @@ struct ZEBShellHooks
     std::function<void()> logoutCameraSessions;
     std::function<QWidget*()> downloadBar;
 
+    // The four screens of the main tab screen, built without parent. Unset: an empty page.
+    std::function<ZEBHomeScreen*()> createHomeScreen;
+    std::function<ZEBMomentsScreen*()> createMomentsScreen;
+    std::function<ZEBManageScreen*()> createManageScreen;
+    std::function<ZEBSettingsScreen*()> createSettingsScreen;
+
+    // The session's title-bar pop-ups: the current one, built first when create is set; null when
+    // none exists or nothing is registered.
+    std::function<ZEBCompanyPopup*(bool create)> companyPopup;
+    std::function<ZEBPlacePopup*(bool create)> placePopup;
+    std::function<ZEBBellPopup*(bool create)> bellPopup;
+
     static ZEBShellHooks& instance();
+
+    // The pop-ups through their hooks (null when unset).
+    static ZEBCompanyPopup* company(bool create = true);
+    static ZEBPlacePopup* place(bool create = true);
+    static ZEBBellPopup* bell(bool create = true);
 };

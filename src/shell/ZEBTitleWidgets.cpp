@@ -39,8 +39,35 @@ const char* kTitleTextStyle = "font-size: 14px; font-weight: normal; font-style:
 
 } // namespace
 
+void ZEBTitleBarWidget::setActive(bool active)
+{
+    m_active = active;
+    if (active)
+        showActiveLook();
+    else
+        setStyleSheet(QStringLiteral(".TitleBarWidget{background-color:none;}"));
+}
+
+void ZEBTitleBarWidget::showActiveLook()
+{
+    setStyleSheet(QStringLiteral(".TitleBarWidget{background-color:palette(alternate-base);}"));
+}
+
+void ZEBTitleBarWidget::enterEvent(QEvent* event)
+{
+    if (!m_active)
+        setStyleSheet(QStringLiteral(".TitleBarWidget{background-color:#161618;}"));
+    QWidget::enterEvent(event);
+}
+
+void ZEBTitleBarWidget::leaveEvent(QEvent* event)
+{
+    setActive(m_active);
+    QWidget::leaveEvent(event);
+}
+
 ZEBCompany::ZEBCompany(QWidget* parent)
-    : QWidget(parent)
+    : ZEBTitleBarWidget(parent)
 {
     QHBoxLayout* layout = nullptr;
     QWidget* inner = innerWidget(this, &layout);
@@ -69,6 +96,13 @@ void ZEBCompany::setFamilyMode(bool family)
     m_icon->setPixmap(QPixmap(imageTitleBar(family ? QStringLiteral("IMG_Family") : QStringLiteral("IMG_Company"))));
 }
 
+void ZEBCompany::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        showActiveLook();
+    QWidget::mousePressEvent(event);
+}
+
 void ZEBCompany::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
@@ -76,7 +110,7 @@ void ZEBCompany::mouseReleaseEvent(QMouseEvent* event)
 }
 
 ZEBManageUser::ZEBManageUser(QWidget* parent)
-    : QWidget(parent)
+    : ZEBTitleBarWidget(parent)
 {
     QHBoxLayout* layout = nullptr;
     QWidget* inner = innerWidget(this, &layout);
@@ -98,8 +132,10 @@ ZEBManageUser::ZEBManageUser(QWidget* parent)
 
 void ZEBManageUser::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        showActiveLook();
         emit clickManageUser();
+    }
 }
 
 ZEBLogoTittle::ZEBLogoTittle(QWidget* parent)

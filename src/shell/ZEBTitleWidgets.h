@@ -5,8 +5,27 @@
 
 class QHBoxLayout;
 
+// A title-bar widget that opens a pop-up: hovered, active (its pop-up open) or at rest.
+class ZEBTitleBarWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+
+protected:
+    // The active look, shown from a press until the pop-up's state says otherwise.
+    void showActiveLook();
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_active = false;
+};
+
 // Title-bar widgets: the current company, the signed-in user, and the logo with the version.
-class ZEBCompany : public QWidget
+class ZEBCompany : public ZEBTitleBarWidget
 {
     Q_OBJECT
 public:
@@ -14,29 +33,26 @@ public:
     void setName(const QString& name);
     QString name() const { return m_name->text(); }
     void setFamilyMode(bool family);
-    void setActive(bool active) { m_active = active; }
-    bool isActive() const { return m_active; }
 
 signals:
     void clickCompany();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QLabel* m_icon;
     QLabel* m_name;
-    bool m_active = false;
 };
 
-class ZEBManageUser : public QWidget
+class ZEBManageUser : public ZEBTitleBarWidget
 {
     Q_OBJECT
 public:
     explicit ZEBManageUser(QWidget* parent = nullptr);
     void setText(const QString& text) { m_text->setText(text); }
     QString text() const { return m_text->text(); }
-    void setActive(bool active) { m_active = active; }
 
 signals:
     void clickManageUser();
@@ -46,7 +62,6 @@ protected:
 
 private:
     QLabel* m_text;
-    bool m_active = false;
 };
 
 class ZEBLogoTittle : public QWidget

@@ -183,8 +183,8 @@ void ZEBCamProcessV2::finishAfterRecording()
             window->close();
         break;
     case ZEBConfig::StopByLogout:
-        // The return to a new login page (the main window's backToLogin) is called here once the
-        // shell offers it.
+        if (FramelessWindow* window = FramelessWindow::existing())
+            window->backToLogin();
         break;
     case ZEBConfig::StopByPageChange:
         break;

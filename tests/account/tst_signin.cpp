@@ -234,9 +234,10 @@ private slots:
             QCOMPARE(status, 200);
         });
         QTRY_VERIFY(answered);
-        const ZEBFakeLogEntry last = h.service->requestLog().last();
-        QCOMPARE(last.path, QStringLiteral("/api/v2/sme/camera/socket-info/"));
-        QCOMPARE(last.header("Authorization"), QStringLiteral("Token ") + plain);
+        // The main tab screen makes calls of its own meanwhile.
+        const QList<ZEBFakeLogEntry> calls = h.calls(QStringLiteral("/api/v2/sme/camera/socket-info/"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.last().header("Authorization"), QStringLiteral("Token ") + plain);
     }
 
     void restartWithRememberMeOpensTheMainTabWithoutSignOut()

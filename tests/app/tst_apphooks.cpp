@@ -1,9 +1,18 @@
 #include "EklvTest.h"
 #include "ZEBApiHooks.h"
+#include "ZEBApiSession.h"
 #include "ZEBAppHooks.h"
+#include "ZEBCompanyDialog.h"
+#include "ZEBCompanyWidget.h"
+#include "ZEBConfig.h"
+#include "ZEBSessionReset.h"
+#include "ZEBManagUserDialog.h"
 #include "ZEBNotificationDialog.h"
+#include "ZEBPlaceDialog.h"
+#include "ZEBPlaceWidget.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QPointer>
 
 // What the program registers for the service core to reach above the shell.
@@ -38,6 +47,40 @@ private slots:
         // The next session builds its own.
         QVERIFY(ZEBNotificationDialog::getInstance());
         QCOMPARE(bellPopUps(), 1);
+    }
+
+    // The company and place pop-ups and the account menu are the session's too.
+    void sessionResetForgetsThePopUps()
+    {
+        QPointer<ZEBCompanyDialog> companies = ZEBCompanyDialog::instance();
+        QPointer<ZEBPlaceDialog> places = ZEBPlaceDialog::instance();
+        QPointer<ZEBManagUserDialog> menu = ZEBManagUserDialog::instance();
+        ZEBApiHooks::instance().resetSessionSingletons();
+        QVERIFY(!ZEBCompanyDialog::existing());
+        QVERIFY(!ZEBPlaceDialog::existing());
+        QVERIFY(!ZEBManagUserDialog::existing());
+        QTRY_VERIFY(companies.isNull() && places.isNull() && menu.isNull());
+        QVERIFY(ZEBCompanyDialog::instance() != nullptr);
+    }
+
+    // Forgetting the saved login leaves no company or place marked in the pop-ups.
+    void clearingTheSavedLoginClearsThePopUpMarks()
+    {
+        ZEBApiSession::instance()->setLicense("LIC-1");
+        ZEBConfig::instance()->setCurrentPlaceId("place-1");
+        ZEBResCompany company(QJsonObject{{"license", "LIC-1"}, {"name", "KLV"},
+                                          {"places", QJsonArray{QJsonObject{{"id", "place-1"}}}}});
+        ZEBCompanyDialog::instance()->setCompanies({company});
+        ZEBCompanyDialog::instance()->selectCompanyByLicense("LIC-1");
+        ZEBPlaceDialog::instance()->selectPlace("place-1");
+        QVERIFY(ZEBCompanyDialog::instance()->rows().first()->isChecked());
+        QVERIFY(ZEBPlaceDialog::instance()->rows().first()->isChecked());
+        clearSavedLogin();
+        QVERIFY(!ZEBCompanyDialog::instance()->rows().first()->isChecked());
+        QVERIFY(!ZEBPlaceDialog::instance()->rows().first()->isChecked());
+        QVERIFY(ZEBPlaceDialog::instance()->currentPlaceId().isEmpty());
+        QVERIFY(ZEBConfig::instance()->currentPlaceId().isEmpty());
+        QVERIFY(ZEBApiSession::instance()->license().isEmpty());
     }
 };
 

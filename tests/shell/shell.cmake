@@ -1,3 +1,8 @@
 eklv_test(tst_pageview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pageview.cpp LIBS eklv_shell LABEL gui)
 eklv_test(tst_mainwindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp LIBS eklv_app PkgConfig::HTTPLIB LABEL x11)
 eklv_test(tst_uistate SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_uistate.cpp LIBS eklv_shell LABEL gui)
+eklv_test(tst_navigator SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_navigator.cpp LIBS eklv_shell LABEL gui)
+eklv_test(tst_tabscreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tabscreen.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellStandIns.h
+  LIBS eklv_shell LABEL gui)
+eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellStandIns.h
+  LIBS eklv_shell LABEL gui)

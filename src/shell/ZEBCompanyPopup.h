@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ZEBResCompany.h"
+
+#include <QList>
+#include <QWidget>
+
+// What the shell needs of the title bar's company pop-up (built above the shell, one per session).
+// It also caches the user's companies and places for lookups.
+class ZEBCompanyPopup : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual void attachTo(QWidget* owner) = 0;
+    // Sizes the pop-up and moves it to (x, y), global coordinates.
+    virtual void showAt(int x, int y) = 0;
+    // Shows the cached list, or fetches it again when it was marked stale.
+    virtual void reload() = 0;
+    // Row index highlighted; -1 for none.
+    virtual void highlightRow(int index) = 0;
+
+    virtual void setCompanies(const QList<ZEBResCompany>& companies) = 0;
+    virtual QList<ZEBResCompany> companies() const = 0;
+    // Marks the company of that licence and prepares its places in the place pop-up.
+    virtual void selectCompanyByLicense(const QString& license) = 0;
+    virtual void setSelectedIndex(int index) = 0;
+
+    // Name of the first company with that licence; empty when none.
+    virtual QString companyOfLicense(const QString& license) const = 0;
+
+signals:
+    // A list fetched again no longer holds the current company and place.
+    void sn_reloadCompanyPlace(QList<ZEBResCompany> value);
+};
