@@ -27,7 +27,11 @@ pool_start() {
 
 pool_stop() {
   local pid
-  for pid in "${!POOL_NAMES[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # Each job is a subshell running ffmpeg: stop its children, then the job.
+  for pid in "${!POOL_NAMES[@]}"; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+  done
 }
 
 pool_reap() {
