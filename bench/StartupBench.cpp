@@ -2,8 +2,8 @@
 // painted on the X display, and the memory it holds once idle. Each run starts build/bin/eklvcamera (or
 // --client) as a child process with a fresh HOME and XDG folders (a first start: no settings, no
 // database yet), watches the display with X damage events for the first drawing inside the client's
-// mapped top-level window that is not a single flat colour, then waits --settle seconds and reads the
-// child's resident and proportional set sizes from /proc before ending it.
+// mapped top-level window that is not a single flat colour (and the program's CPU time by then), then
+// waits --settle seconds and reads its resident and proportional set sizes from /proc before ending it.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" eklv-startup-bench [--runs 5] [--settle 5] [--client path]
 //
@@ -26,6 +26,7 @@
 
 #include <signal.h>
 #include <sys/select.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdio>
@@ -79,6 +80,19 @@ bool isDescendant(qint64 pid, qint64 ancestor)
     return false;
 }
 
+// user + system time of a process in ms, from /proc/<pid>/stat (fields 14 and 15).
+double cpuMs(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 qint64 windowPid(Display* dpy, Window w)
 {
     static const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
@@ -115,6 +129,7 @@ struct Run
 {
     double mappedMs = -1;
     double paintedMs = -1;
+    double cpuMs = -1;   // the program's user + system time when its window was first drawn
     double rssMb = -1;
     double pssMb = -1;
     QString error;
@@ -182,15 +197,19 @@ Run runOnce(Display* dpy, int damageEvent, const QString& client, const QStringL
                 main = a;
                 r.mappedMs = (now() - t0) * 1000;
                 // It may have been drawn before this event was read.
-                if (drawn(dpy, mainWindow, a.width, a.height))
+                if (drawn(dpy, mainWindow, a.width, a.height)) {
                     r.paintedMs = (now() - t0) * 1000;
+                    r.cpuMs = cpuMs(owner);
+                }
             }
         } else if (e.type == damageEvent + XDamageNotify && mainWindow != None) {
             const auto* d = reinterpret_cast<const XDamageNotifyEvent*>(&e);
             const bool inside = d->area.x < main->x + main->width && d->area.x + d->area.width > main->x
                 && d->area.y < main->y + main->height && d->area.y + d->area.height > main->y;
-            if (inside && drawn(dpy, mainWindow, main->width, main->height))
+            if (inside && drawn(dpy, mainWindow, main->width, main->height)) {
                 r.paintedMs = (now() - t0) * 1000;
+                r.cpuMs = cpuMs(windowOwner);
+            }
         }
     }
     XDamageDestroy(dpy, damage);
@@ -251,13 +270,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    MediaBenchStats mapped, painted, rss, pss;
+    MediaBenchStats mapped, painted, cpu, rss, pss;
     std::printf("%s, %d runs, idle memory read %d s after the first paint\n", qPrintable(client), runs, settle);
-    std::printf("%4s %10s %11s %9s %9s\n", "run", "mapped ms", "painted ms", "RSS MB", "PSS MB");
+    std::printf("%6s %10s %11s %8s %9s %9s\n", "run", "mapped ms", "painted ms", "cpu ms", "RSS MB", "PSS MB");
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
         const Run r = runOnce(dpy, damageEvent, client, clientArgs, settle);
-        std::printf("%4d %10.0f %11.0f %9.1f %9.1f%s%s\n", i + 1, r.mappedMs, r.paintedMs, r.rssMb, r.pssMb,
+        std::printf("%6d %10.0f %11.0f %8.0f %9.1f %9.1f%s%s\n", i + 1, r.mappedMs, r.paintedMs, r.cpuMs, r.rssMb, r.pssMb,
                     r.error.isEmpty() ? "" : "  ", qPrintable(r.error));
         std::fflush(stdout);
         if (!r.error.isEmpty()) {
@@ -266,6 +285,7 @@ int main(int argc, char** argv)
         }
         mapped.add(r.mappedMs);
         painted.add(r.paintedMs);
+        cpu.add(r.cpuMs);
         rss.add(r.rssMb);
         pss.add(r.pssMb);
     }
@@ -274,7 +294,8 @@ int main(int argc, char** argv)
             auto pick = [stat](const MediaBenchStats& s) {
                 return stat[1] == 'e' ? s.median() : stat[1] == 'i' ? s.min() : s.max();
             };
-            std::printf("%6s %8.0f %11.0f %9.1f %9.1f\n", stat, pick(mapped), pick(painted), pick(rss), pick(pss));
+            std::printf("%6s %10.0f %11.0f %8.0f %9.1f %9.1f\n", stat, pick(mapped), pick(painted), pick(cpu), pick(rss),
+                        pick(pss));
         }
     }
     XCloseDisplay(dpy);
