@@ -244,8 +244,9 @@ int main(int argc, char** argv)
             std::printf("  note: %s\n", qPrintable(note));
         std::fflush(stdout);
     }
-    std::printf("\ncpu s: user + system time over the run, starting included (the bench process for the file and "
-                "relay roads, the gst-launch-1.0 process for the peer; neither counts the X server);\ncpu / peer cpu: per run, then median; frames shown: painted "
+    std::printf("\ncpu s: user + system time over the run (the bench process for the file and relay roads, from "
+                "before the streams open;\nthe gst-launch-1.0 process for the peer, from the pipeline playing; "
+                "neither counts the X server);\ncpu / peer cpu: per run, then median; frames shown: painted "
                 "in the widgets; dropped: replaced before a paint;\nfirst frame: from play to the first frame in "
                 "the widget (max -1: a stream showed none);\nfloors (file road): the same frames decoded on one "
                 "thread per stream, without pacing, then also converted to RGB32 at the cell size,\nthen also paced "

@@ -2,6 +2,7 @@
 
 #include "MediaBenchCpu.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,6 +14,8 @@ namespace {
 const char* const kLauncher = "gst-launch-1.0";
 constexpr int kStartMs = 30000;   // generous: exec of a program on a busy machine
 constexpr int kStopMs = 10000;
+// What gst-launch-1.0 prints when it sets the pipeline playing.
+const char* const kPlaying = "Setting pipeline to PLAYING";
 
 QString launcher()
 {
@@ -40,7 +43,7 @@ QStringList MediaBenchGstPeer::pipeline(const QString& clip, int count, const QS
 {
     // gst-launch-1.0 joins its arguments into one description; branches side by side are unlinked
     // chains of one pipeline, all running on the pipeline's clock.
-    QStringList args{QStringLiteral("-q")};
+    QStringList args;
     for (int i = 0; i < count; ++i) {
         args << QStringLiteral("filesrc") << QStringLiteral("location=") + clip << QStringLiteral("!")
              << QStringLiteral("tsdemux") << QStringLiteral("!") << QStringLiteral("h264parse") << QStringLiteral("!")
@@ -59,12 +62,21 @@ MediaBenchGstPeer::Result MediaBenchGstPeer::run(const QString& clip, int count,
     QProcess gst;
     gst.setProcessChannelMode(QProcess::MergedChannels);
     gst.start(launcher(), pipeline(clip, count, cell));
-    if (!gst.waitForStarted(kStartMs)) {
-        r.note = QStringLiteral("%1 did not start").arg(kLauncher);
+    // Measured from the moment the pipeline plays: loading GStreamer and its plugins is the program's
+    // start, paid once, not part of showing the streams.
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains(kPlaying) && gst.state() != QProcess::NotRunning && waited.elapsed() < kStartMs) {
+        gst.waitForReadyRead(int(kStartMs - waited.elapsed()));
+        output += gst.readAll();
+    }
+    if (!output.contains(kPlaying)) {
+        r.note = QStringLiteral("the pipeline did not play: %1").arg(QString::fromUtf8(output).trimmed());
         return r;
     }
     const pid_t pid = pid_t(gst.processId());
-    const double cpu0 = std::max(0.0, MediaBenchCpu::processSeconds(pid));
+    const double cpu0 = MediaBenchCpu::processSeconds(pid);
 
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
@@ -72,7 +84,7 @@ MediaBenchGstPeer::Result MediaBenchGstPeer::run(const QString& clip, int count,
     loop.exec();
 
     if (gst.state() != QProcess::Running) {
-        r.note = QStringLiteral("the pipeline ended early: %1").arg(QString::fromUtf8(gst.readAll()).trimmed());
+        r.note = QStringLiteral("the pipeline ended early: %1").arg(QString::fromUtf8(output + gst.readAll()).trimmed());
         return r;
     }
     const double cpu1 = MediaBenchCpu::processSeconds(pid);
@@ -81,7 +93,7 @@ MediaBenchGstPeer::Result MediaBenchGstPeer::run(const QString& clip, int count,
         gst.kill();
         gst.waitForFinished(-1);
     }
-    r.ok = cpu1 >= 0;
+    r.ok = cpu0 >= 0 && cpu1 >= 0;
     r.cpu = cpu1 - cpu0;
     if (!r.ok)
         r.note = QStringLiteral("no CPU figure for the pipeline");

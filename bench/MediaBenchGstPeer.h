@@ -6,7 +6,8 @@
 
 // The peer a user could pick instead: one gst-launch-1.0 process with N branches, each demuxing the same
 // MPEG-TS clip, parsing and decoding it on one thread, scaling and converting it to the cell size and
-// showing it in its own ximagesink window. Measured by the CPU time the kernel counts for the process.
+// showing it in its own ximagesink window. Measured by the CPU time the kernel counts for the process
+// from the moment the pipeline plays.
 class MediaBenchGstPeer
 {
 public:
