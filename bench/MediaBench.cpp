@@ -1,60 +1,37 @@
-// Plays N streams of a generated 640x360, 25 fps clip into offscreen stream widgets of a grid's cell
-// size and compares, from one run, the CPU time of the stand-ins' pipeline with the CPU time of merely
-// decoding the same frames and of decoding plus converting them to the widgets' pixel format and size.
+// Plays N streams of a generated 640x360, 25 fps H.264 clip into video widgets of a grid's cell size,
+// several runs per N, along three roads measured by CPU time:
+//  - the file road: the stand-ins' pipeline on the local clip (MediaStream, looping);
+//  - the relay road: the same clip as HLS from the local service over HTTP on 127.0.0.1, played by the
+//    relay player (FFmpegRelayPlayer);
+//  - the GStreamer peer: gst-launch-1.0 with N branches on the same clip into ximagesink windows of the
+//    cell size (needs an X display: run under xvfb-run; skipped with a note without one);
+// and, for the file road, the floors of merely decoding the same frames, of decoding plus converting them
+// to the widgets' pixel format and size, and of the same paced at 25 fps.
 //
-//   eklv-media-bench [--seconds 10] [--counts 1,4,16] [--grid 1280x720]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" eklv-media-bench [--seconds 10] [--counts 1,4,16]
+//                                                              [--grid 1280x720] [--runs 3]
 
+#include "MediaBenchCpu.h"
+#include "MediaBenchFileRoad.h"
 #include "MediaBenchFloor.h"
-#include "media/MediaStream.h"
-#include "media/VideoFrameWidget.h"
-#include "media/VideoWindowRegistry.h"
+#include "MediaBenchGrid.h"
+#include "MediaBenchGstPeer.h"
+#include "MediaBenchRelayRoad.h"
+#include "MediaBenchStats.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
-#include <sys/resource.h>
-#include <time.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
-
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident set size in MB, from /proc.
-double rssMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
+constexpr int kRate = 25;
+// The clip outlasts a run by this much: relay streams and the peer play it once, from its start.
+constexpr int kClipSpareSeconds = 5;
 
 QString makeClip(const QString& path, int seconds)
 {
@@ -64,99 +41,107 @@ QString makeClip(const QString& path, int seconds)
     probe.waitForFinished(30000);
     const bool x264 = probe.readAllStandardOutput().contains("libx264");
     QStringList args{"-y", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
-                     "testsrc=size=640x360:rate=25", "-t", QString::number(seconds), "-pix_fmt", "yuv420p",
-                     "-c:v", x264 ? "libx264" : "libopenh264", "-g", "50"};
+                     QStringLiteral("testsrc=size=640x360:rate=%1").arg(kRate), "-t", QString::number(seconds),
+                     "-pix_fmt", "yuv420p", "-c:v", x264 ? "libx264" : "libopenh264", "-g", "50", "-f", "mpegts"};
     args << path;
     QProcess p;
     p.start(ffmpeg, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return QString();
     return path;
 }
 
-struct StandInRun
+struct Options
 {
-    double cpu = 0;
-    double guiCpu = 0;   // the GUI thread alone: registry flushes and painting
-    double streamCpu = 0; // the stream threads: read, decode, convert, hand on
-    quint64 decoded = 0;
-    quint64 painted = 0;
-    quint64 dropped = 0;
-    quint64 droppedUnpainted = 0;   // of them: handed to the widget but replaced before a paint
-    double peakRssMb = 0;
-    std::vector<quint64> framesPerStream;
-    std::vector<qint64> firstFrameMs;
-    QSize cell;
+    int seconds = 10;
+    QList<int> counts{1, 4, 16};
+    QSize grid{1280, 720};
+    int runs = 3;
 };
 
-StandInRun runStandIns(const QString& clip, int n, const QSize& grid, int seconds)
+Options parse(const QStringList& args)
 {
-    StandInRun r;
-    const int cols = int(std::ceil(std::sqrt(double(n))));
-    r.cell = QSize(grid.width() / cols, grid.height() / cols);
-
-    QWidget window;
-    window.resize(grid);
-    std::vector<std::unique_ptr<VideoFrameWidget>> widgets;
-    for (int i = 0; i < n; ++i) {
-        auto w = std::make_unique<VideoFrameWidget>(&window);
-        w->setGeometry((i % cols) * r.cell.width(), (i / cols) * r.cell.height(), r.cell.width(), r.cell.height());
-        widgets.push_back(std::move(w));
+    Options o;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--seconds")
+            o.seconds = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--runs")
+            o.runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--counts") {
+            o.counts.clear();
+            for (const QString& c : args[i + 1].split(','))
+                o.counts << std::max(1, c.toInt());
+        } else if (args[i] == "--grid") {
+            const QStringList wh = args[i + 1].split('x');
+            if (wh.size() == 2)
+                o.grid = QSize(wh[0].toInt(), wh[1].toInt());
+        }
     }
-    window.show();
-    QCoreApplication::processEvents();
-    const auto registryBefore = VideoWindowRegistry::instance()->totals();
-
-    r.firstFrameMs.assign(size_t(n), -1);
-    std::vector<QElapsedTimer> started{size_t(n)};
-    for (int i = 0; i < n; ++i) {
-        QObject::connect(widgets[size_t(i)].get(), &VideoFrameWidget::firstFrame, [&r, &started, i] {
-            r.firstFrameMs[size_t(i)] = started[size_t(i)].elapsed();
-        });
-    }
-
-    const double cpu0 = cpuSeconds();
-    const double gui0 = threadCpuSeconds();
-    std::vector<std::unique_ptr<MediaStream>> streams;
-    for (int i = 0; i < n; ++i) {
-        MediaOptions o;
-        o.source = clip;
-        o.loop = true;
-        o.window = widgets[size_t(i)]->videoWindowId();
-        streams.push_back(std::make_unique<MediaStream>(o, MediaStream::Callbacks()));
-        started[size_t(i)].start();
-        streams.back()->start();
-    }
-
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&r] { r.peakRssMb = std::max(r.peakRssMb, rssMb()); });
-    sampler.start(50);
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    sampler.stop();
-
-    for (auto& s : streams) {
-        s->stop();
-        r.framesPerStream.push_back(s->stats().decoded);
-        r.decoded += s->stats().decoded;
-        r.streamCpu += s->stats().threadCpuSeconds;
-    }
-    QCoreApplication::processEvents();
-    r.cpu = cpuSeconds() - cpu0;
-    r.guiCpu = threadCpuSeconds() - gui0;
-    r.peakRssMb = std::max(r.peakRssMb, rssMb());
-
-    const auto registryAfter = VideoWindowRegistry::instance()->totals();
-    r.dropped = registryAfter.dropped - registryBefore.dropped;
-    for (auto& w : widgets) {
-        r.painted += w->framesPainted();
-        r.dropped += w->framesSkipped();
-        r.droppedUnpainted += w->framesSkipped();
-    }
-    return r;
+    return o;
 }
 
+// The measures of one N over its runs; a column per road.
+enum Road { File, Relay, Peer, Roads };
+struct Row
+{
+    const char* label;
+    const char* format;   // of one value
+    MediaBenchStats road[Roads];
+};
+
+double slowestFirstFrame(const std::vector<qint64>& sorted)
+{
+    return sorted.empty() ? -1 : double(sorted.front() < 0 ? -1 : sorted.back());
+}
+
+double medianFirstFrame(const std::vector<qint64>& sorted)
+{
+    return sorted.empty() ? -1 : double(sorted[sorted.size() / 2]);
+}
+
+// The rows every road that plays into the grid fills.
+struct Rows
+{
+    Row cpu{"cpu s", "%.2f", {}};
+    Row gui{"gui thread s", "%.2f", {}};
+    Row shown{"frames shown", "%.0f", {}};
+    Row dropped{"frames dropped", "%.0f", {}};
+    Row unpainted{"  of them in the widget", "%.0f", {}};
+    Row ttffMax{"first frame max ms", "%.0f", {}};
+    Row ttffMedian{"first frame median ms", "%.0f", {}};
+    Row peak{"peak RSS MB", "%.0f", {}};
+
+    void add(Road road, const MediaBenchGrid::Measures& m)
+    {
+        cpu.road[road].add(m.cpu);
+        gui.road[road].add(m.guiCpu);
+        shown.road[road].add(double(m.painted));
+        dropped.road[road].add(double(m.dropped));
+        unpainted.road[road].add(double(m.unpainted));
+        ttffMax.road[road].add(slowestFirstFrame(m.firstFrameMs));
+        ttffMedian.road[road].add(medianFirstFrame(m.firstFrameMs));
+        peak.road[road].add(m.peakRssMb);
+    }
+};
+
+void printRow(const Row& row)
+{
+    std::printf("  %-24s", row.label);
+    for (const MediaBenchStats& s : row.road) {
+        char cell[64] = "";
+        if (!s.isEmpty()) {
+            char med[20], lo[20], hi[20];
+            std::snprintf(med, sizeof med, row.format, s.median());
+            std::snprintf(lo, sizeof lo, row.format, s.min());
+            std::snprintf(hi, sizeof hi, row.format, s.max());
+            std::snprintf(cell, sizeof cell, "%8s %8s-%-8s", med, lo, hi);
+        } else {
+            std::snprintf(cell, sizeof cell, "%8s %17s", "-", "");
+        }
+        std::printf(" %s", cell);
+    }
+    std::printf("\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,66 +149,108 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    int seconds = 10;
-    QList<int> counts{1, 4, 16};
-    QSize grid(1280, 720);
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--seconds")
-            seconds = std::max(1, args[i + 1].toInt());
-        else if (args[i] == "--counts") {
-            counts.clear();
-            for (const QString& c : args[i + 1].split(','))
-                counts << std::max(1, c.toInt());
-        } else if (args[i] == "--grid") {
-            const QStringList wh = args[i + 1].split('x');
-            if (wh.size() == 2)
-                grid = QSize(wh[0].toInt(), wh[1].toInt());
-        }
-    }
+    const Options opt = parse(app.arguments());
 
     QTemporaryDir dir;
-    const QString clip = makeClip(dir.filePath("bench.mp4"), 10);
+    const int clipSeconds = opt.seconds + kClipSpareSeconds;
+    const QString clip = makeClip(dir.filePath(QStringLiteral("bench.ts")), clipSeconds);
     if (clip.isEmpty()) {
         std::fprintf(stderr, "could not generate the clip with ffmpeg\n");
         return 1;
     }
-    std::printf("clip 640x360 25 fps H.264 (10 s, looped), grid %dx%d, %d s per run, %d CPUs\n\n", grid.width(),
-                grid.height(), seconds, QThread::idealThreadCount());
-    std::printf("%3s %9s %8s | %7s %7s %7s %9s %8s %8s %6s | %7s %7s %7s | %9s %9s | %8s\n", "N", "cell", "frames",
-                "cpu s", "gui s", "strm s", "decode s", "floor s", "paced s", "ratio", "shown", "dropped", "target", "ttff max", "ttff med", "peak MB");
 
-    for (int n : counts) {
-        const StandInRun r = runStandIns(clip, n, grid, seconds);
-        double cpu = cpuSeconds();
-        MediaBenchFloor::run(clip, r.framesPerStream, QSize());
-        const double decodeOnly = cpuSeconds() - cpu;
-        cpu = cpuSeconds();
-        MediaBenchFloor::run(clip, r.framesPerStream, r.cell);
-        const double floor = cpuSeconds() - cpu;
-        cpu = cpuSeconds();
-        MediaBenchFloor::run(clip, r.framesPerStream, r.cell, true);
-        const double pacedFloor = cpuSeconds() - cpu;
+    MediaBenchRelayRoad relay;
+    QString relayNote;
+    const QString service = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("eklv-fake-service"));
+    if (!relay.start(service, clip, &relayNote))
+        std::printf("relay road skipped: %s\n", qPrintable(relayNote));
+    const QString peerNote = MediaBenchGstPeer::unavailableReason();
+    if (peerNote.isEmpty())
+        MediaBenchGstPeer::warmUp();
+    else
+        std::printf("GStreamer peer skipped: %s\n", qPrintable(peerNote));
 
-        std::vector<qint64> ttff = r.firstFrameMs;
-        std::sort(ttff.begin(), ttff.end());
-        const qint64 expected = qint64(n) * 25 * seconds;
-        std::printf("%3d %4dx%-4d %8llu | %7.2f %7.2f %7.2f %9.2f %8.2f %8.2f %6.2f | %7llu %7llu %7lld | %7lldms %7lldms | %8.0f\n", n,
-                    r.cell.width(), r.cell.height(), static_cast<unsigned long long>(r.decoded), r.cpu, r.guiCpu, r.streamCpu, decodeOnly,
-                    floor, pacedFloor, floor > 0 ? r.cpu / floor : 0.0, static_cast<unsigned long long>(r.painted),
-                    static_cast<unsigned long long>(r.dropped), static_cast<long long>(expected),
-                    static_cast<long long>(ttff.back()), static_cast<long long>(ttff[ttff.size() / 2]), r.peakRssMb);
-        if (r.dropped)
-            std::printf("    dropped in the registry %llu, unpainted in the widgets %llu\n",
-                        static_cast<unsigned long long>(r.dropped - r.droppedUnpainted),
-                        static_cast<unsigned long long>(r.droppedUnpainted));
+    std::printf("clip 640x360 %d fps H.264 in MPEG-TS (%d s; looped on the file road), grid %dx%d, %d s per run, "
+                "%d runs per N, %d CPUs\n",
+                kRate, clipSeconds, opt.grid.width(), opt.grid.height(), opt.seconds, opt.runs,
+                QThread::idealThreadCount());
+    if (relayNote.isEmpty())
+        std::printf("relay road: %s\n", qPrintable(relay.playUrl()));
+    if (peerNote.isEmpty())
+        std::printf("peer (N=1): gst-launch-1.0 %s\n",
+                    qPrintable(MediaBenchGstPeer::pipeline(clip, 1, MediaBenchGrid::cellSize(1, opt.grid)).join(' ')));
+    std::printf("each cell: median  min-max over the runs\n");
+    std::fflush(stdout);
+
+    for (int n : opt.counts) {
+        const QSize cell = MediaBenchGrid::cellSize(n, opt.grid);
+        Rows rows;
+        Row ratio{"cpu / peer cpu", "%.2f", {}}, stream{"stream threads s", "%.2f", {}},
+            decoded{"frames decoded", "%.0f", {}}, failed{"streams not started", "%.0f", {}},
+            early{"streams ended early", "%.0f", {}}, decodeRow{"floor: decode only s", "%.2f", {}},
+            floorRow{"floor: + convert s", "%.2f", {}}, pacedRow{"floor: + paced s", "%.2f", {}},
+            floorRatio{"cpu / floor", "%.2f", {}};
+        QStringList notes;
+
+        for (int run = 0; run < opt.runs; ++run) {
+            std::fprintf(stderr, "N=%d run %d/%d\n", n, run + 1, opt.runs);
+            const MediaBenchFileRoad::Result f = MediaBenchFileRoad::run(clip, n, opt.grid, opt.seconds);
+            rows.add(File, f.shown);
+            stream.road[File].add(f.streamCpu);
+            decoded.road[File].add(double(f.decoded));
+
+            MediaBenchRelayRoad::Result r;
+            if (relayNote.isEmpty()) {
+                r = relay.run(n, opt.grid, opt.seconds);
+                rows.add(Relay, r.shown);
+                failed.road[Relay].add(r.notStarted);
+                early.road[Relay].add(r.endedEarly);
+            }
+
+            if (peerNote.isEmpty()) {
+                const MediaBenchGstPeer::Result p = MediaBenchGstPeer::run(clip, n, cell, opt.seconds);
+                if (p.ok && p.cpu > 0) {
+                    rows.cpu.road[Peer].add(p.cpu);
+                    ratio.road[File].add(f.shown.cpu / p.cpu);
+                    if (relayNote.isEmpty())
+                        ratio.road[Relay].add(r.shown.cpu / p.cpu);
+                } else {
+                    notes << QStringLiteral("run %1: peer: %2").arg(run + 1).arg(p.note);
+                }
+            }
+
+            double t = MediaBenchCpu::processSeconds();
+            MediaBenchFloor::run(clip, f.framesPerStream, QSize());
+            decodeRow.road[File].add(MediaBenchCpu::processSeconds() - t);
+            t = MediaBenchCpu::processSeconds();
+            MediaBenchFloor::run(clip, f.framesPerStream, f.cell);
+            const double floor = MediaBenchCpu::processSeconds() - t;
+            floorRow.road[File].add(floor);
+            if (floor > 0)
+                floorRatio.road[File].add(f.shown.cpu / floor);
+            t = MediaBenchCpu::processSeconds();
+            MediaBenchFloor::run(clip, f.framesPerStream, f.cell, true);
+            pacedRow.road[File].add(MediaBenchCpu::processSeconds() - t);
+        }
+
+        std::printf("\nN=%d, cell %dx%d, target %d frames per run (%d fps x N x seconds)\n", n, cell.width(),
+                    cell.height(), kRate * n * opt.seconds, kRate);
+        std::printf("  %-24s %26s %26s %26s\n", "", "file road", "relay road", "GStreamer peer");
+        for (const Row* row : {&rows.cpu, &ratio, &rows.gui, &stream, &decoded, &rows.shown, &rows.dropped,
+                               &rows.unpainted, &rows.ttffMax, &rows.ttffMedian, &rows.peak, &failed, &early,
+                               &decodeRow, &floorRow, &pacedRow, &floorRatio})
+            printRow(*row);
+        for (const QString& note : notes)
+            std::printf("  note: %s\n", qPrintable(note));
         std::fflush(stdout);
     }
-    std::printf("\ncpu s: the stand-ins (decode threads, registry, painting); decode s: decoding alone; floor s: "
-                "decoding plus converting to RGB32 at the cell size;\npaced s: the same floor paced at 25 fps frame by "
-                "frame, as real-time playback must; ratio = cpu / floor;\nshown: frames painted; "
-                "dropped: frames replaced before they were painted; target: %d fps x N x seconds; "
-                "ttff: play to first frame in the widget.\n", 25);
+    std::printf("\ncpu s: user + system time over the run (the bench process for the file and relay roads, from "
+                "before the streams open;\nthe gst-launch-1.0 process for the peer, from the pipeline playing; "
+                "neither counts the X server);\ncpu / peer cpu: per run, then median; frames shown: painted "
+                "in the widgets; dropped: replaced before a paint;\nfirst frame: from play to the first frame in "
+                "the widget (max -1: a stream showed none);\nfloors (file road): the same frames decoded on one "
+                "thread per stream, without pacing, then also converted to RGB32 at the cell size,\nthen also paced "
+                "at %d fps; cpu / floor = file road cpu / (decode + convert) floor.\n",
+                kRate);
     return 0;
 }

@@ -9,6 +9,9 @@ PACKAGES=(
   libssl-dev openssl
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   gstreamer1.0-plugins-good gstreamer1.0-libav
+  # the benchmarks: the GStreamer peer (gst-launch-1.0, MPEG-TS demux and H.264 parse, scale, convert,
+  # ximagesink) and the start-up timing's X damage events
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-bad gstreamer1.0-x libx11-dev libxdamage-dev
   libcpp-httplib-dev
   fonts-open-sans
   xvfb xauth

@@ -36,6 +36,9 @@ int AppStartup::run(int argc, char** argv)
 {
     qputenv("QT_SCALE_FACTOR", scaleFactorFromDesktop(argc, argv));
 
+    // No widget draws with OpenGL: plain raster windows keep the GL stack (Mesa and LLVM on machines
+    // without a GPU driver, some 50 MB and a tenth of a second) out of the process.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("eKLVCamera"));
     QApplication::setApplicationName(QStringLiteral("eKLVCamera"));

@@ -21,9 +21,10 @@ SCENARIO=${2:-"$(dirname "$0")/scenario.json"}
 command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh installs it)"
 command -v sha256sum >/dev/null || die "sha256sum is missing"
 
-# Clip lengths in seconds: live media loops, recordings play once.
-LIVE_SECONDS=10
-RECORDING_SECONDS=20
+# Clip lengths in seconds (under a minute): live media loops, so a few seconds do; recordings play once
+# and their begin and end times below span the same length.
+LIVE_SECONDS=4
+RECORDING_SECONDS=10
 MAIN_SIZE=640x360
 SUB_SIZE=320x180
 RATE=25
@@ -79,11 +80,19 @@ PATTERNS=(testsrc2 smptebars testsrc rgbtestsrc smptehdbars yuvtestsrc)
 
 make_clip() { # out size seconds pattern
   local out=$1 tmp
-  [ -s "$out" ] && return 0
   tmp="$(dirname "$out")/.partial-$(basename "$out")"
-  ffmpeg -nostdin -y -loglevel error -f lavfi -i "$4=size=$2:rate=$RATE" -t "$3" -c:v libx264 -preset veryfast \
+  ffmpeg -nostdin -y -loglevel error -f lavfi -i "$4=size=$2:rate=$RATE" -t "$3" -c:v libx264 -preset ultrafast \
     -g "$GOP" -pix_fmt yuv420p -movflags +faststart -f mp4 "$tmp"
   mv "$tmp" "$out"
+}
+
+# Clips still missing, made in parallel once devices.json is written.
+# shellcheck source=tools/demo/job-pool.sh
+. "$(dirname "$0")/job-pool.sh"
+CLIPS=()
+declare -A QUEUED=()
+queue_clip() { # out size seconds pattern
+  [ -s "$1" ] || [ -n "${QUEUED[$1]:-}" ] || { QUEUED[$1]=1; CLIPS+=("$1|$2|$3|$4"); }
 }
 
 json_text() { # a JSON string literal of $1
@@ -97,6 +106,7 @@ safe_name() { printf '%s' "$1" | tr -c 'A-Za-z0-9_-' '_' | cut -c1-64; }
 mkdir -p "$OUT"
 PATHS=$(json_paths "$SCENARIO")
 TODAY=$(date +%F)
+REC_END=$(printf '%02d' "$RECORDING_SECONDS")
 DEVICES="$OUT/devices.json"
 TMP_DEVICES="$OUT/.partial-devices.json"
 
@@ -115,9 +125,9 @@ first=1
     pattern=${PATTERNS[$((index % ${#PATTERNS[@]}))]}
     index=$((index + 1))
     echo "make-media: $serial" >&2
-    make_clip "$OUT/$name-main.mp4" "$MAIN_SIZE" "$LIVE_SECONDS" "$pattern"
-    make_clip "$OUT/$name-sub.mp4" "$SUB_SIZE" "$LIVE_SECONDS" "$pattern"
-    make_clip "$OUT/$name-rec.mp4" "$MAIN_SIZE" "$RECORDING_SECONDS" "$pattern"
+    queue_clip "$OUT/$name-main.mp4" "$MAIN_SIZE" "$LIVE_SECONDS" "$pattern"
+    queue_clip "$OUT/$name-sub.mp4" "$SUB_SIZE" "$LIVE_SECONDS" "$pattern"
+    queue_clip "$OUT/$name-rec.mp4" "$MAIN_SIZE" "$RECORDING_SECONDS" "$pattern"
     hash=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
 
     [ $first -eq 1 ] || echo ','
@@ -129,14 +139,21 @@ first=1
     "account": { "user": $(json_text "$user"), "password_sha256": "$hash" },
     "media": { "main": "$name-main.mp4", "sub": "$name-sub.mp4" },
     "recordings": [
-      { "file": "$name-0800.h264", "begin": "$TODAY 08:00:00", "end": "$TODAY 08:00:20", "type": 0, "media": "$name-rec.mp4" },
-      { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:20", "type": 0, "media": "$name-rec.mp4" },
-      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:20", "type": 2, "media": "$name-rec.mp4" }
+      { "file": "$name-0800.h264", "begin": "$TODAY 08:00:00", "end": "$TODAY 08:00:$REC_END", "type": 0, "media": "$name-rec.mp4" },
+      { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:$REC_END", "type": 0, "media": "$name-rec.mp4" },
+      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec.mp4" }
     ],
     "behaviour": { "login_delay_ms": 50, "lan_login_refused": false, "cloud_login_refused": false, "drop_after_ms": 0 } }
 EOF
   done
   echo '] }'
 } > "$TMP_DEVICES"
+
+pool_start make-media "${#CLIPS[@]}"
+for clip in "${CLIPS[@]}"; do
+  IFS='|' read -r out size seconds pattern <<< "$clip"
+  pool_run "$(basename "$out")" make_clip "$out" "$size" "$seconds" "$pattern"
+done
+pool_finish || die "some clips could not be made"
 mv "$TMP_DEVICES" "$DEVICES"
 echo "make-media: $index cameras in $DEVICES" >&2

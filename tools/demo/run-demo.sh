@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The demo: makes the media the demo scenario names (once, with ffmpeg) and the simulated cameras of the
-# scenario (make-media.sh), starts the local service on 127.0.0.1 over HTTPS with a CA written into the
-# build tree, then the client pointed at both. The service stops when the client exits.
+# The demo: makes the media the demo scenario names (once, with ffmpeg, in parallel) and the simulated
+# cameras of the scenario (make-media.sh), starts the local service on 127.0.0.1 over HTTPS with a CA
+# written into the build tree, then the client pointed at both. The service stops when the client exits.
 set -euo pipefail
 BUILD=${1:-build}
 shift || true
@@ -26,19 +26,24 @@ command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh in
 
 # Test pictures, one pattern per file so that cameras and clips can be told apart.
 SOURCES=(testsrc2 testsrc smptebars rgbtestsrc smptehdbars yuvtestsrc)
+# Clip lengths in seconds. A relay stream is one MPEG-TS file that the service announces as a single
+# 10-second segment; cloud recordings are 10 seconds long in the scenario.
+RELAY_SECONDS=10
+RECORDING_SECONDS=10
+# H.264 for every clip: the fastest preset, a key frame a second (players start and seek on them).
+H264=(-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p)
+
 make_media() {
   local name=$1 index=$2 out="$MEDIA/$1" tmp size src
   src=${SOURCES[$((index % ${#SOURCES[@]}))]}
   size=640x360
   case "$name" in *_hd.*|recordings/*) size=1280x720 ;; esac
-  mkdir -p "$(dirname "$out")"
   tmp="$(dirname "$out")/.partial-$(basename "$out")"
   local input=(-f lavfi -i "$src=size=$size:rate=25")
   case "$name" in
-    *.ts)  ffmpeg -nostdin -y -loglevel error "${input[@]}" -t 30 -c:v libx264 -preset veryfast -g 25 \
-             -pix_fmt yuv420p -f mpegts "$tmp" ;;
-    *.mp4) ffmpeg -nostdin -y -loglevel error "${input[@]}" -t 10 -c:v libx264 -preset veryfast -g 25 \
-             -pix_fmt yuv420p -movflags +faststart -f mp4 "$tmp" ;;
+    *.ts)  ffmpeg -nostdin -y -loglevel error "${input[@]}" -t "$RELAY_SECONDS" "${H264[@]}" -f mpegts "$tmp" ;;
+    *.mp4) ffmpeg -nostdin -y -loglevel error "${input[@]}" -t "$RECORDING_SECONDS" "${H264[@]}" \
+             -movflags +faststart -f mp4 "$tmp" ;;
     *.jpg|*.jpeg) ffmpeg -nostdin -y -loglevel error "${input[@]}" -frames:v 1 -q:v 3 -f image2 "$tmp" ;;
     *.png) ffmpeg -nostdin -y -loglevel error "${input[@]}" -frames:v 1 -f image2 "$tmp" ;;
     *) echo "run-demo: no recipe for $name, skipped" >&2; return 0 ;;
@@ -46,17 +51,23 @@ make_media() {
   mv "$tmp" "$out"
 }
 
+# The files still missing, made in parallel (one ffmpeg per core), and alongside them the simulated
+# cameras (make-media.sh, which keeps the clips it has and rewrites the devices file).
+# shellcheck source=tools/demo/job-pool.sh
+. tools/demo/job-pool.sh
 mkdir -p "$MEDIA"
-index=0
-while IFS= read -r name; do
-  if [ ! -s "$MEDIA/$name" ]; then
-    echo "run-demo: making $name"
-    make_media "$name" "$index"
-  fi
-  index=$((index + 1))
-done < <("$SERVICE_BIN" --scenario "$SCENARIO" --list-media)
-
-bash tools/demo/make-media.sh "$DEVICES_DIR" "$SCENARIO"
+mapfile -t NAMES < <("$SERVICE_BIN" --scenario "$SCENARIO" --list-media)
+todo=()
+for index in "${!NAMES[@]}"; do
+  [ -s "$MEDIA/${NAMES[$index]}" ] || todo+=("$index")
+done
+pool_start run-demo "$((${#todo[@]} + 1))"
+pool_run "simulated cameras" bash tools/demo/make-media.sh "$DEVICES_DIR" "$SCENARIO"
+for index in "${todo[@]}"; do
+  mkdir -p "$(dirname "$MEDIA/${NAMES[$index]}")"
+  pool_run "${NAMES[$index]}" make_media "${NAMES[$index]}" "$index"
+done
+pool_finish || die "the demo media could not be made"
 
 rm -f "$PORTS" "$CA"
 "$SERVICE_BIN" --scenario "$SCENARIO" --media "$MEDIA" --https-port "${EKLV_DEMO_PORT:-0}" \

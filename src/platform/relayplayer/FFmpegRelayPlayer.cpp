@@ -47,6 +47,12 @@ FFmpegRelayPlayer::~FFmpegRelayPlayer()
 
 void FFmpegRelayPlayer::init()
 {
+    // Nothing to do yet: FFmpeg's network layer is set up with the first play, so that a start that
+    // plays nothing does not open FFmpeg's libraries (media/FFmpegLibrary.h).
+}
+
+void FFmpegRelayPlayer::initNetwork()
+{
     static std::once_flag once;
     std::call_once(once, [] { avformat_network_init(); });
 }
@@ -89,6 +95,7 @@ void FFmpegRelayPlayer::playUrl(int handle, const QByteArray& url, void* user, W
     if (s->stream)
         return;
     s->user = user;
+    initNetwork();
     MediaOptions options = MediaOptions::networkOnly(QString::fromUtf8(url));
     if (!isAllowedUrl(url))
         options.allowedSchemes = QStringList{QStringLiteral("-")};   // refused on the stream thread, like any failure

@@ -30,6 +30,7 @@ public:
     static bool isAllowedUrl(const QByteArray& url);
 
 private:
+    static void initNetwork();
     struct Session;
     std::shared_ptr<Session> session(int handle) const;
     template <typename Fn>
