@@ -140,6 +140,10 @@ int avformat_open_input(AVFormatContext** ps, const char* url, const AVInputForm
     return EKLV_FFMPEG(Format, avformat_open_input)(ps, url, fmt, options);
 }
 int avio_feof(AVIOContext* s) { return EKLV_FFMPEG(Format, avio_feof)(s); }
+int avio_open2(AVIOContext** s, const char* url, int flags, const AVIOInterruptCB* int_cb, AVDictionary** options)
+{
+    return EKLV_FFMPEG(Format, avio_open2)(s, url, flags, int_cb, options);
+}
 
 // libswscale
 void sws_freeContext(struct SwsContext* swsContext) { EKLV_FFMPEG(Scale, sws_freeContext)(swsContext); }
