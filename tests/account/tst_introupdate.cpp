@@ -56,7 +56,7 @@ private:
 
     void waitForTheEndOfTheWait(ZEBIntro* intro)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(intro->tickCount() >= ZEBAccountTimings::kProgressTicks, EklvTest::kWaitMs);
+        QTRY_VERIFY(intro->tickCount() >= ZEBAccountTimings::kProgressTicks);
     }
 
 private slots:

@@ -219,7 +219,7 @@ private slots:
         QTest::mouseClick(login, Qt::LeftButton);
         QVERIFY(page->isBusy());
         // The full bar gives the first request up; nothing is shown.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), EklvTest::kWaitMs);
+        QTRY_VERIFY(!page->isBusy());
         QCOMPARE(h.answered(kSignInPath), 0);
         QVERIFY(!child<ZEBBanner>(page.data(), "banner")->isVisible());
         emit child<ZEBInputText>(page.data(), "phoneInput")->focused();
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(page->isBusy());
         auto* last = child<ZEBOTPList>(page.data(), "codeBoxes")->inputs().last();
         QVERIFY(!last->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), EklvTest::kWaitMs);
+        QTRY_VERIFY(!page->isBusy());
         QVERIFY(last->isEnabled());
         QVERIFY(child<ZEBButton>(page.data(), "confirmButton")->isEnabled());
         QVERIFY(h.release(kValidatePath));
@@ -271,7 +271,7 @@ private slots:
         QTest::mouseClick(child<ZEBButton>(recovery, "continueButton"), Qt::LeftButton);
         QTest::mouseClick(child<ZEBButton>(recovery, "backButton"), Qt::LeftButton);
         QCOMPARE(base->currentPage(), int(ZEBLoginBase::PageLogin));
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kForgotPath), 1, EklvTest::kWaitMs);
+        QTRY_COMPARE(h.answered(kForgotPath), 1);
         QTest::qWait(100);
         QCOMPARE(base->currentPage(), int(ZEBLoginBase::PageLogin));
         QVERIFY(qobject_cast<ZEBUserLogin*>(base->currentPageWidget()));

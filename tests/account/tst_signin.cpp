@@ -50,7 +50,7 @@ private slots:
         int ticksAtSwitch = -1;
         connect(intro, &ZEBIntro::snchangePage, this, [&]() { ticksAtSwitch = intro->tickCount(); });
 
-        QTRY_VERIFY_WITH_TIMEOUT(loginBase() != nullptr, EklvTest::kWaitMs);
+        QTRY_VERIFY(loginBase() != nullptr);
         QVERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
         // Not before the 31st tick, although the checks were done long before.
         QVERIFY2(ticksAtSwitch > ZEBAccountTimings::kIntroMinimumTicks, qPrintable(QString::number(ticksAtSwitch)));
@@ -245,7 +245,7 @@ private slots:
         h.service->clearLog();
         QVERIFY(restart(h, view));
 
-        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), EklvTest::kWaitMs);
+        QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
         QCOMPARE(h.count(kSignOutPath), 0);
         QCOMPARE(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()), stored);
         // The stored session is back: the version check already carried it.

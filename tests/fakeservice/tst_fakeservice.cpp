@@ -406,7 +406,8 @@ private slots:
         QCOMPARE(s.time(QJsonValue("today 10:30")), QDateTime(now.date(), QTime(10, 30), want).toSecsSinceEpoch());
         if (expected.isEmpty()) {
             QCOMPARE(s.today(), QDate::currentDate());
-            QCOMPARE(s.time(QJsonValue("today 10:30")), QDateTime(QDate::currentDate(), QTime(10, 30)).toSecsSinceEpoch());
+            QCOMPARE(s.time(QJsonValue("today 10:30")),
+                     QDateTime(QDate::currentDate(), QTime(10, 30)).toSecsSinceEpoch());
         }
     }
 
