@@ -286,7 +286,8 @@ void ZEBOtp::showEvent(QShowEvent* event)
 {
     ZEBLoginPageBase::showEvent(event);
     const QRect now = geometry();
-    auto* slide = new QPropertyAnimation(this, "geometry");
+    // Owned by the page: a page closed mid-slide takes its animation with it.
+    auto* slide = new QPropertyAnimation(this, "geometry", this);
     slide->setDuration(200);
     slide->setStartValue(QRect(now.x() + kPageWidth, now.y(), kPageWidth, now.height()));
     slide->setEndValue(QRect(now.x(), now.y(), kPageWidth, now.height()));

@@ -139,6 +139,25 @@ public:
         service->addScript(s);
     }
 
+    // A reply the service gives only when release() lets it go (status 0: the service's own answer).
+    void hold(const QString& path, const QByteArray& body, int status = 200)
+    {
+        ZEBFakeScript s;
+        s.method = QStringLiteral("POST");
+        s.path = path;
+        s.status = status;
+        s.body = body;
+        s.times = 1;
+        s.held = true;
+        service->addScript(s);
+    }
+
+    // Lets the oldest held request on path go, once it has arrived.
+    bool release(const QString& path)
+    {
+        return QTest::qWaitFor([this, &path]() { return service->releaseHeld(path); }, EklvTest::kWaitMs);
+    }
+
     std::unique_ptr<ZEBFakeService> service;
 };
 
@@ -152,7 +171,7 @@ T* child(QWidget* root, const char* name)
 inline bool typeInto(QWidget* input, const QString& text)
 {
     input->setFocus(Qt::MouseFocusReason);
-    if (!QTest::qWaitFor([input]() { return input->hasFocus(); }, 2000))
+    if (!QTest::qWaitFor([input]() { return input->hasFocus(); }, EklvTest::kWaitMs))
         return false;
     QTest::keyClicks(input, text);
     return true;
@@ -170,7 +189,7 @@ inline bool typeCode(QWidget* otpPage, const QString& code)
         if (!box->isEnabled())
             return false;
         box->setFocus();
-        if (!QTest::qWaitFor([box]() { return box->hasFocus(); }, 2000))
+        if (!QTest::qWaitFor([box]() { return box->hasFocus(); }, EklvTest::kWaitMs))
             return false;
         QTest::keyClick(box, code.at(i).toLatin1());
     }
@@ -204,18 +223,17 @@ inline QWidget* loginPage(ZEBPageView* view)
 }
 
 // What a new start of the program does, on the same settings: no session token yet, then a new intro
-// shown by the container. The intro's pause is lengthened so that it cannot hand over its next page
-// before the container has put the intro itself on screen.
-inline ZEBIntro* restart(ZEBPageView* view)
+// shown by the container. The version check is held until the container has put the intro itself on
+// screen, so the intro cannot hand over its next page before that.
+inline ZEBIntro* restart(Harness& h, ZEBPageView* view)
 {
     ZEBApiSession::instance()->setToken(QString());
-    ZEBAccountTimings::setIntroThreadSleepMs(300);
+    h.hold(kVersionPath, QByteArray(), 0);
     auto* intro = new ZEBIntro(view);
     view->setNextPage(intro, ZEBPageView::PageIntro);
     view->changePage();
-    const bool shown = QTest::qWaitFor([view, intro]() { return view->currentPage() == intro; }, 5000);
-    ZEBAccountTimings::setIntroThreadSleepMs(ZEBAccountTimings::kIntroThreadSleepMs);
-    return shown ? intro : nullptr;
+    const bool shown = QTest::qWaitFor([view, intro]() { return view->currentPage() == intro; }, EklvTest::kWaitMs);
+    return h.release(kVersionPath) && shown ? intro : nullptr;
 }
 
 inline void storeLogin(const QString& protectedToken, bool remember, const QString& phone)

@@ -58,7 +58,7 @@ private:
         screen = std::make_unique<ZEBComVTabBar>();
         screen->resize(1000, 700);
         screen->show();
-        QTRY_VERIFY_WITH_TIMEOUT(homeAnswered(), 10000);
+        QTRY_VERIFY(homeAnswered());
     }
 
     void useLastView(const QString& license, const QString& placeId, const QString& viewMode)

@@ -41,13 +41,13 @@ private slots:
         ZEBPageView* view = showPageView();
         view->layoutWidget();
         auto page = [view]() { return loginPage(view); };
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(page()), 10000);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(page()));
         QVERIFY(typeInto(child<ZEBInputText>(page(), "phoneInput"), phone));
         QVERIFY(typeInto(child<ZEBInputText>(page(), "passwordInput"), password));
         QTest::mouseClick(child<ZEBButton>(page(), "loginButton"), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ZEBOtp*>(page()));
         QVERIFY(typeCode(page(), code));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
         QCOMPARE(ZEBSettingsStore::instance()->stringValue("PHONE", QString()), phone);
     }
 };

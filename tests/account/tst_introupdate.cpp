@@ -57,7 +57,7 @@ private:
 
     void waitForTheEndOfTheWait(ZEBIntro* intro)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(intro->tickCount() >= ZEBAccountTimings::kProgressTicks, 10000);
+        QTRY_VERIFY(intro->tickCount() >= ZEBAccountTimings::kProgressTicks);
     }
 
 private slots:
@@ -207,14 +207,14 @@ private slots:
 
     void replyAfterTheWaitIsDropped()
     {
-        // An answer without an update that comes after the wait is over (the timer ticks at 10 ms at the
-        // finest, so the wait ends within 3 s).
-        h.script(kVersionPath, envelope(true, QJsonArray{QJsonObject{{"new_version", false}}}), 4000);
+        // An answer without an update that comes after the wait is over.
+        h.hold(kVersionPath, envelope(true, QJsonArray{QJsonObject{{"new_version", false}}}));
         QScopedPointer<ZEBIntro> intro(makeIntro());
         QSignalSpy switched(intro.data(), &ZEBIntro::snchangePage);
         waitForTheEndOfTheWait(intro.data());
         QVERIFY(!intro->isVersionAnswered());
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kVersionPath), 1, 8000);
+        QVERIFY(h.release(kVersionPath));
+        QTRY_COMPARE(h.answered(kVersionPath), 1);
         QTest::qWait(100);
         QVERIFY(!intro->isVersionAnswered());
         QCOMPARE(switched.count(), 0);

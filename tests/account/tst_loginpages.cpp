@@ -232,8 +232,8 @@ private slots:
     // newer one's reply is the one applied.
     void lateReplyOfAnEarlierRequestIsDropped()
     {
-        h.script(kSignInPath, envelope(true, QJsonArray{QJsonObject{{"id", "late-id"}, {"phone_number", kPhone}}}), 4500);
-        h.script(kSignInPath, envelope(false, QJsonArray(), QStringLiteral("second answer"), 1400), 2500);
+        h.hold(kSignInPath, envelope(true, QJsonArray{QJsonObject{{"id", "late-id"}, {"phone_number", kPhone}}}));
+        h.hold(kSignInPath, envelope(false, QJsonArray(), QStringLiteral("second answer"), 1400));
         QScopedPointer<ZEBUserLogin> page(showPage(new ZEBUserLogin));
         QSignalSpy moved(page.data(), &ZEBUserLogin::changeOTPPage);
         QVERIFY(fillLogin(page.data(), kPhone, kPassword));
@@ -241,14 +241,17 @@ private slots:
         QTest::mouseClick(login, Qt::LeftButton);
         QVERIFY(page->isBusy());
         // The full bar gives the first request up; nothing is shown.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 6000);
+        QTRY_VERIFY(!page->isBusy());
         QCOMPARE(h.answered(kSignInPath), 0);
         QVERIFY(!child<ZEBBanner>(page.data(), "banner")->isVisible());
         emit child<ZEBInputText>(page.data(), "phoneInput")->focused();
         QVERIFY(login->isEnabled());
         QTest::mouseClick(login, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kSignInPath), 1, 6000);
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kSignInPath), 2, 6000);
+        QTRY_COMPARE(h.count(kSignInPath), 2);
+        QVERIFY(h.release(kSignInPath));
+        QTRY_COMPARE(h.answered(kSignInPath), 1);
+        QVERIFY(h.release(kSignInPath));
+        QTRY_COMPARE(h.answered(kSignInPath), 2);
         auto* banner = child<ZEBBanner>(page.data(), "banner");
         QTRY_VERIFY(banner->isVisible());
         QCOMPARE(banner->text(), QStringLiteral("second answer"));
@@ -313,10 +316,10 @@ private slots:
         }
         auto* input = child<ZEBInputText>(shown.data(), qPrintable(field));
         QVERIFY(!input->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(input->isEnabled(), 6000);
+        QTRY_VERIFY(input->isEnabled());
         QVERIFY(!child<ZEBProgressbar>(shown.data(), "progress")->isVisible());
         // The late reply changes nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(path), 1, 6000);
+        QTRY_COMPARE(h.answered(path), 1);
         QTest::qWait(50);
         QVERIFY(input->isEnabled());
         QVERIFY(!child<ZEBBanner>(shown.data(), "banner")->isVisible());
@@ -324,16 +327,17 @@ private slots:
 
     void codeValidationTimeOutLeavesThePageUsable()
     {
-        h.script(kValidatePath, envelope(false, QJsonArray(), QStringLiteral("late")), 5000);
+        h.hold(kValidatePath, envelope(false, QJsonArray(), QStringLiteral("late")));
         QScopedPointer<ZEBOtp> page(showPage(new ZEBOtp(loginRecord(QStringLiteral("u")))));
         QVERIFY(typeCode(page.data(), QStringLiteral("1111")));
         QVERIFY(page->isBusy());
         auto* last = child<ZEBOTPList>(page.data(), "codeBoxes")->inputs().last();
         QVERIFY(!last->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 6000);
+        QTRY_VERIFY(!page->isBusy());
         QVERIFY(last->isEnabled());
         QVERIFY(child<ZEBButton>(page.data(), "confirmButton")->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kValidatePath), 1, 6000);
+        QVERIFY(h.release(kValidatePath));
+        QTRY_COMPARE(h.answered(kValidatePath), 1);
         QTest::qWait(50);
         QVERIFY(!child<ZEBBanner>(page.data(), "banner")->isVisible());
         // Deleting the last digit disables confirm.
@@ -355,7 +359,7 @@ private slots:
         QTest::mouseClick(child<ZEBButton>(recovery, "continueButton"), Qt::LeftButton);
         QTest::mouseClick(child<ZEBButton>(recovery, "backButton"), Qt::LeftButton);
         QCOMPARE(base->currentPage(), int(ZEBLoginBase::PageLogin));
-        QTRY_COMPARE_WITH_TIMEOUT(h.answered(kForgotPath), 1, 5000);
+        QTRY_COMPARE(h.answered(kForgotPath), 1);
         QTest::qWait(100);
         QCOMPARE(base->currentPage(), int(ZEBLoginBase::PageLogin));
         QVERIFY(qobject_cast<ZEBUserLogin*>(base->currentPageWidget()));

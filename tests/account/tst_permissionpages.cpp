@@ -44,7 +44,7 @@ private:
         auto page = std::make_unique<ZEBPermissionWM>();
         page->resize(900, 1000);
         page->show();
-        if (!QTest::qWaitFor([&page]() { return page->isBuilt(); }, 10000))
+        if (!QTest::qWaitFor([&page]() { return page->isBuilt(); }, EklvTest::kWaitMs))
             return nullptr;
         return page;
     }

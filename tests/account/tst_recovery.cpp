@@ -45,7 +45,7 @@ private slots:
         ZEBAppHooks::install();
         view = showPageView();
         view->layoutWidget();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage()), 10000);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
     }
 
     void forgotLinkOpensTheRecoveryPage()
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(typeInto(input, newPassword));
         QVERIFY(typeInto(confirm, newPassword));
         clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
 
         const QList<ZEBFakeLogEntry> changes = h.calls(kChangePath);
         QCOMPARE(changes.size(), 1);
@@ -175,9 +175,9 @@ private slots:
         const QString plain = open(store->stringValue("TOKEN", QString()));
         QVERIFY(!plain.isEmpty());
         h.service->clearLog();
-        QVERIFY(restart(view));
+        QVERIFY(restart(h, view));
 
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage()), 10000);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
         const QList<ZEBFakeLogEntry> outs = h.calls(kSignOutPath);
         QCOMPARE(outs.size(), 1);
         QCOMPARE(outs.first().header("Authorization"), QStringLiteral("Token ") + plain);

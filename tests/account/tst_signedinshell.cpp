@@ -66,7 +66,7 @@ private:
     // The login page to the main tab screen through the real pages, as the demo's user.
     void signIn()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage(view)), 10000);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(view)));
         // Keys reach the inputs of the active window only.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -74,11 +74,11 @@ private:
         QVERIFY(typeInto(child<ZEBInputText>(page, "phoneInput"), kPhone));
         QVERIFY(typeInto(child<ZEBInputText>(page, "passwordInput"), kPassword));
         QTest::mouseClick(child<ZEBButton>(page, "loginButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp", 10000);
+        QTRY_VERIFY(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp");
         QVERIFY(typeCode(loginPage(view), kCode));
-        QTRY_VERIFY_WITH_TIMEOUT(tabScreen() != nullptr, 10000);
+        QTRY_VERIFY(tabScreen() != nullptr);
         // The first company load ends on the demo's first company with a place.
-        QTRY_COMPARE_WITH_TIMEOUT(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-home"), 10000);
+        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-home"));
     }
 
     // Company row, then place row, through the title bar as a user does.
@@ -207,7 +207,7 @@ private slots:
         QPointer<ZEBPlaceDialog> oldPlaces = ZEBPlaceDialog::existing();
         QPointer<ZEBComVTabBar> oldScreen = tabScreen();
         window->backToLogin();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage(view)), 10000);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(view)));
         QVERIFY(!window->isLoggedInLayout());
         QTRY_VERIFY(oldScreen.isNull() && oldCompanies.isNull() && oldPlaces.isNull());
         QCOMPARE(window->company()->name(),

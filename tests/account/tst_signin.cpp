@@ -51,7 +51,7 @@ private slots:
         int ticksAtSwitch = -1;
         connect(intro, &ZEBIntro::snchangePage, this, [&]() { ticksAtSwitch = intro->tickCount(); });
 
-        QTRY_VERIFY_WITH_TIMEOUT(loginBase() != nullptr, 10000);
+        QTRY_VERIFY(loginBase() != nullptr);
         QVERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
         // Not before the 31st tick, although the checks were done long before.
         QVERIFY2(ticksAtSwitch > ZEBAccountTimings::kIntroMinimumTicks, qPrintable(QString::number(ticksAtSwitch)));
@@ -245,9 +245,9 @@ private slots:
         const QString stored = ZEBSettingsStore::instance()->stringValue("TOKEN", QString());
         const QString plain = open(stored);
         h.service->clearLog();
-        QVERIFY(restart(view));
+        QVERIFY(restart(h, view));
 
-        QTRY_COMPARE_WITH_TIMEOUT(currentPageName(view), QStringLiteral("ZEBComVTabBar"), 10000);
+        QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
         QCOMPARE(h.count(kSignOutPath), 0);
         QCOMPARE(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()), stored);
         // The stored session is back: the version check already carried it.

@@ -27,7 +27,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTimeZone>
 
 #include <functional>
 
@@ -37,7 +36,7 @@
 // setting) and the client's own classes: every URL builder once in the family and once in the enterprise
 // mode, with its body builder, read into the record the client reads it into.
 namespace {
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = EklvTest::kWaitMs;
 const QString kPhone = QStringLiteral("901234567");
 const QString kPassword = QStringLiteral("walk-pass-1");
 const QString kOtp = QStringLiteral("5678");
@@ -77,9 +76,10 @@ const Mode& modeFor(bool personal)
     return personal ? family : enterprise;
 }
 
-QDate vnToday()
+// The service reads the scenario's days in the zone of the test (TZ), like the client.
+QDate today()
 {
-    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(ZEBApiBodies::timeZoneName().toUtf8())).date();
+    return QDate::currentDate();
 }
 
 QString day(const QDate& d)
@@ -170,7 +170,6 @@ QJsonObject scenario()
     for (const QJsonValue& v : viewsOf(e))
         views.append(v);
     return QJsonObject{
-        {"timezone", ZEBApiBodies::timeZoneName()},
         {"gis_key", kGisKey},
         {"about", kAbout},
         {"version", QJsonObject{{"new_version", true},
@@ -373,7 +372,7 @@ private slots:
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(program, {"--scenario", folder + "/scenario.json", "--port", "0", "--tls", "--ca-out", ca,
                                   "--port-file", ports});
-        QVERIFY(m_process.waitForStarted());
+        QVERIFY(m_process.waitForStarted(EklvTest::kWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ports) || m_process.state() == QProcess::NotRunning, kWaitMs);
         QVERIFY2(QFile::exists(ports), "the service ended before it listened");
         QFile portFile(ports);
@@ -702,17 +701,17 @@ void TestEndpointWalk::addRows(bool personal)
     // Moments and recordings, all of yesterday.
     row("urlMomentCalendarStatus",
         [this] {
-            const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(B::timeZoneName().toUtf8()));
+            const QDateTime now = QDateTime::currentDateTime();
             return session()->postJson(urlMomentCalendarStatus(), B::momentCalendarStatus({m().serial}, now));
         },
         [](const QJsonObject& obj) {
             const Reply<ZEBResMomentStatus> r(obj);
             QVERIFY(r.first());
-            QCOMPARE(r.first()->momentStatus, QStringList({day(vnToday().addDays(-1))}));
+            QCOMPARE(r.first()->momentStatus, QStringList({day(today().addDays(-1))}));
         });
     row("urlMomentList",
         [this] {
-            return session()->postJson(urlMomentList(), B::momentList(false, B::momentDayEnd(vnToday().addDays(-1)),
+            return session()->postJson(urlMomentList(), B::momentList(false, B::momentDayEnd(today().addDays(-1)),
                                                                       QString(), {m().serial}));
         },
         [this](const QJsonObject& obj) {
@@ -725,7 +724,7 @@ void TestEndpointWalk::addRows(bool personal)
             QCOMPARE(moment->cameraName, m().cameraName);
             QCOMPARE(moment->momentType, QStringLiteral("motion"));
             QVERIFY(moment->momentObj.startsWith(m_baseUrl + "media/"));
-            QVERIFY(moment->timeDebug.startsWith(day(vnToday().addDays(-1))));
+            QVERIFY(moment->timeDebug.startsWith(day(today().addDays(-1))));
             QVERIFY(moment->startTime > 0);
             QCOMPARE(moment->duration, 8);
             QVERIFY(moment->isVideo);
@@ -733,17 +732,17 @@ void TestEndpointWalk::addRows(bool personal)
     row("urlPlaybackCalendarCheck",
         [this] {
             return session()->postMap(urlPlaybackCalendarCheck(),
-                                      B::playbackCalendarCheck(m().serial, vnToday().addDays(-1), vnToday()));
+                                      B::playbackCalendarCheck(m().serial, today().addDays(-1), today()));
         },
         [](const QJsonObject& obj) {
             const Reply<ZEBResRecordDay> r(obj);
             QCOMPARE(r.data().size(), 1);
-            QCOMPARE(r.first()->date, day(vnToday().addDays(-1)));
+            QCOMPARE(r.first()->date, day(today().addDays(-1)));
             QVERIFY(r.first()->hasRecord);
             QVERIFY(!r.first()->hasAnr);
         });
     row("urlPlaybackV2",
-        [this] { return session()->postMap(urlPlaybackV2(), B::playbackV2(m().serial, vnToday().addDays(-1), 1)); },
+        [this] { return session()->postMap(urlPlaybackV2(), B::playbackV2(m().serial, today().addDays(-1), 1)); },
         [this](const QJsonObject& obj) {
             const Reply<ZEBResRecordPage> r(obj);
             QVERIFY(r.first());
@@ -753,7 +752,7 @@ void TestEndpointWalk::addRows(bool personal)
             const ZEBResRecord* record = r.first()->recordPage.at(0);
             QVERIFY(record->file.startsWith(m_baseUrl + "media/"));
             QVERIFY(record->image.startsWith(m_baseUrl + "media/"));
-            QCOMPARE(record->recordTimestamp, day(vnToday().addDays(-1)) + " 10:00:00");
+            QCOMPARE(record->recordTimestamp, day(today().addDays(-1)) + " 10:00:00");
             QCOMPARE(record->duration, QStringLiteral("10"));
             QVERIFY(!record->isAnr);
         });

@@ -105,7 +105,7 @@ int filesBelow(const QString& dir)
 // Waits for the one answer of a request and makes sure no second one follows.
 QByteArray singleAnswer(QSignalSpy& spy)
 {
-    if (spy.isEmpty() && !spy.wait(10000))
+    if (spy.isEmpty() && !spy.wait(EklvTest::kWaitMs))
         return QByteArray("<no answer>");
     QTest::qWait(100);
     if (spy.count() != 1)
@@ -198,7 +198,7 @@ private slots:
         QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
         loader.get(m_http->url("http", "/img/one"), false, QString());
         loader.get(m_http->url("http", "/img/two"), false, QString());
-        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 10000);
+        QTRY_COMPARE(spy.count(), 2);
         QTest::qWait(100);
         QCOMPARE(spy.count(), 2);
         QSet<QByteArray> got{spy.at(0).at(0).toByteArray(), spy.at(1).at(0).toByteArray()};

@@ -77,13 +77,9 @@ public:
     }
 
     // Waits until the request object is gone (it frees itself once the call ended).
-    bool waitEnded(int ms = 10000)
+    bool waitEnded(int ms = EklvTest::kWaitMs)
     {
-        QElapsedTimer t;
-        t.start();
-        while (m_request && t.elapsed() < ms)
-            QTest::qWait(10);
-        return m_request.isNull();
+        return QTest::qWaitFor([this] { return m_request.isNull(); }, ms);
     }
 
     const Delivery& d() const { return m_d; }
@@ -438,14 +434,12 @@ private slots:
 
     void timeoutEndsTheCall()
     {
+        // The peer would answer long after any wait of the test: a reply with status 0 is the time-out's.
         ZEBApiTimings::setRequestTimeoutMs(300);
-        m_http->script("/stall", ScriptedReply{200, "{}", "application/json", "", 4000});
-        QElapsedTimer t;
-        t.start();
+        m_http->script("/stall", ScriptedReply{200, "{}", "application/json", "", 10 * EklvTest::kWaitMs});
         QPointer<ZEBRequest> request = ZEBApiSession::instance()->get(m_http->url("http", "/stall"));
         Watch watch(request);
-        QVERIFY(watch.waitEnded(3000));
-        QVERIFY(t.elapsed() < 3000);
+        QVERIFY(watch.waitEnded());
         QCOMPARE(watch.d().sendSignals, 1);
         QCOMPARE(watch.d().obj, QJsonObject());
         QCOMPARE(watch.d().status, 0);
@@ -463,7 +457,7 @@ private slots:
         connect(a, &ZEBRequest::sendSignal, &receiver, [&](QJsonObject obj, int) { got << obj.value("which").toString(); });
         QPointer<ZEBRequest> b = latest.replace(ZEBApiSession::instance()->get(m_http->url("http", "/fast-b")));
         connect(b, &ZEBRequest::sendSignal, &receiver, [&](QJsonObject obj, int) { got << obj.value("which").toString(); });
-        QTRY_VERIFY_WITH_TIMEOUT(a.isNull() && b.isNull(), 5000);
+        QTRY_VERIFY(a.isNull() && b.isNull());
         QCOMPARE(got, QStringList{"b"});
         QVERIFY(!latest.isPending());
     }
@@ -476,7 +470,7 @@ private slots:
         QPointer<ZEBRequest> request = ZEBApiSession::instance()->get(m_http->url("http", "/late"));
         connect(request, &ZEBRequest::sendSignal, receiver, [&calls](QJsonObject, int) { ++calls; });
         delete receiver;
-        QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), 5000);
+        QTRY_VERIFY(request.isNull());
         QCOMPARE(calls, 0);
     }
 
@@ -648,7 +642,7 @@ private slots:
             sh, {"-c", "printf '%s|%s' \"$EKLV_RESTARTED\" \"$1\" > marker.tmp && mv marker.tmp marker.txt", "sh", "--arg"},
             workDir, "EKLV_RESTARTED"));
         QFile marker(workDir + QStringLiteral("/marker.txt"));
-        QTRY_VERIFY_WITH_TIMEOUT(marker.exists(), 10000);
+        QTRY_VERIFY(marker.exists());
         QVERIFY(marker.open(QIODevice::ReadOnly));
         QCOMPARE(marker.readAll(), QByteArray("1|--arg"));
         // This process's own environment is untouched.

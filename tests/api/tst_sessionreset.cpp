@@ -1,5 +1,7 @@
 #include "EklvTest.h"
 
+#include <QTimer>
+
 #include "ZEBApiHooks.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiTimings.h"
@@ -50,10 +52,11 @@ private slots:
         t.start();
         QObject context;
         resetSessionSingletons(&context, [&order]() { order << "then"; });
-        // Returns at once; the GUI keeps running during the pause.
-        QVERIFY(t.elapsed() < 100);
+        // Returns at once; the GUI keeps running during the pause: an event posted after the call is
+        // handled before the continuation.
         QCOMPARE(order, QStringList{"reset"});
-        QTRY_COMPARE_WITH_TIMEOUT(order, (QStringList{"reset", "then"}), 2000);
+        QTimer::singleShot(0, &context, [&order]() { order << "gui"; });
+        QTRY_COMPARE(order, (QStringList{"reset", "gui", "then"}));
         QVERIFY(t.elapsed() >= 140);
 
         // A continuation whose context is gone is dropped.

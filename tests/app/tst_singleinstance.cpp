@@ -76,60 +76,62 @@ private slots:
     void secondInstanceExitsAndLeavesFilesAlone()
     {
         QProcess* first = start();
-        QVERIFY(first->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 20000);
-        // Let the first instance finish writing what it writes at start.
-        QTest::qWait(500);
+        QVERIFY(first->waitForStarted(EklvTest::kWaitMs));
+        QTRY_COMPARE(lockOwner(), first->processId());
+        // The first instance may still be writing what it writes at start, however long a busy machine
+        // makes that: held still, only the second one can change a file.
+        QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
         const auto before = snapshot();
         QVERIFY(!before.isEmpty());
 
         QProcess* second = start();
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(EklvTest::kWaitMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 1);
 
         QCOMPARE(snapshot(), before);
+        QCOMPARE(::kill(pid_t(first->processId()), SIGCONT), 0);
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(lockOwner(), first->processId());
 
         // A lock left by a process that died is stale and does not block the next start.
         ::kill(pid_t(first->processId()), SIGKILL);
-        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(first->waitForFinished(EklvTest::kWaitMs));
         QVERIFY(QFile::exists(lockPath()));
         QProcess* third = start();
-        QVERIFY(third->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), third->processId(), 20000);
+        QVERIFY(third->waitForStarted(EklvTest::kWaitMs));
+        QTRY_COMPARE(lockOwner(), third->processId());
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
-        QVERIFY(third->waitForFinished(10000));
+        QVERIFY(third->waitForFinished(EklvTest::kWaitMs));
     }
 
     // Qt's own options reach the application the program runs, not only the one that reads the DPI.
     void qtOptionsReachTheApplication()
     {
         QProcess* p = start(false, true);
-        QVERIFY(p->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), p->processId(), 20000);
+        QVERIFY(p->waitForStarted(EklvTest::kWaitMs));
+        QTRY_COMPARE(lockOwner(), p->processId());
         QVERIFY(!p->waitForFinished(500));
         QCOMPARE(p->state(), QProcess::Running);
         p->terminate();
-        QVERIFY(p->waitForFinished(10000));
+        QVERIFY(p->waitForFinished(EklvTest::kWaitMs));
     }
 
     void restartWaitsForTheOldInstance()
     {
         QProcess* old = start();
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), old->processId(), 20000);
+        QTRY_COMPARE(lockOwner(), old->processId());
         // The program's own relaunch starts before the old process has gone.
         QProcess* relaunched = start(true);
-        QVERIFY(relaunched->waitForStarted());
+        QVERIFY(relaunched->waitForStarted(EklvTest::kWaitMs));
         QVERIFY(!relaunched->waitForFinished(300));
         old->terminate();
-        QVERIFY(old->waitForFinished(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), relaunched->processId(), 20000);
+        QVERIFY(old->waitForFinished(EklvTest::kWaitMs));
+        QTRY_COMPARE(lockOwner(), relaunched->processId());
         QCOMPARE(relaunched->state(), QProcess::Running);
         relaunched->terminate();
-        QVERIFY(relaunched->waitForFinished(10000));
+        QVERIFY(relaunched->waitForFinished(EklvTest::kWaitMs));
     }
 };
 

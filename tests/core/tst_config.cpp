@@ -343,7 +343,7 @@ void TestConfig::readRules()
     const quint64 started = config->logWritesStarted();
     config->slLogWrite(QStringLiteral("probe line"));
     QCOMPARE(config->logWritesStarted() - started, quint64(values.at(8)));
-    QVERIFY(config->waitForLogWrites(5000));
+    QVERIFY(config->waitForLogWrites(EklvTest::kWaitMs));
 }
 
 void TestConfig::missingFileRewritten()
@@ -397,7 +397,7 @@ void TestConfig::logLines()
     ZEBConfigV2* config = ZEBConfigV2::instance();
     config->slLogWrite(QStringLiteral("[API] -- first"));
     config->slLogWrite(QStringList{"second", QString::fromUtf8("thứ ba")});
-    QVERIFY(config->waitForLogWrites(5000));
+    QVERIFY(config->waitForLogWrites(EklvTest::kWaitMs));
 
     QCOMPARE(QFile(kLogPath).permissions() & kOthersBits, QFileDevice::Permissions());
     const QStringList lines = decryptedLines(kLogPath);
@@ -424,7 +424,7 @@ void TestConfig::logOffWritesNothing()
     config->slLogWrite(QStringLiteral("not written"));
     config->slLogWrite(QStringList{"neither", "this"});
     QCOMPARE(config->logWritesStarted(), started);
-    QVERIFY(config->waitForLogWrites(5000));
+    QVERIFY(config->waitForLogWrites(EklvTest::kWaitMs));
     QVERIFY(!QFile::exists(kLogPath));
 }
 
@@ -436,7 +436,7 @@ void TestConfig::logKeepsSecretsOutOfTheClear()
     const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.c2VjcmV0LXRva2Vu.S1gn4tur3");
     const QString password = QStringLiteral("hunter2-Secret!");
     ZEBConfigV2::instance()->slLogWrite(QStringLiteral("[WSK] token %1 password %2").arg(token, password));
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(5000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
     const QByteArray raw = readRaw(kLogPath);
     QVERIFY(!raw.isEmpty());
     QVERIFY(!raw.contains(token.toLatin1()));
@@ -463,7 +463,7 @@ void TestConfig::logFromManyThreads()
     }
     for (std::thread& thread : threads)
         thread.join();
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(10000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
     const QStringList lines = decryptedLines(kLogPath);
     QCOMPARE(lines.size(), kThreads * kLines);
     QSet<QString> seen;
@@ -480,7 +480,7 @@ void TestConfig::logThreadsFreedForCallersWithoutEventLoop()
     qputenv("EKLV_PROBE_URL", QByteArray());
     writeConfig({"LOG_WRITE: 1"});
     readConfig();
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(5000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
     QTest::qWait(50);
 
     constexpr int kLines = 20;
@@ -491,10 +491,10 @@ void TestConfig::logThreadsFreedForCallersWithoutEventLoop()
             ZEBConfigV2::instance()->slLogWrite(QStringLiteral("sdk %1").arg(i));
     });
     caller.join();
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(10000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
     QCOMPARE(decryptedLines(kLogPath).filter(QStringLiteral(" === sdk ")).size(), kLines);
     // Every log thread object is freed once its line is written.
-    QTRY_COMPARE_WITH_TIMEOUT(objects.alive(), size_t(0), 5000);
+    QTRY_COMPARE(objects.alive(), size_t(0));
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
 }
 
@@ -546,7 +546,7 @@ void TestConfig::probeTimesOut()
     clock.start();
     QVERIFY(!probeNow());
     QVERIFY(clock.elapsed() >= 250);
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(clock.elapsed() < ZEBCoreTimings::kProbeTimeoutMs);   // ours, not the default
     QCOMPARE(silent.accepted(), 1);
 
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
@@ -565,14 +565,14 @@ void TestConfig::periodicCheck()
         qputenv("EKLV_PROBE_URL", peer.url().toLatin1());
         config->recheckNetwork();
         QVERIFY(!config->isOnline());
-        QTRY_VERIFY_WITH_TIMEOUT(config->isOnline(), 5000);
+        QTRY_VERIFY(config->isOnline());
         // And it keeps checking at the shortened period.
         const int after = peer.accepted();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.accepted() >= after + 2, 5000);
+        QTRY_VERIFY(peer.accepted() >= after + 2);
     }
     // The page is gone: the next checks report offline.
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
-    QTRY_VERIFY_WITH_TIMEOUT(!config->isOnline(), 5000);
+    QTRY_VERIFY(!config->isOnline());
     QTest::qWait(300);
     QVERIFY(!config->isOnline());
 
@@ -581,10 +581,10 @@ void TestConfig::periodicCheck()
     qputenv("EKLV_PROBE_URL", peer.url().toLatin1());
     ZEBCoreTimings::setNetworkCheckIntervalMs(60000);
     config->recheckNetwork();
-    QTRY_VERIFY_WITH_TIMEOUT(config->isOnline(), 5000);
+    QTRY_VERIFY(config->isOnline());
     config->recheckNetwork();
     QVERIFY(!config->isOnline());
-    QTRY_VERIFY_WITH_TIMEOUT(config->isOnline(), 5000);
+    QTRY_VERIFY(config->isOnline());
     ZEBCoreTimings::resetToDefaults();
     config->recheckNetwork(); // back to the normal period
 }
@@ -597,7 +597,7 @@ void TestConfig::noPileUpOnDeadNetwork()
     ZEBCoreTimings::setNetworkCheckIntervalMs(50);
     ZEBCoreTimings::setProbeTimeoutMs(300);
     ZEBConfigV2::instance()->recheckNetwork();
-    QTRY_VERIFY_WITH_TIMEOUT(silent.accepted() >= 1, 5000);
+    QTRY_VERIFY(silent.accepted() >= 1);
     QTest::qWait(1200);
     // About 1200 / 300 checks ran one after the other, not 1200 / 50 side by side.
     QVERIFY2(silent.accepted() >= 2, qPrintable(QString::number(silent.accepted())));
@@ -611,7 +611,7 @@ void TestConfig::noPileUpOnDeadNetwork()
 
 void TestConfig::cleanupTestCase()
 {
-    ZEBConfigV2::instance()->waitForLogWrites(5000);
+    ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs);
 }
 
 EKLV_TEST_CORE_MAIN(TestConfig)

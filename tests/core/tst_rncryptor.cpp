@@ -58,7 +58,7 @@ QByteArray openssl(const QStringList& args, const QByteArray& input = QByteArray
 {
     QProcess process;
     process.start(QStringLiteral("openssl"), args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(EklvTest::kWaitMs))
         return QByteArray();
     process.write(input);
     process.closeWriteChannel();

@@ -24,7 +24,7 @@ struct FakeServiceAnswer
 class FakeServiceClient
 {
 public:
-    static constexpr int kWaitMs = 20000;
+    static constexpr int kWaitMs = EklvTest::kWaitMs;
 
     explicit FakeServiceClient(const QString& baseUrl)
         : m_baseUrl(baseUrl)

@@ -1,11 +1,13 @@
 #include "EklvTest.h"
 #include "FakeServiceClient.h"
 #include "ZEBCrypto.h"
+#include "ZEBFakeScenario.h"
 #include "ZEBFakeService.h"
 #include "ZEBInstallSettings.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <memory>
@@ -244,7 +246,39 @@ private slots:
 
         QCOMPARE(tester.post("__reset", QJsonObject()).status, 200);
         QVERIFY(service->requestLog().isEmpty());
-        QVERIFY(client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}}).elapsedMs < 200);
+        // Had the reset kept the slow script, it would still come first.
+        ZEBFakeScript teapot;
+        teapot.path = slow.path;
+        teapot.status = 418;
+        teapot.times = 1;
+        service->addScript(teapot);
+        QCOMPARE(client.post("api/v2/des/camera/info/", QJsonObject{{"serial", "CAM001"}}).status, 418);
+    }
+
+    void heldReplyWaitsForItsRelease()
+    {
+        const QString path = QStringLiteral("/api/v2/des/camera/info/");
+        QVERIFY(!service->releaseHeld(path));
+        ZEBFakeScript held;
+        held.path = path;
+        held.status = 503;
+        held.body = R"({"detail":"held"})";
+        held.held = true;
+        service->addScript(held);
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(service->httpUrl() + path.mid(1)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(manager.post(request, QByteArray("{}")));
+        QTRY_COMPARE(service->requestLog().size(), 1);
+        QTest::qWait(100);
+        QVERIFY(!reply->isFinished());
+        QCOMPARE(service->requestLog().first().status, 0);
+        QVERIFY(QTest::qWaitFor([&] { return service->releaseHeld(path); }, EklvTest::kWaitMs));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+        QCOMPARE(reply->readAll(), QByteArray(R"({"detail":"held"})"));
+        QCOMPARE(service->requestLog().first().status, 503);
+        QVERIFY(!service->releaseHeld(path));
     }
 
     void mediaPaths_data()
@@ -344,6 +378,47 @@ private slots:
         QVERIFY(page.value(rowsKey).toArray().isEmpty());
         QVERIFY(page.value("page_total").toInt(-1) >= 0);
         QVERIFY(page.value("page_total").toInt(-1) <= 1);
+    }
+
+    // The client reads days in the test's zone (TZ); the service follows it unless the scenario names one.
+    void scenarioZone_data()
+    {
+        QTest::addColumn<QJsonValue>("zone");
+        QTest::addColumn<QString>("expected"); // empty: the machine's zone
+        QTest::newRow("unnamed: the machine's") << QJsonValue(QJsonValue::Undefined) << QString();
+        QTest::newRow("named") << QJsonValue("Asia/Ho_Chi_Minh") << QStringLiteral("Asia/Ho_Chi_Minh");
+        QTest::newRow("named, far west") << QJsonValue("Pacific/Honolulu") << QStringLiteral("Pacific/Honolulu");
+    }
+
+    void scenarioZone()
+    {
+        QFETCH(QJsonValue, zone);
+        QFETCH(QString, expected);
+        QJsonObject json = scenario();
+        if (!zone.isUndefined())
+            json.insert("timezone", zone);
+        ZEBFakeScenario s;
+        QString error;
+        QVERIFY2(s.load(json, &error), qPrintable(error));
+        const QTimeZone want = expected.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(expected.toUtf8());
+        const QDateTime now = QDateTime::currentDateTimeUtc().toTimeZone(want);
+        QCOMPARE(s.today(), now.date());
+        QCOMPARE(s.time(QJsonValue("today 10:30")), QDateTime(now.date(), QTime(10, 30), want).toSecsSinceEpoch());
+        if (expected.isEmpty()) {
+            QCOMPARE(s.today(), QDate::currentDate());
+            QCOMPARE(s.time(QJsonValue("today 10:30")),
+                     QDateTime(QDate::currentDate(), QTime(10, 30)).toSecsSinceEpoch());
+        }
+    }
+
+    void unknownScenarioZoneRefused()
+    {
+        QJsonObject json = scenario();
+        json.insert("timezone", "Nowhere/Atlantis");
+        ZEBFakeScenario s;
+        QString error;
+        QVERIFY(!s.load(json, &error));
+        QVERIFY(error.contains("timezone"));
     }
 
     void cleanupTestCase()

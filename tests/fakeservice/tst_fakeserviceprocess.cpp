@@ -50,8 +50,8 @@ private slots:
         process.start(program,
                       {"--scenario", folder + "/scenario.json", "--port", "0", "--https-port", "0", "--ca-out",
                        folder + "/ca.pem", "--port-file", folder + "/ports"});
-        QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + "/ports"), 20000);
+        QVERIFY(process.waitForStarted(EklvTest::kWaitMs));
+        QTRY_VERIFY(QFile::exists(folder + "/ports"));
         QFile ports(folder + "/ports");
         QVERIFY(ports.open(QIODevice::ReadOnly));
         for (const QByteArray& line : ports.readAll().split('\n')) {
@@ -101,7 +101,7 @@ private slots:
     void cleanupTestCase()
     {
         ::kill(pid_t(process.processId()), SIGTERM);
-        QVERIFY(process.waitForFinished(20000));
+        QVERIFY(process.waitForFinished(EklvTest::kWaitMs));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }

@@ -62,7 +62,7 @@ private slots:
         QVERIFY(bell->isLoading());
         QCOMPARE(bell->size(), QSize(342, 63));
         bell->loadFirstPage(); // a load is running: nothing more is asked
-        QTRY_VERIFY_WITH_TIMEOUT(!bell->isLoading(), 5000);
+        QTRY_VERIFY(!bell->isLoading());
         QCOMPARE(m_server->hits("/api/v2/inbox/notification/list/") - before, 1);
         const auto seen = m_server->seen("/api/v2/inbox/notification/list/");
         QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(seen.back().body)).object(),
@@ -95,7 +95,7 @@ private slots:
         ZEBNotificationDialog* bell = ZEBNotificationDialog::getInstance();
         bell->attachToWindow(&owner);
         bell->loadFirstPage();
-        QTRY_VERIFY_WITH_TIMEOUT(!bell->isLoading(), 5000);
+        QTRY_VERIFY(!bell->isLoading());
         QVERIFY(bell->rows().isEmpty());
         QCOMPARE(bell->size(), QSize(342, 63));
         bell->setParent(nullptr);

@@ -22,7 +22,8 @@ private slots:
         const QString scenario = EklvTestEnv::sourceDir() + "/tools/demo/scenario.json";
         QProcess run;
         run.start("bash", {script, dir.path(), scenario});
-        QVERIFY(run.waitForFinished(240000));
+        // Encoding the clips takes as long as a busy machine makes it: the test's own time-out bounds it.
+        QVERIFY(run.waitForFinished(-1));
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError().constData());
 
         QFile f(scenario);

@@ -264,7 +264,7 @@ private slots:
         const long dropping = sdk.loginLan("192.168.1.21", 34567, "admin", "pw-A1", nullptr);
         QVERIFY(stable > 0 && dropping > 0);
         QCOMPARE(sink.loginId.load(), 0L);
-        QTRY_COMPARE_WITH_TIMEOUT(sink.loginId.load(), dropping, 3000);
+        QTRY_COMPARE(sink.loginId.load(), dropping);
         QCOMPARE(sink.address, QByteArray("192.168.1.21"));
         // The dropped login is gone; the other stays.
         QVERIFY(!sdk.preRecord(dropping, 0, 0));

@@ -53,7 +53,7 @@ private slots:
         };
         MediaStream stream(o, cb);
         stream.start();
-        QTRY_COMPARE_WITH_TIMEOUT(widget.framesPresented() > 0, true, 5000);
+        QTRY_COMPARE(widget.framesPresented() > 0, true);
         QCOMPARE(widget.currentFrame().size(), QSize(400, 225) * widget.devicePixelRatioF());
         QTRY_COMPARE(firstFrames.load(), 1);
         {
@@ -66,7 +66,7 @@ private slots:
         }
         // Resizing the window changes the size the decoder scales to.
         widget.resize(320, 180);
-        QTRY_COMPARE_WITH_TIMEOUT(widget.currentFrame().size(), QSize(320, 180) * widget.devicePixelRatioF(), 3000);
+        QTRY_COMPARE(widget.currentFrame().size(), QSize(320, 180) * widget.devicePixelRatioF());
         stream.stop();
         QVERIFY(!stream.isRunning());
     }
@@ -89,7 +89,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         stream.start();
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 10000);
+        QTRY_VERIFY(frames.load() > 0);
         // About 25 frames a second, not the whole clip at decoding speed. Counted against the time that
         // really passed: a loaded machine may stretch the wait.
         QElapsedTimer second;
@@ -100,7 +100,7 @@ private slots:
         const qint64 allowed = 25 * second.elapsed() / 1000 + 10;
         QVERIFY2(shown > 0 && shown <= allowed, qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(allowed)));
         // Past the 2-second end it goes on from the start.
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() >= 65, 20000);
+        QTRY_VERIFY(frames.load() >= 65);
         QVERIFY(clock.elapsed() >= 2400);
         QCOMPARE(ended.load(), 0);
         QCOMPARE(stream.durationMs() / 100, qint64(20));
@@ -123,7 +123,7 @@ private slots:
         };
         MediaStream stream(o, cb);
         stream.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.load(), 1, 5000);
+        QTRY_COMPARE(ended.load(), 1);
         QCOMPARE(reason.load(), int(MediaEnd::EndOfStream));
         QVERIFY(hadFrame.load());
         QCOMPARE(stream.stats().decoded, quint64(50));
@@ -156,7 +156,7 @@ private slots:
                 ++badStart;
         });
         stream.start();
-        QTRY_VERIFY_WITH_TIMEOUT(packets.load() >= 10, 5000);
+        QTRY_VERIFY(packets.load() >= 10);
         // Start in the middle of a GOP: the file must still begin at a key frame with SPS/PPS.
         QTest::qWait(200);
         const QString path = m_dir.filePath(fromMp4 ? "rec/a.h264" : "rec/b.h264");
@@ -168,11 +168,11 @@ private slots:
         }));
         QVERIFY(!stream.startRecording(path + ".2"));
         QVERIFY(stream.isRecording());
-        QTRY_COMPARE_WITH_TIMEOUT(started.load(), 1, 10000);
+        QTRY_COMPARE(started.load(), 1);
         // The started callback runs just before the key frame's packet callback: packets counted after
         // it were all written. Stopped after about a second of them, however long that takes.
         const int atKey = packetsAtKey.load();
-        QTRY_VERIFY_WITH_TIMEOUT(packets.load() - atKey >= 30, 10000);
+        QTRY_VERIFY(packets.load() - atKey >= 30);
         const int writtenBefore = packets.load() - atKey;
         QVERIFY(stream.stopRecording());
         const int writtenAfter = packets.load() - atKey + 1;   // one written, its callback not yet run
@@ -230,7 +230,7 @@ private slots:
         cb.firstFrame = [&](const MediaStreamInfo&) { ++frames; };
         MediaStream stream(o, cb);
         stream.start();
-        QTRY_COMPARE_WITH_TIMEOUT(reason.load(), int(MediaEnd::Refused), 3000);
+        QTRY_COMPARE(reason.load(), int(MediaEnd::Refused));
         QCOMPARE(frames.load(), 0);
     }
 
@@ -248,8 +248,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         stream.start();
-        QTRY_COMPARE_WITH_TIMEOUT(reason.load(), int(MediaEnd::Timeout), 5000);
-        QVERIFY(clock.elapsed() < 3000);
+        QTRY_COMPARE(reason.load(), int(MediaEnd::Timeout));
+        QVERIFY(clock.elapsed() >= 300);
+        QVERIFY(clock.elapsed() < MediaTimings::kOpenTimeoutMs);   // ours, not the default
     }
 
     void stopInterruptsABlockedOpenAndCallsNothing()
@@ -257,6 +258,8 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         MediaOptions o = MediaOptions::networkOnly(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()));
+        // Far beyond any wait of the test: a delete that waited for the open to time out would show.
+        o.openTimeoutMs = 4 * EklvTest::kWaitMs;
         std::atomic<int> calls{0};
         MediaStream::Callbacks cb;
         cb.ended = [&](MediaEnd, bool) { ++calls; };
@@ -267,7 +270,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         delete stream;
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < EklvTest::kWaitMs);
         QCOMPARE(calls.load(), 0);
     }
 
@@ -287,12 +290,12 @@ private slots:
         };
         MediaStream stream(o, cb);
         stream.start();
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > 0, 10000);
+        QTRY_VERIFY(frames.load() > 0);
         // Seeking 1 s ahead: the target's frame comes next (a frame or two may be on their way), not
         // after the 25 frames that playing there would take. One second is left to play after it.
         const int atSeek = frames.load();
         stream.seekTo(1000);
-        QTRY_VERIFY_WITH_TIMEOUT(stream.positionMs() >= 1000, 10000);
+        QTRY_VERIFY(stream.positionMs() >= 1000);
         {
             std::lock_guard<std::mutex> g(lock);
             int reached = atSeek;
@@ -307,7 +310,7 @@ private slots:
         QTest::qWait(400);
         QVERIFY(frames.load() <= pausedAt + 1);
         stream.setPaused(false);
-        QTRY_VERIFY_WITH_TIMEOUT(frames.load() > pausedAt + 2, 10000);
+        QTRY_VERIFY(frames.load() > pausedAt + 2);
         QCOMPARE(stream.grabFrame().size(), QSize(640, 360));
     }
 
@@ -336,12 +339,12 @@ private slots:
             }
         });
         stream.start();
-        QTRY_VERIFY_WITH_TIMEOUT(packets.load() >= 10, 10000);
+        QTRY_VERIFY(packets.load() >= 10);
         QTest::qWait(300);
         QCOMPARE(packets.load(), 10);
         QCOMPARE(registry->stats(id).posted, postedAtPause.load());
         stream.setPaused(false);
-        QTRY_VERIFY_WITH_TIMEOUT(registry->stats(id).posted > postedAtPause.load(), 10000);
+        QTRY_VERIFY(registry->stats(id).posted > postedAtPause.load());
         stream.stop();
         registry->unregisterWindow(id);
     }

@@ -119,7 +119,7 @@ private slots:
         const long handle = play(widget.get());
         QVERIFY(handle > 0);
         QVERIFY(m_sdk->setRealDataCallback(handle, &Sink::onData, reinterpret_cast<qintptr>(&sink)));
-        QTRY_VERIFY_WITH_TIMEOUT(widget->framesPresented() > 0, 5000);
+        QTRY_VERIFY(widget->framesPresented() > 0);
         QCOMPARE(widget->currentFrame().size(), widget->size() * widget->devicePixelRatioF());
         QTRY_VERIFY(sink.data.load() > 5);
         QCOMPARE(sink.startCodes.load(), sink.data.load()); // Annex-B
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(sink.data.load() <= dataBefore + 1);
         QVERIFY(m_sdk->stopRealPlay(handle));
         const int packets = sink.packets.load();
-        QTest::qWait(50); // a frame posted before the stop is still shown
+        // The stop takes back what was handed to the window and not shown yet.
         const quint64 frames = widget->framesPresented();
         QTest::qWait(300);
         QCOMPARE(sink.packets.load(), packets);
@@ -156,7 +156,7 @@ private slots:
         const long handle = play(widget.get(), kind);
         QVERIFY(handle > 0);
         const QString bmp = m_dir.filePath(QString("capture-%1.bmp").arg(kind));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sdk->capturePicture(handle, bmp), 5000);
+        QTRY_VERIFY(m_sdk->capturePicture(handle, bmp));
         QImage picture(bmp, "BMP");
         QCOMPARE(picture.size(), size);
         QVERIFY(m_sdk->stopRealPlay(handle));
@@ -177,7 +177,7 @@ private slots:
         const int afterStart = sink.data.load();
         QVERIFY(!m_sdk->startRecord(handle, m_dir.filePath("second.h264"))); // one recording at a time
         // Two seconds of packets, however long they take to come: a key frame (every 25) and what follows.
-        QTRY_VERIFY_WITH_TIMEOUT(sink.data.load() - afterStart >= 50, 15000);
+        QTRY_VERIFY(sink.data.load() - afterStart >= 50);
         const int beforeStop = sink.data.load();
         QVERIFY(m_sdk->stopRecord(handle));
         const int afterStop = sink.data.load();
@@ -215,7 +215,7 @@ private slots:
 
         const long handle = m_sdk->playFile(m_login, file, 0);
         QVERIFY(handle > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(widget->framesPresented() > 0, 5000);
+        QTRY_VERIFY(widget->framesPresented() > 0);
         QTRY_VERIFY(m_sdk->playPosition(handle) > 0.05f);
 
         QVERIFY(m_sdk->playControl(handle, DeviceSdk::Pause, 0));
@@ -230,7 +230,7 @@ private slots:
         QTRY_VERIFY(m_sdk->playPosition(handle) >= 0.7f);
         QVERIFY(m_sdk->playControl(handle, DeviceSdk::Fast, 1));
         // Played to the end: the position reads 1.
-        QTRY_COMPARE_WITH_TIMEOUT(m_sdk->playPosition(handle), 1.f, 5000);
+        QTRY_COMPARE(m_sdk->playPosition(handle), 1.f);
         QVERIFY(m_sdk->stopFile(handle));
         QVERIFY(!m_sdk->stopFile(handle));
     }
@@ -243,7 +243,7 @@ private slots:
         const long handle = m_sdk->download(m_login, file, target, 0);
         QVERIFY(handle > 0);
         int last = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((last = m_sdk->downloadProgress(handle)) == 100, 10000);
+        QTRY_VERIFY((last = m_sdk->downloadProgress(handle)) == 100);
         QVERIFY(m_sdk->stopDownload(handle));
         QCOMPARE(MediaFixtures::probe(target, "stream=codec_name"), QString("h264"));
         QCOMPARE(MediaFixtures::probe(target, "stream=nb_read_packets", true).toInt(), 100); // 4 s at 25 fps
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(handle > 0);
         QVERIFY(sdk.setRealDataCallback(handle, &Sink::onData, reinterpret_cast<qintptr>(&sink)));
         QTRY_VERIFY(sink.data.load() > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(sink.dropped.load(), login, 3000);
+        QTRY_COMPARE(sink.dropped.load(), login);
         const int data = sink.data.load();
         QTest::qWait(200);
         QCOMPARE(sink.data.load(), data);
@@ -292,12 +292,12 @@ private slots:
             QVERIFY(handle > 0);
             QVERIFY(m_sdk->setRealDataCallback(handle, &Sink::onData, reinterpret_cast<qintptr>(&sink)));
             QTRY_VERIFY(sink.data.load() > 0);
+            // Checked while the window lives: once it is gone the handle may end at any moment.
+            QTRY_VERIFY(m_sdk->capturePicture(handle, m_dir.filePath("live.bmp")));
         }
         // The window is gone: the SDK ends the stream itself, and its handle with it.
         const QString bmp = m_dir.filePath("gone.bmp");
-        QVERIFY(m_sdk->capturePicture(handle, bmp));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sdk->capturePicture(handle, bmp) && m_sdk->lastError() == DeviceSdkError::InvalidHandle,
-                                 3000);
+        QTRY_VERIFY(!m_sdk->capturePicture(handle, bmp) && m_sdk->lastError() == DeviceSdkError::InvalidHandle);
         const int data = sink.data.load();
         QTest::qWait(200);
         QCOMPARE(sink.data.load(), data);

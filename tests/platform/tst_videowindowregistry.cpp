@@ -75,7 +75,7 @@ private slots:
         // flush; then only the later one is shown, the other counts as dropped.
         QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(2, 0, 0)), start + milliseconds(300)));
         QVERIFY(registry->postAt(id, solid(QSize(8, 8), qRgb(1, 0, 0)), start + milliseconds(150)));
-        QTRY_COMPARE_WITH_TIMEOUT(registry->stats(id).shown + registry->stats(id).dropped, quint64(2), 5000);
+        QTRY_COMPARE(registry->stats(id).shown + registry->stats(id).dropped, quint64(2));
         QCOMPARE(surface.frames.last().pixel(0, 0), qRgb(2, 0, 0));
         QVERIFY(surface.times.last() >= start + milliseconds(300) - milliseconds(2));
         if (surface.frames.size() == 2) {
@@ -129,8 +129,8 @@ private slots:
                     ++posted;
             }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(posted.load() == 200, 5000);
         worker.join();
+        QCOMPARE(posted.load(), 200);
         QTRY_VERIFY(!surface.frames.isEmpty());
         for (QThread* t : surface.threads)
             QCOMPARE(t, qApp->thread());

@@ -44,7 +44,7 @@ private slots:
         int answers = 0;
         QPointer<ZEBRequest> request = ZEBApiSession::instance()->get(m_server->url("http", "/reply"));
         connect(request, &ZEBRequest::sendSignal, this, [&answers](QJsonObject, int) { ++answers; });
-        QTRY_VERIFY_WITH_TIMEOUT(request.isNull(), 5000);
+        QTRY_VERIFY(request.isNull());
         QCOMPARE(answers, delivered);
         QCOMPARE(apiError.count(), raised ? 1 : 0);
         if (raised)

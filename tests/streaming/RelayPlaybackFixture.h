@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EklvTest.h"
+
 #include "ZEBDSSController.h"
 #include "media/VideoFrameWidget.h"
 #include "relayplayer/FFmpegRelayPlayer.h"
@@ -40,7 +42,7 @@ public:
     // Once the window's last player has let it go.
     bool closeWindow()
     {
-        const bool released = QTest::qWaitFor([] { return ZEBDSSController::busyWindowIds().isEmpty(); }, 5000);
+        const bool released = QTest::qWaitFor([] { return ZEBDSSController::busyWindowIds().isEmpty(); }, EklvTest::kWaitMs);
         m_window.reset();
         return released;
     }

@@ -51,7 +51,7 @@ void TestCameraRegistry::initTestCase()
 void TestCameraRegistry::init()
 {
     ZEBCameraRegistry::instance()->clearAll();
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(5000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
     QFile::remove(ZEBConfigV2::instance()->logPath());
     m_sdk = std::make_shared<ScriptedDeviceSdk>();
     DeviceSdk::setInstance(m_sdk);
@@ -59,7 +59,7 @@ void TestCameraRegistry::init()
 
 QStringList TestCameraRegistry::registryLogLines() const
 {
-    ZEBConfigV2::instance()->waitForLogWrites(5000);
+    ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs);
     const QStringList lines =
         ZEBHelper::instance()->readLines(ZEBConfigV2::instance()->logPath(), ZEBInstallSettings::passphrase());
     // Each line after its "[time] === " stamp; every line has its own writer, so the file's order
@@ -119,7 +119,7 @@ void TestCameraRegistry::cleanupTestCase()
 {
     DeviceSdk::setInstance(nullptr);
     // No log writer may outlive the test's main().
-    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(5000));
+    QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
 }
 
 EKLV_TEST_CORE_MAIN(TestCameraRegistry)

@@ -35,10 +35,10 @@ private:
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         c->slDssPlay();
         const int handle = m_fake->lastHandle();
-        if (!QTest::qWaitFor([&] { return m_fake->isPlaying(handle); }, 3000))
+        if (!QTest::qWaitFor([&] { return m_fake->isPlaying(handle); }, EklvTest::kWaitMs))
             return nullptr;
         m_fake->fireStreamOk(handle, frameRate);
-        if (!ok.wait(2000))
+        if (!ok.wait(EklvTest::kWaitMs))
             return nullptr;
         return c;
     }
@@ -66,7 +66,7 @@ private slots:
     void cleanup()
     {
         // Let busy windows from this test pass before the next one.
-        QTRY_VERIFY_WITH_TIMEOUT(ZEBDSSController::busyWindowIds().isEmpty(), 3000);
+        QTRY_VERIFY(ZEBDSSController::busyWindowIds().isEmpty());
         m_window.reset();
         RelayPlayer::setInstance(nullptr);
         m_fake.reset();
@@ -125,7 +125,7 @@ private slots:
         // machine may have stretched the wait past the release.)
         if (ZEBDSSController::busyWindowIds().contains(winId()))
             QCOMPARE(m_fake->count("playUrl"), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fake->count("playUrl"), 1, 3000);
+        QTRY_COMPARE(m_fake->count("playUrl"), 1);
         QVERIFY(clock.elapsed() >= 300);
         QVERIFY(ZEBDSSController::busyWindowIds().isEmpty());
     }
@@ -213,7 +213,7 @@ private slots:
         QSignalSpy success(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSCaptureFail);
         c->slDssCapture(m_dir.filePath("cap/late"));
-        QTRY_COMPARE_WITH_TIMEOUT(fail.count(), 1, 2000);
+        QTRY_COMPARE(fail.count(), 1);
         QVERIFY(!c->isCapturePending());
         QVERIFY(m_fake->fireCaptureDone(m_fake->lastHandle()));
         QTest::qWait(200);
@@ -366,7 +366,7 @@ private slots:
         tick.start(20);
         QElapsedTimer clock;
         clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 5000);
+        QTRY_COMPARE(stopped.count(), 1);
         QVERIFY(clock.elapsed() >= 900);
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));   // the event loop kept running
     }

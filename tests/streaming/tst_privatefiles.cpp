@@ -77,20 +77,20 @@ private:
         if (writer == QLatin1String("SDK record")) {
             if (!m_sdk->startRecord(m_sdkPlay, target))
                 return false;
-            const bool grew = QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 15000);
+            const bool grew = QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, EklvTest::kWaitMs);
             return m_sdk->stopRecord(m_sdkPlay) && grew;
         }
         if (writer == QLatin1String("SDK capture")) {
             // The capture's folder is made as the controllers make it.
             if (!ZEBCapturePicture::makeFolder(target))
                 return false;
-            return QTest::qWaitFor([&] { return m_sdk->capturePicture(m_sdkPlay, target); }, 15000);
+            return QTest::qWaitFor([&] { return m_sdk->capturePicture(m_sdkPlay, target); }, EklvTest::kWaitMs);
         }
         if (writer == QLatin1String("SDK download")) {
             H264_DVR_FILE_DATA file;
             std::strcpy(file.fileName, "rec-0001.h264");
             const long handle = m_sdk->download(m_login, file, target, 0);
-            const bool done = handle > 0 && QTest::qWaitFor([&] { return m_sdk->downloadProgress(handle) == 100; }, 30000);
+            const bool done = handle > 0 && QTest::qWaitFor([&] { return m_sdk->downloadProgress(handle) == 100; }, EklvTest::kWaitMs);
             return m_sdk->stopDownload(handle) && done;
         }
         if (writer == QLatin1String("relay snapshot")) {
@@ -98,12 +98,12 @@ private:
                 return false;
             const int before = m_relayEvents.captured;
             m_relay->snapshotStart(m_relayHandle, target);
-            return QTest::qWaitFor([&] { return m_relayEvents.captured > before; }, 15000) && QFile::exists(target);
+            return QTest::qWaitFor([&] { return m_relayEvents.captured > before; }, EklvTest::kWaitMs) && QFile::exists(target);
         }
         if (writer == QLatin1String("relay record")) {
             const int before = m_relayEvents.recordStarted;
             m_relay->recordStart(m_relayHandle, target);
-            const bool started = QTest::qWaitFor([&] { return m_relayEvents.recordStarted > before; }, 15000);
+            const bool started = QTest::qWaitFor([&] { return m_relayEvents.recordStarted > before; }, EklvTest::kWaitMs);
             m_relay->recordStop(m_relayHandle);
             return started;
         }
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(m_relayHandle > 0);
         m_relay->playUrl(m_relayHandle, QStringLiteral("http://127.0.0.1:%1/media/clip.ts").arg(m_port).toUtf8(),
                          &m_relayEvents, m_relayWindow->videoWindowId());
-        QTRY_VERIFY_WITH_TIMEOUT(m_relayEvents.streamOk > 0, 30000);
+        QTRY_VERIFY(m_relayEvents.streamOk > 0);
     }
 
     void cleanupTestCase()

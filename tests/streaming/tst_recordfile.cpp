@@ -247,8 +247,9 @@ private slots:
 
     void hungChildIsEndedAtTheTimeOut()
     {
-        const QString ffprobe = fakeProgram("ffprobe", "sleep 30");
-        const QString ffmpeg = fakeProgram("ffmpeg", "exec sleep 30");
+        // They would run far beyond any wait of the test.
+        const QString ffprobe = fakeProgram("ffprobe", "sleep 300");
+        const QString ffmpeg = fakeProgram("ffmpeg", "exec sleep 300");
         ZEBRecordConverter::setPrograms(ffprobe, ffmpeg);
         ZEBRecordConverter::setRunTimeoutMs(300);
         ZEBRecordConverter::Job job;
@@ -257,7 +258,7 @@ private slots:
         clock.start();
         const auto result = ZEBRecordConverter::convert(job);
         ZEBRecordConverter::setRunTimeoutMs(0);
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < EklvTest::kWaitMs);
         QVERIFY(result.ok);
         QCOMPARE(result.kept, ZEBRecordFile::Keep::H264);
     }

@@ -67,18 +67,18 @@ private slots:
         auto c = play(url("/media/clip.ts"));
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
-        QVERIFY(ok.wait(8000));
+        QVERIFY(ok.wait(EklvTest::kWaitMs));
         QCOMPARE(c->frameRate(), 25);
         QCOMPARE(fail.count(), 0);
 
         // The first frame reaches the widget through the registry, already at its size.
-        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
+        QTRY_VERIFY(window()->framesPresented() > 0);
         QCOMPARE(window()->currentFrame().size(), QSize(400, 225) * window()->devicePixelRatioF());
         QVERIFY(VideoWindowRegistry::instance()->stats(window()->videoWindowId()).shown > 0);
 
         QSignalSpy captured(c.get(), &ZEBDSSController::snDSSCaptureSuccess);
         c->slDssCapture(m_dir.filePath("out/cap/CAM900_snap"));
-        QVERIFY(captured.wait(4000));
+        QVERIFY(captured.wait(EklvTest::kWaitMs));
         const QString jpg = captured.first().first().toString();
         QCOMPARE(jpg, m_dir.filePath("out/cap/CAM900_snap.jpg"));
         QCOMPARE(QImage(jpg).size(), QSize(640, 360));
@@ -89,7 +89,7 @@ private slots:
         QSignalSpy stopFail(c.get(), &ZEBDSSController::snDSSStopRecordFail);
         const QString location = m_dir.filePath("out/rec/CAM900_1");
         c->slDssRecordStart(location);
-        QVERIFY(recordOk.wait(5000));
+        QVERIFY(recordOk.wait(EklvTest::kWaitMs));
         QTest::qWait(3000);
         const QJsonObject started = recordOk.first().first().toJsonObject();
         const qint64 endTime = QDateTime::currentMSecsSinceEpoch();
@@ -97,7 +97,7 @@ private slots:
         // The length counts from the request; the key frame the recording waited for may add a second.
         const qint64 requested = started["sttTime"].toString().toLongLong() - c->startLatencyMs();
         const int seconds = ZEBRecordFile::recordSeconds(endTime - requested);
-        QVERIFY(stopOk.wait(20000));
+        QVERIFY(stopOk.wait(EklvTest::kWaitMs));
         QCOMPARE(stopFail.count(), 0);
         QVERIFY(stopOk.first().first().toJsonObject().contains("lastMod"));
         QVERIFY(QFile::exists(location + ".mp4"));
@@ -114,9 +114,9 @@ private slots:
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         QSignalSpy disconnected(c.get(), &ZEBDSSController::snDSSDisconnected);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
-        QVERIFY(ok.wait(8000));
-        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
-        QVERIFY(disconnected.wait(10000));
+        QVERIFY(ok.wait(EklvTest::kWaitMs));
+        QTRY_VERIFY(window()->framesPresented() > 0);
+        QVERIFY(disconnected.wait(EklvTest::kWaitMs));
         QCOMPARE(fail.count(), 0);
     }
 
@@ -137,7 +137,7 @@ private slots:
         auto c = play(link);
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
-        QVERIFY(fail.wait(8000));
+        QVERIFY(fail.wait(EklvTest::kWaitMs));
         QTest::qWait(200);
         QCOMPARE(ok.count(), 0);
         QCOMPARE(window()->framesPresented(), quint64(0));
@@ -147,12 +147,12 @@ private slots:
     {
         auto c = play(url("/media/clip.ts"));
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
-        QVERIFY(ok.wait(8000));
-        QTRY_VERIFY_WITH_TIMEOUT(window()->framesPresented() > 0, 3000);
+        QVERIFY(ok.wait(EklvTest::kWaitMs));
+        QTRY_VERIFY(window()->framesPresented() > 0);
         QElapsedTimer clock;
         clock.start();
         c.reset();
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < FFmpegRelayPlayer::kReadTimeoutMs);   // not held by the read time-out
         const quint64 shown = window()->framesPresented();
         QTest::qWait(300);
         QVERIFY(window()->framesPresented() <= shown + 1);   // at most one frame already queued

@@ -160,12 +160,12 @@ private slots:
         auto c = m_relay.play(link);
         QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
         QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
-        QTRY_VERIFY_WITH_TIMEOUT(ok.count() + fail.count() > 0, 30000);
+        QTRY_VERIFY(ok.count() + fail.count() > 0);
 
         if (refusedBy.isEmpty()) {
             QCOMPARE(fail.count(), 0);
             QCOMPARE(ok.count(), 1);
-            QTRY_VERIFY_WITH_TIMEOUT(m_relay.window()->framesPresented() > 0, 10000);
+            QTRY_VERIFY(m_relay.window()->framesPresented() > 0);
             return;
         }
         // Failure comes with the end of the stream thread: nothing is decoded or shown after it.

@@ -57,9 +57,9 @@ private:
         });
         QPointer<ZEBSDKController> ctrl = m_ctrl;
         onWorker([ctrl, win, serial, password] { ctrl->login(win, serial, "admin", password, 34567); });
-        if (QTest::qWaitFor([&] { return loggedIn; }, 5000)) {
+        if (QTest::qWaitFor([&] { return loggedIn; }, EklvTest::kWaitMs)) {
             onWorker([ctrl, win, serial] { ctrl->playStream(win, serial, 0); });
-            if (!QTest::qWaitFor([&] { return handle > 0; }, 5000))
+            if (!QTest::qWaitFor([&] { return handle > 0; }, EklvTest::kWaitMs))
                 handle = 0;
         }
         disconnect(a);
@@ -131,7 +131,7 @@ private slots:
         QSignalSpy first(w.get(), &VideoFrameWidget::firstFrame);
         const long handle = openCamera(w.get(), "SIM-A", "right-pass");
         QVERIFY(handle > 0);
-        QVERIFY(first.count() == 1 || first.wait(5000));
+        QVERIFY(first.count() == 1 || first.wait(EklvTest::kWaitMs));
         QTRY_VERIFY(frames > 3);
         QCOMPARE(w->currentFrame().size(), w->size() * w->devicePixelRatioF());
         // The test pattern is not black.
@@ -158,7 +158,7 @@ private slots:
         });
         const QString location = m_dir.path() + "/user/0900000001/thumnails/SIM-A_1";
         m_ctrl->capture(handle, location);
-        QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), 8000);
+        QTRY_VERIFY(!written.isEmpty());
         QCOMPARE(written, location + ".jpg");
         QCOMPARE(QImage(written).size(), QSize(640, 360));
         QVERIFY(!QFile::exists(location + ".bmp"));
@@ -188,13 +188,13 @@ private slots:
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
         QPointer<ZEBSDKController> ctrl = m_ctrl;
         onWorker([ctrl, handle, startMs, location] { ctrl->startRecord(handle, "SIM-A", startMs, 0, location); });
-        QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 5000);
+        QTRY_VERIFY(!started.isEmpty());
         QCOMPARE(started.value("file").toString(), QString("clip-1"));
         QTest::qWait(3000);
         QJsonObject json = started;
         json.insert("endTime", QString::number(QDateTime::currentMSecsSinceEpoch()));
         onWorker([ctrl, handle, json] { ctrl->stopRecord(handle, json, false); });
-        QTRY_VERIFY_WITH_TIMEOUT(!stopped.isEmpty() || stopFailed, 60000);
+        QTRY_VERIFY(!stopped.isEmpty() || stopFailed);
         QVERIFY(!stopFailed);
         QVERIFY(stopped.contains("lastMod"));
         const QString mp4 = location + ".mp4";
@@ -222,7 +222,7 @@ private slots:
         const long handle = openCamera(w.get(), "SIM-DROP", "right-pass");
         QVERIFY(handle > 0);
         const long loginId = m_ctrl->loginMap().key("SIM-DROP");
-        QTRY_VERIFY_WITH_TIMEOUT(dropped != 0, 5000);
+        QTRY_VERIFY(dropped != 0);
         QCOMPARE(dropped, loginId);
         QCOMPARE(serial, QString("SIM-DROP"));
     }

@@ -5,6 +5,20 @@
 
 #include <QtTest>
 
+namespace EklvTest {
+// Bound of every wait for an event (a condition, a signal, a process exit). Only a test that is failing
+// reaches it, so it is generous: a busy machine delays events by many seconds.
+constexpr int kWaitMs = 60000;
+} // namespace EklvTest
+
+// Qt's QTRY_* without a bound wait 5 s, a budget a loaded machine misses: here they wait kWaitMs.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT((expr), EklvTest::kWaitMs)
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT((expr), (messageExpression), EklvTest::kWaitMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT((expr), (expected), EklvTest::kWaitMs)
+
 // Test entry points: an isolated environment, the compiled-in resources, then Qt Test.
 #define EKLV_TEST_MAIN(TestObject)                                                                                     \
     int main(int argc, char** argv)                                                                                    \

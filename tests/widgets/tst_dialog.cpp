@@ -175,7 +175,7 @@ private slots:
             notice->dialog()->closeButton()->click();
         QCOMPARE(called, ran);
         QCOMPARE(done.count(), 0);
-        QVERIFY(done.wait(2000));
+        QVERIFY(done.wait(EklvTest::kWaitMs));
         QCOMPARE(done.count(), 1);
         delete notice;
     }

@@ -37,6 +37,9 @@ struct ZEBFakeScript
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     int times = 0; // 0: every matching request until reset
+    // Answered only once the test releases it (ZEBFakeService::releaseHeld), then after delayMs: a test
+    // orders replies against the client's own timers by events, not by the clock.
+    bool held = false;
 
     // {"path", "method", "status", "body" (text) or "json" (any JSON), "content_type", "headers" {...},
     // "delay_ms", "times"}

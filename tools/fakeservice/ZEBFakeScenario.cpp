@@ -4,9 +4,13 @@
 #include <QRegularExpression>
 
 namespace {
-// Vietnam, the zone the client names in its requests.
-const char* const kDefaultZone = "Asia/Ho_Chi_Minh";
-constexpr int kDefaultZoneOffset = 7 * 3600;
+// The client reads "today" and sends times in the machine's zone; unless the scenario names a zone,
+// the service reads its days in that same zone, so both agree on the day at any hour.
+QTimeZone machineZone()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone.isValid() ? zone : QTimeZone(QDateTime::currentDateTime().offsetFromUtc());
+}
 
 // "0912…" and "912…" name the same subscriber.
 QString normalPhone(QString phone)
@@ -59,10 +63,14 @@ bool ZEBFakeScenario::load(const QJsonObject& json, QString* error)
         error = &dummy;
     *this = ZEBFakeScenario();
     m_source = json;
-    const QString zoneId = json.value("timezone").toString(QString::fromLatin1(kDefaultZone));
-    m_zone = QTimeZone(zoneId.toUtf8());
-    if (!m_zone.isValid())
-        m_zone = QTimeZone(kDefaultZoneOffset);
+    m_zone = machineZone();
+    if (json.contains("timezone")) {
+        m_zone = QTimeZone(json.value("timezone").toString().toUtf8());
+        if (!m_zone.isValid()) {
+            *error = QStringLiteral("unknown \"timezone\": %1").arg(json.value("timezone").toString());
+            return false;
+        }
+    }
 
     for (const QJsonValue& v : json.value("users").toArray()) {
         const QJsonObject o = v.toObject();

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -86,6 +88,7 @@ public:
     void write(const ZEBFakeReply& reply, const httplib::Request& req, httplib::Response& res);
     // Waits for a scripted delay; false when the service is stopping.
     bool pause(int ms);
+    bool hold(qint64 seq, const QString& path);
 
     Options options;
     ZEBFakeApi api;
@@ -97,6 +100,9 @@ public:
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool stopping = false;
+    // Requests waiting on a held script, oldest first, and those released; under stopMutex.
+    QList<QPair<qint64, QString>> heldRequests;
+    QSet<qint64> released;
 };
 
 bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* error)
@@ -150,6 +156,15 @@ bool ZEBFakeService::Private::pause(int ms)
     std::unique_lock<std::mutex> lock(stopMutex);
     return !stopSignal.wait_for(lock, std::chrono::milliseconds(qBound(0, ms, kMaxScriptDelayMs)),
                                 [this] { return stopping; });
+}
+
+bool ZEBFakeService::Private::hold(qint64 seq, const QString& path)
+{
+    std::unique_lock<std::mutex> lock(stopMutex);
+    heldRequests.append({seq, path});
+    stopSignal.wait(lock, [this, seq] { return stopping || released.contains(seq); });
+    heldRequests.removeAll({seq, path});
+    return released.remove(seq) && !stopping;
 }
 
 bool ZEBFakeService::Private::testEndpoint(const httplib::Request& req, httplib::Response& res)
@@ -211,7 +226,7 @@ void ZEBFakeService::Private::dispatch(const httplib::Request& req, httplib::Res
 
     ZEBFakeScript script;
     if (log.takeScript(call.method, call.path, &script)) {
-        if (!pause(script.delayMs)) {
+        if ((script.held && !hold(seq, call.path)) || !pause(script.delayMs)) {
             res.status = 503;
             log.setStatus(seq, res.status);
             return;
@@ -407,6 +422,21 @@ void ZEBFakeService::clearLog()
 void ZEBFakeService::addScript(const ZEBFakeScript& script)
 {
     d->log.addScript(script);
+}
+
+bool ZEBFakeService::releaseHeld(const QString& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->stopMutex);
+        const auto waiting = std::find_if(d->heldRequests.begin(), d->heldRequests.end(),
+                                          [&path](const QPair<qint64, QString>& r) { return r.second == path; });
+        if (waiting == d->heldRequests.end())
+            return false;
+        d->released.insert(waiting->first);
+        d->heldRequests.erase(waiting);
+    }
+    d->stopSignal.notify_all();
+    return true;
 }
 
 bool ZEBFakeService::reset(QString* error)

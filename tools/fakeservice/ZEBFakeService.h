@@ -55,6 +55,8 @@ public:
     QList<ZEBFakeLogEntry> requestLog() const;
     void clearLog();
     void addScript(const ZEBFakeScript& script);
+    // Lets the oldest request on path that waits on a held script go on; false when none waits yet.
+    bool releaseHeld(const QString& path);
     bool reset(QString* error = nullptr);
 
     // The protected relay link of a camera as the viewer admission hands it out.
