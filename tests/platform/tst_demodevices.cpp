@@ -24,7 +24,11 @@ private slots:
         run.start("bash", {script, dir.path(), scenario});
         // Encoding the clips takes as long as a busy machine makes it: the test's own time-out bounds it.
         QVERIFY(run.waitForFinished(-1));
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError().constData());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+                 qPrintable(QStringLiteral("status %1, code %2: %3")
+                                .arg(run.exitStatus())
+                                .arg(run.exitCode())
+                                .arg(QString::fromLocal8Bit(run.readAllStandardError()))));
 
         QFile f(scenario);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -115,7 +115,8 @@ first=1
 {
   echo '{ "devices": ['
   for i in $(printf '%s\n' "$PATHS" | sed -n 's/^cameras\.\([0-9]*\)\.serial\t.*/\1/p'); do
-    get() { printf '%s\n' "$PATHS" | awk -F '\t' -v k="cameras.$i.$1" '$1 == k { print $2; exit }'; }
+    # awk reads to the end: leaving early would break the pipe under printf (SIGPIPE, fatal with pipefail).
+    get() { printf '%s\n' "$PATHS" | awk -F '\t' -v k="cameras.$i.$1" '$1 == k && !found { print $2; found = 1 }'; }
     serial=$(get serial)
     user=$(get account.username)
     password=$(get account.password)
