@@ -93,6 +93,7 @@ void ZEBSessionEnd::signOut(bool forExit)
         ZEBApiSession::instance()->postMap(urlSignOut(), {{QStringLiteral("device_token"), id}, {QStringLiteral("imei"), id}}));
     // Every REST call ends (a reply, an error or the time-out with status 0), so this always runs.
     connect(request, &ZEBRequest::sendSignal, this, [this, forExit](const QJsonObject& reply, int status) {
+        m_request.drop(); // answered: a question asked again may send anew
         const bool result = reply.value(QLatin1String("result")).toBool(false);
         if (forExit)
             onExitReply(status, result);
