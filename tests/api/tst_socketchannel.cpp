@@ -478,7 +478,8 @@ void TestSocketChannel::tokenNeverLogged()
 {
     QVERIFY(connectChannel());
     QByteArray socketToken;
-    for (const auto& h : m_fixture->events("open").first().headers) {
+    const ZEBFakeSocketEvent opened = m_fixture->events("open").first();
+    for (const auto& h : opened.headers) {
         if (h.first == "token")
             socketToken = h.second;
     }
