@@ -66,16 +66,8 @@ private:
     // The login page to the main tab screen through the real pages, as the demo's user.
     void signIn()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage(view)), 10000);
-        // Keys reach the inputs of the active window only.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* page = loginPage(view);
-        QVERIFY(typeInto(child<ZEBInputText>(page, "phoneInput"), kPhone));
-        QVERIFY(typeInto(child<ZEBInputText>(page, "passwordInput"), kPassword));
-        QTest::mouseClick(child<ZEBButton>(page, "loginButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp", 10000);
-        QVERIFY(typeCode(loginPage(view), kCode));
+        signInThroughPages(window, view);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY_WITH_TIMEOUT(tabScreen() != nullptr, 10000);
         // The first company load ends on the demo's first company with a place.
         QTRY_COMPARE_WITH_TIMEOUT(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-home"), 10000);

@@ -63,16 +63,8 @@ private slots:
 
     void oneSession()
     {
-        // Sign in through the real pages.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage(view)), kWait);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* page = loginPage(view);
-        QVERIFY(typeInto(child<ZEBInputText>(page, "phoneInput"), kPhone));
-        QVERIFY(typeInto(child<ZEBInputText>(page, "passwordInput"), kPassword));
-        QTest::mouseClick(child<ZEBButton>(page, "loginButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp", kWait);
-        QVERIFY(typeCode(loginPage(view), kCode));
+        signInThroughPages(window, view, kWait);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBComVTabBar*>(view->currentPage()), kWait);
 
         // The channel opens over TLS with its four headers.
