@@ -24,6 +24,8 @@ struct ZEBApiHooks
     std::function<void()> hideDownloadBar;
     // Starts the program anew and quits this instance; called after the settings store is synced.
     std::function<void()> restartProgram;
+    // The main window shows the signed-in layout (the socket details are asked again after a failure).
+    std::function<bool()> isLoggedIn;
 
     // The userPhone hook's answer; the empty text while it is unset.
     QString currentUserPhone() const;

@@ -8,6 +8,7 @@
 #include "ZEBResMomentList.h"
 #include "ZEBResNotification.h"
 #include "ZEBResPayLoad.h"
+#include "ZEBSocBase.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -23,5 +24,6 @@ void registerApiMetaTypes()
     qRegisterMetaType<QList<ZEBResMomentDataV2*>>("QList<ZEBResMomentDataV2*>");
     qRegisterMetaType<ZEBResNotification>("ZEBResNotification");
     qRegisterMetaType<ZEBResPayLoad>("ZEBResPayLoad");
+    qRegisterMetaType<ZEBSocBase>("ZEBSocBase");
     qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");
 }

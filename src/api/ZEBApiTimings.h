@@ -18,14 +18,28 @@ public:
     static constexpr qint64 kReadChunkBytes = 256 * 1024;
     // Pause after the session singletons are reset at sign-out, before the sign-out goes on.
     static constexpr int kSessionResetDelayMs = 1000;
+    // WebSocket channel: ping period when the service gives none, reopening after an error, resending a
+    // message while the socket is down, and asking for the socket details again after a failure.
+    static constexpr int kSocketPingMs = 30000;
+    static constexpr int kSocketReconnectMs = 5000;
+    static constexpr int kSocketResendMs = 5000;
+    static constexpr int kSocketInfoRetryMs = 5000;
 
     static int requestTimeoutMs();
     static int sessionResetDelayMs();
     static qint64 maxReplyBytes();
+    // The service's ping period (seconds) is scaled by socketSecondMs(); 1000 outside tests.
+    static int socketSecondMs();
+    static int socketPingMs();
+    static int socketReconnectMs();
+    static int socketResendMs();
+    static int socketInfoRetryMs();
 
     // Test hooks.
     static void setRequestTimeoutMs(int ms);
     static void setSessionResetDelayMs(int ms);
     static void setMaxReplyBytes(qint64 bytes);
+    // Every socket interval divided by factor (at least 1 ms each).
+    static void setSocketSpeedUp(int factor);
     static void resetToDefaults();
 };

@@ -10,14 +10,21 @@
 #include "ZEBImageUrl.h"
 #include "ZEBNavigator.h"
 #include "ZEBPageView.h"
+#include "ZEBResPayLoad.h"
+#include "ZEBSessionEnd.h"
 #include "ZEBSessionReset.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBShellHooks.h"
+#include "ZEBSocketV2.h"
 #include "ZEBTitlePopups.h"
 #include "ZEBTitleWidgets.h"
 #include "ZEBWidgetHooks.h"
+#include "ZEBNotificationGroups.h"
+#include "JVSystemNotice.h"
+#include "ZEBNotificationSystem.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -47,6 +54,29 @@ void registerApiHooks()
     api.currentPlaceId = []() { return ZEBConfig::instance()->currentPlaceId(); };
     api.userPhone = []() { return ZEBConfig::instance()->userPhone(); };
     api.setCurrentViewModeId = [](const QString& id) { ZEBConfig::instance()->setCurrentViewModeId(id); };
+    api.isLoggedIn = []() {
+        FramelessWindow* window = FramelessWindow::existing();
+        return window && window->isLoggedInLayout();
+    };
+}
+
+// The channel's events for the whole application.
+void connectSocket(FramelessWindow* window)
+{
+    ZEBSocketV2* socket = ZEBSocketV2::instance();
+    QObject::connect(socket, &ZEBSocketV2::snPushNotification, window, &FramelessWindow::onPushNotification);
+    QObject::connect(socket, &ZEBSocketV2::snPermissionDenied, window, &FramelessWindow::sn_permission_denied);
+    QObject::connect(socket, &ZEBSocketV2::snNoticeInApp, window, [](const ZEBSocBase& item) {
+        const QString id = item.messageId();
+        auto answer = [id](bool read) {
+            if (ZEBSocketV2* channel = ZEBSocketV2::instance())
+                channel->verify_message(id, read);
+        };
+        auto* notice = new JVSystemNotice(item.titleVi(), item.contentVi(), QStringLiteral("Đã hiểu"),
+                                          [answer]() { answer(true); }, [answer]() { answer(false); });
+        QObject::connect(notice, &JVSystemNotice::done, notice, &QObject::deleteLater);
+        notice->show();
+    });
 }
 
 QString readLatin1(const QString& path)
@@ -151,6 +181,8 @@ FramelessWindow::FramelessWindow()
     ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
     ZEBWidgetHooks::setMainWindow(this);
     registerApiHooks();
+    m_sessionEnd = new ZEBSessionEnd(this);
+    connectSocket(this);
 
     // The service's title icon is fetched (and cached) but not shown anywhere.
     m_iconLoader = new ZEBImageUrl(this);
@@ -371,6 +403,7 @@ void FramelessWindow::setConfigFrameless(bool isFullScreen)
         }
         applyContentFrame();
         m_popups->connectSession();
+        ZEBSocketV2::instance()->slGetSocketInfo();
     } else {
         m_loggedInLayout = false;
         // Undo a fixed size left by the logged-in layout before the login minimum applies.
@@ -473,7 +506,39 @@ void FramelessWindow::on_maximizeButton_clicked()
 
 void FramelessWindow::on_closeButton_clicked()
 {
+    if (m_loggedInLayout && !ZEBConfig::instance()->askSaveViewMode(false))
+        return;
     close();
+}
+
+void FramelessWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_sessionEnd->allowClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FramelessWindow::logout()
+{
+    m_sessionEnd->logout();
+}
+
+void FramelessWindow::onPushNotification(const ZEBResPayLoad& payload)
+{
+    const int type = payload.type;
+    if (type == 102 || type == 1021 || type == 1023) {
+        ZEBConfig* ui = ZEBConfig::instance();
+        if (!ui->isCompanyListStale())
+            ui->setCompanyListStale(true);
+        if (payload.serializer.attachment.placeId == ui->currentPlaceId())
+            emit sn_home_reload();
+    }
+    if (!m_loggedInLayout || !isNotificationTypeGroup1(type))
+        return;
+    ZEBNotificationSystem::instance()->showPushNotification(payload, 5);
+    if (!m_popups->isNotificationOpen())
+        m_popups->setNotificationIconOn();
 }
 
 void FramelessWindow::on_windowTitlebar_doubleClicked()
@@ -531,6 +596,7 @@ void FramelessWindow::backToLogin()
     if (m_returningToLogin)
         return;
     m_returningToLogin = true;
+    ZEBSocketV2::instance()->slDisconnect();
     ZEBNavigator::instance()->reset();
     clearSavedLogin();
     // The rest waits for the sign-out pause; the window stays responsive meanwhile.

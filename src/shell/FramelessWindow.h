@@ -20,6 +20,8 @@ class ZEBLogoTittle;
 class ZEBManageUser;
 class ZEBImageUrl;
 class ZEBPageView;
+class ZEBResPayLoad;
+class ZEBSessionEnd;
 
 // The program's only main window: frameless, with its own title bar, a small fixed login layout
 // and a resizable logged-in layout.
@@ -38,6 +40,11 @@ public:
     void relayApiError(int code, const QJsonObject& json);
     // Ends the session's screens and returns to a new login page (the saved login is cleared).
     void backToLogin();
+    // The user's sign-out (account menu): dialog, sign-out request, back to the login page.
+    void logout();
+    // A pushed notification: home reload for company changes, a toast and the bell for the toast groups.
+    void onPushNotification(const ZEBResPayLoad& payload);
+    ZEBSessionEnd* sessionEnd() const { return m_sessionEnd; }
 
     // The title bar's pop-ups, buttons and company title (ZEBTitlePopups does the work).
     ZEBTitlePopups* titlePopups() const { return m_popups; }
@@ -107,6 +114,7 @@ private slots:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -155,4 +163,5 @@ private:
     ZEBLogoTittle* m_logo = nullptr;
     ZEBTitlePopups* m_popups = nullptr;
     bool m_returningToLogin = false;
+    ZEBSessionEnd* m_sessionEnd = nullptr;
 };

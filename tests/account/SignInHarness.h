@@ -3,6 +3,9 @@
 // The sign-in screens against the local service, in-process on 127.0.0.1 over HTTPS with its own CA.
 
 #include "ZEBAccountTimings.h"
+#include "ZEBButton.h"
+#include "ZEBInputText.h"
+#include "ZEBUserLogin.h"
 #include "ZEBApiSession.h"
 #include "ZEBCrypto.h"
 #include "ZEBFakeService.h"
@@ -220,6 +223,22 @@ inline QWidget* loginPage(ZEBPageView* view)
 {
     auto* base = qobject_cast<ZEBLoginBase*>(view->currentPage());
     return base ? base->currentPageWidget() : nullptr;
+}
+
+// From the login page through the one-time code page as the tests' user, typing as a user does; the
+// caller waits for the page that follows. Check QTest::currentTestFailed() after it.
+inline void signInThroughPages(QWidget* window, ZEBPageView* view, int timeoutMs = 10000)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ZEBUserLogin*>(loginPage(view)), timeoutMs);
+    // Keys reach the inputs of the active window only.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget* page = loginPage(view);
+    QVERIFY(typeInto(child<ZEBInputText>(page, "phoneInput"), kPhone));
+    QVERIFY(typeInto(child<ZEBInputText>(page, "passwordInput"), kPassword));
+    QTest::mouseClick(child<ZEBButton>(page, "loginButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp", timeoutMs);
+    QVERIFY(typeCode(loginPage(view), kCode));
 }
 
 // What a new start of the program does, on the same settings: no session token yet, then a new intro

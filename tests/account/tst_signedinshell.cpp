@@ -66,16 +66,8 @@ private:
     // The login page to the main tab screen through the real pages, as the demo's user.
     void signIn()
     {
-        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(view)));
-        // Keys reach the inputs of the active window only.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* page = loginPage(view);
-        QVERIFY(typeInto(child<ZEBInputText>(page, "phoneInput"), kPhone));
-        QVERIFY(typeInto(child<ZEBInputText>(page, "passwordInput"), kPassword));
-        QTest::mouseClick(child<ZEBButton>(page, "loginButton"), Qt::LeftButton);
-        QTRY_VERIFY(loginPage(view) && loginPage(view)->objectName() == "ZEBOtp");
-        QVERIFY(typeCode(loginPage(view), kCode));
+        signInThroughPages(window, view);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY(tabScreen() != nullptr);
         // The first company load ends on the demo's first company with a place.
         QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-home"));

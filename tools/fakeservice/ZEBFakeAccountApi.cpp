@@ -142,6 +142,8 @@ ZEBFakeReply ZEBFakeAccountApi::versionCheck(ZEBFakeWorld& world, ZEBFakeCall& c
 ZEBFakeReply ZEBFakeAccountApi::socketInfo(ZEBFakeWorld& world, ZEBFakeCall& call)
 {
     QString url = world.scenario.socket.value("url").toString();
+    if (url.isEmpty())
+        url = call.baseUrl.startsWith(QLatin1String("https")) ? world.wssUrl : world.wsUrl;
     if (url.isEmpty()) {
         url = call.baseUrl + QStringLiteral("ws/");
         url.replace(0, 4, QStringLiteral("ws")); // http → ws, https → wss

@@ -146,3 +146,32 @@ QJsonArray ZEBFakeApi::supportRequests()
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_world.supportRequests;
 }
+
+void ZEBFakeApi::setSocketUrls(const QString& ws, const QString& wss)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world.wsUrl = ws;
+    m_world.wssUrl = wss;
+}
+
+QString ZEBFakeApi::sessionOfSocketToken(const QString& socketToken)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (socketToken.isEmpty())
+        return QString();
+    for (auto it = m_world.sessions.constBegin(); it != m_world.sessions.constEnd(); ++it) {
+        if (it.value().socketToken == socketToken)
+            return it.key();
+    }
+    return QString();
+}
+
+QJsonObject ZEBFakeApi::camera(const QString& serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const ZEBFakeCamera& c : m_world.scenario.cameras) {
+        if (c.serial == serial)
+            return c.raw;
+    }
+    return QJsonObject();
+}

@@ -26,6 +26,13 @@ public:
     QStringList tokensOf(const QString& phone);
     QJsonArray supportRequests();
 
+    // WebSocket side: where socket-info sends the client (by the scheme of the REST call).
+    void setSocketUrls(const QString& ws, const QString& wss);
+    // The plain token of the session that holds this socket token; a null string when none does.
+    QString sessionOfSocketToken(const QString& socketToken);
+    // The scenario object of a camera; empty when the serial is unknown.
+    QJsonObject camera(const QString& serial);
+
     static const char* const kApiPrefix; // "/api/v2/"
 
 private:

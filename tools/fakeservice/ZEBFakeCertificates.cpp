@@ -198,3 +198,19 @@ QByteArray ZEBFakeCertificates::serverCertificatePem() const
 {
     return toPem(cert(m_serverCert));
 }
+
+QByteArray ZEBFakeCertificates::serverKeyPem() const
+{
+    EVP_PKEY* k = key(m_serverKey);
+    if (!k)
+        return {};
+    BIO* bio = BIO_new(BIO_s_mem());
+    QByteArray out;
+    if (bio && PEM_write_bio_PrivateKey(bio, k, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        out = QByteArray(data, int(n));
+    }
+    BIO_free(bio);
+    return out;
+}

@@ -25,6 +25,8 @@ public:
 
     QByteArray caCertificatePem() const;
     QByteArray serverCertificatePem() const;
+    // For the WebSocket listener, which takes Qt's key object; stays in memory.
+    QByteArray serverKeyPem() const;
 
     // OpenSSL objects for the TLS listener (owned here; callers take their own references).
     void* serverCertificate() const { return m_serverCert; }

@@ -2,6 +2,7 @@
 
 #include "ZEBFakeApi.h"
 #include "ZEBFakeCertificates.h"
+#include "ZEBFakeSocketServer.h"
 #include "ZEBInstallSettings.h"
 
 #include <httplib.h>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
 
 #include <openssl/ssl.h>
 
@@ -103,7 +105,67 @@ public:
     // Requests waiting on a held script, oldest first, and those released; under stopMutex.
     QList<QPair<qint64, QString>> heldRequests;
     QSet<qint64> released;
+
+    bool startSockets(QString* error);
+    void stopSockets();
+    // Runs f on each WebSocket listener's thread and waits for it.
+    template<typename F>
+    void onSockets(F f) const
+    {
+        for (ZEBFakeSocketServer* s : {ws, wss}) {
+            if (s)
+                QMetaObject::invokeMethod(s, [s, f]() { f(s); }, Qt::BlockingQueuedConnection);
+        }
+    }
+
+    QThread* socketThread = nullptr;
+    ZEBFakeSocketServer* ws = nullptr;
+    ZEBFakeSocketServer* wss = nullptr;
+    QString wsUrl;
+    QString wssUrl;
 };
+
+bool ZEBFakeService::Private::startSockets(QString* error)
+{
+    socketThread = new QThread();
+    socketThread->setObjectName(QStringLiteral("fake-websocket"));
+    socketThread->start();
+    auto open = [&](bool tls, const QString& restBase, ZEBFakeSocketServer** slot, QString* url) {
+        auto* server = new ZEBFakeSocketServer(&api);
+        server->moveToThread(socketThread);
+        *slot = server;
+        const QByteArray cert = tls ? certificates.serverCertificatePem() : QByteArray();
+        const QByteArray key = tls ? certificates.serverKeyPem() : QByteArray();
+        QMetaObject::invokeMethod(server, [=]() { return server->listen(tls, cert, key, restBase); },
+                                  Qt::BlockingQueuedConnection, url);
+        return !url->isEmpty();
+    };
+    if ((!http.baseUrl.isEmpty() && !open(false, http.baseUrl, &ws, &wsUrl))
+        || (!https.baseUrl.isEmpty() && !open(true, https.baseUrl, &wss, &wssUrl))) {
+        *error = QStringLiteral("cannot open the WebSocket listener");
+        return false;
+    }
+    api.setSocketUrls(wsUrl, wssUrl);
+    return true;
+}
+
+void ZEBFakeService::Private::stopSockets()
+{
+    if (!socketThread)
+        return;
+    for (ZEBFakeSocketServer** slot : {&ws, &wss}) {
+        if (ZEBFakeSocketServer* s = *slot) {
+            QMetaObject::invokeMethod(s, [s]() { s->close(); delete s; }, Qt::BlockingQueuedConnection);
+            *slot = nullptr;
+        }
+    }
+    socketThread->quit();
+    socketThread->wait();
+    delete socketThread;
+    socketThread = nullptr;
+    wsUrl.clear();
+    wssUrl.clear();
+}
 
 bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* error)
 {
@@ -339,7 +401,7 @@ bool ZEBFakeService::start(QString* error)
     }
     d->running = true;
     if ((o.httpPort >= 0 && !d->bind(d->http, false, o.httpPort, error))
-        || (o.httpsPort >= 0 && !d->bind(d->https, true, o.httpsPort, error))) {
+        || (o.httpsPort >= 0 && !d->bind(d->https, true, o.httpsPort, error)) || !d->startSockets(error)) {
         stop();
         return false;
     }
@@ -355,6 +417,7 @@ void ZEBFakeService::stop()
         d->stopping = true;
     }
     d->stopSignal.notify_all();
+    d->stopSockets();
     for (Listener* l : {&d->http, &d->https}) {
         if (l->server)
             l->server->stop();
@@ -459,4 +522,59 @@ QStringList ZEBFakeService::tokensOf(const QString& phone) const
 QJsonArray ZEBFakeService::supportRequests() const
 {
     return d->api.supportRequests();
+}
+
+QString ZEBFakeService::wsUrl() const
+{
+    return d->wsUrl;
+}
+
+QString ZEBFakeService::wssUrl() const
+{
+    return d->wssUrl;
+}
+
+void ZEBFakeService::socketPush(const QJsonObject& json)
+{
+    d->onSockets([json](ZEBFakeSocketServer* s) { s->push(json); });
+}
+
+void ZEBFakeService::socketCloseClients()
+{
+    d->onSockets([](ZEBFakeSocketServer* s) { s->closeClients(); });
+}
+
+void ZEBFakeService::socketDropClients()
+{
+    d->onSockets([](ZEBFakeSocketServer* s) { s->dropClients(); });
+}
+
+void ZEBFakeService::setSocketDown(bool down)
+{
+    d->onSockets([down](ZEBFakeSocketServer* s) { s->setDown(down); });
+}
+
+int ZEBFakeService::socketClientCount() const
+{
+    std::atomic<int> n{0};
+    d->onSockets([&n](ZEBFakeSocketServer* s) { n += s->clientCount(); });
+    return n;
+}
+
+QList<ZEBFakeSocketEvent> ZEBFakeService::socketEvents() const
+{
+    QList<ZEBFakeSocketEvent> out;
+    for (ZEBFakeSocketServer* s : {d->ws, d->wss}) {
+        if (s)
+            out += s->events();
+    }
+    return out;
+}
+
+void ZEBFakeService::clearSocketEvents()
+{
+    for (ZEBFakeSocketServer* s : {d->ws, d->wss}) {
+        if (s)
+            s->clearEvents();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZEBFakeRequestLog.h"
+#include "ZEBFakeSocketServer.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -63,6 +64,21 @@ public:
     QString relayLink(const QString& serial, const QString& plainToken, bool tls = true);
     QStringList tokensOf(const QString& phone) const;
     QJsonArray supportRequests() const;
+
+    // The WebSocket side (ws beside the plain listener, wss beside the TLS one).
+    QString wsUrl() const;
+    QString wssUrl() const;
+    // Sends the object to every open WebSocket connection.
+    void socketPush(const QJsonObject& json);
+    // Close frame 1000 to every connection.
+    void socketCloseClients();
+    // Cuts every connection without a close frame.
+    void socketDropClients();
+    // Down: connections cut and refused until up again (same ports).
+    void setSocketDown(bool down);
+    int socketClientCount() const;
+    QList<ZEBFakeSocketEvent> socketEvents() const;
+    void clearSocketEvents();
 
     // How long a scripted delay may hold a request; longer ones are cut.
     static constexpr int kMaxScriptDelayMs = 120000;

@@ -34,6 +34,9 @@ public:
     QHash<QString, ZEBFakeCodeRequest> codes; // by the id sent with the code
     QHash<QString, int> codesSent; // by phone
     QJsonArray supportRequests;
+    // The WebSocket listeners' addresses (kept across a reset).
+    QString wsUrl;
+    QString wssUrl;
 
     // Back to the scenario as loaded: sessions, codes and every change forgotten.
     bool reset(QString* error);

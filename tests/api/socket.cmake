@@ -1,0 +1,4 @@
+# The WebSocket channel against the local service's WebSocket side (in-process, 127.0.0.1).
+eklv_test(tst_socketchannel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_socketchannel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h
+  LIBS eklv_api eklv_fakeservice LABEL unit)

@@ -1,0 +1,270 @@
+// Exit and sign-out as a table: remember-me × signed in or not × the sign-out answer × a local
+// recording running or not (a stand-in countdown).
+#include "EklvTest.h"
+#include "FramelessWindow.h"
+#include "IZEBCamGrid.h"
+#include "SocketServiceFixture.h"
+#include "ZEBConfig.h"
+#include "ZEBDialog.h"
+#include "ZEBPageView.h"
+#include "ZEBSessionEnd.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBShellHooks.h"
+#include "ZEBSocketV2.h"
+
+#include <QApplication>
+
+using namespace SocketService;
+
+namespace {
+const QString kSignOutPath = QStringLiteral("/api/v2/auth/sign-out/");
+constexpr int kWait = 20000;
+
+enum Reply { OkTrue, OkFalse, ServerError, NoAnswer };
+
+// The home grid's recording countdown, as the camera process sees it.
+class StandInRecording : public QWidget, public IZEBRecordCountdown
+{
+public:
+    bool isRunning() const override { return running; }
+    void slStop(bool timeOff) override
+    {
+        Q_UNUSED(timeOff)
+        running = false;
+        ++stops;
+    }
+    bool running = false;
+    int stops = 0;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Reply)
+
+class TestSessionEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void exitTable_data();
+    void exitTable();
+    void logoutTable_data();
+    void logoutTable();
+
+private:
+    void prepare(bool rememberMe, bool loggedIn, Reply reply, bool recording);
+    int signOutCalls() const;
+    static QString token() { return ZEBSettingsStore::instance()->stringValue(QStringLiteral("TOKEN"), QString()); }
+
+    Fixture m_fixture;
+    FramelessWindow* m_window = nullptr;
+    StandInRecording* m_recording = nullptr;
+    QList<int> m_answers; // dialog answers, in order; then reject
+    int m_dialogs = 0;
+    int m_logins = 0;
+};
+
+void TestSessionEnd::initTestCase()
+{
+    qApp->setQuitOnLastWindowClosed(false);
+    QVERIFY(m_fixture.start(false));
+    ZEBApiTimings::setRequestTimeoutMs(300);
+    ZEBApiTimings::setSessionResetDelayMs(0);
+    ZEBShellHooks::instance().createLoginPage = [this]() {
+        ++m_logins;
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("loginStandIn"));
+        return page;
+    };
+    m_window = FramelessWindow::instance();
+    m_window->setPageView(ZEBPageView::instance());
+    connect(m_window->sessionEnd(), &ZEBSessionEnd::dialogShown, this, [this](ZEBDialog* dialog) {
+        ++m_dialogs;
+        dialog->done(m_answers.isEmpty() ? ZEBDialog::Rejected : m_answers.takeFirst());
+    });
+}
+
+void TestSessionEnd::cleanupTestCase()
+{
+    ZEBSocketV2::instance()->slDisconnect();
+}
+
+void TestSessionEnd::init()
+{
+    // A call held by the previous row ends first, so that it cannot land in this row's log.
+    auto settled = [this]() {
+        const QList<ZEBFakeLogEntry> log = m_fixture.service->requestLog();
+        return std::all_of(log.cbegin(), log.cend(), [](const ZEBFakeLogEntry& e) { return e.status != 0; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), kWait);
+    QVERIFY(m_fixture.service->reset());
+    m_dialogs = 0;
+    m_logins = 0;
+    m_answers.clear();
+}
+
+void TestSessionEnd::prepare(bool rememberMe, bool loggedIn, Reply reply, bool recording)
+{
+    ZEBSettingsStore* settings = ZEBSettingsStore::instance();
+    settings->setBool(QStringLiteral("REMEMBER_ME"), rememberMe);
+    settings->setString(QStringLiteral("TOKEN"), QStringLiteral("stored-token"));
+    settings->setString(QStringLiteral("PHONE"), kPhone);
+    ZEBApiSession::instance()->setToken(kToken);
+    m_window->slHideBlockMask();
+    m_window->show();
+    if (m_window->isLoggedInLayout() != loggedIn)
+        m_window->setConfigFrameless(loggedIn);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    delete m_recording;
+    m_recording = new StandInRecording;
+    m_recording->running = recording;
+    ZEBConfig::instance()->setRecordButton(m_recording);
+
+    ZEBFakeScript script;
+    script.path = kSignOutPath;
+    script.status = reply == ServerError ? 500 : 200;
+    script.body = reply == OkFalse ? R"({"code_status":1400,"data":[],"errors":[],"message":"","title":"","result":false})"
+                                   : R"({"code_status":1200,"data":[],"errors":[],"message":"","title":"","result":true})";
+    // Far longer than the shortened REST time-out: the call ends without an answer.
+    script.delayMs = reply == NoAnswer ? 1500 : 0;
+    m_fixture.service->addScript(script);
+}
+
+int TestSessionEnd::signOutCalls() const
+{
+    int n = 0;
+    for (const ZEBFakeLogEntry& e : m_fixture.service->requestLog())
+        n += e.path == kSignOutPath ? 1 : 0;
+    return n;
+}
+
+void TestSessionEnd::exitTable_data()
+{
+    QTest::addColumn<bool>("rememberMe");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("recording");
+    const QList<QPair<Reply, const char*>> replies{
+        {OkTrue, "200 true"}, {OkFalse, "200 false"}, {ServerError, "500"}, {NoAnswer, "none"}};
+    for (bool remember : {false, true})
+        for (bool loggedIn : {true, false})
+            for (const auto& r : replies)
+                for (bool recording : {false, true})
+                    QTest::addRow("remember %d, %s, %s, recording %d", remember, loggedIn ? "signed in" : "login page",
+                                  r.second, recording)
+                        << remember << loggedIn << r.first << recording;
+}
+
+void TestSessionEnd::exitTable()
+{
+    QFETCH(bool, rememberMe);
+    QFETCH(bool, loggedIn);
+    QFETCH(Reply, reply);
+    QFETCH(bool, recording);
+    prepare(rememberMe, loggedIn, reply, recording);
+    m_answers = {ZEBDialog::Accepted}; // exit once; a question that comes back is cancelled
+
+    m_window->close();
+    const bool asks = !rememberMe && loggedIn;
+    if (!asks) {
+        // Closes at once, or waits for the recording under the mask; the stored login stays.
+        QCOMPARE(m_dialogs, 0);
+        QCOMPARE(m_window->isVisible(), recording);
+        QCOMPARE(m_window->blockMask()->isVisible(), recording);
+        QCOMPARE(m_recording->stops, recording ? 1 : 0);
+        QCOMPARE(token(), QString("stored-token"));
+        QCOMPARE(signOutCalls(), 0);
+        return;
+    }
+    QVERIFY(m_window->isVisible()); // the close waits for the question
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs, 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(signOutCalls(), 1, kWait);
+    switch (reply) {
+    case OkTrue:
+        QTRY_VERIFY_WITH_TIMEOUT(token().isEmpty(), kWait);
+        QVERIFY(!ZEBSettingsStore::instance()->boolValue(QStringLiteral("REMEMBER_ME"), true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->isVisible(), recording, kWait);
+        QCOMPARE(m_window->blockMask()->isVisible(), recording);
+        QCOMPARE(m_recording->stops, recording ? 1 : 0);
+        QCOMPARE(m_dialogs, 1);
+        break;
+    case OkFalse:
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->sessionEnd()->isSigningOut(), kWait);
+        QCOMPARE(m_dialogs, 1);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(token(), QString("stored-token"));
+        QCOMPARE(m_recording->stops, 0);
+        break;
+    case ServerError:
+    case NoAnswer:
+        // The question comes back (and is cancelled): the user is never stuck behind the mask.
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs, 2, kWait);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->blockMask()->isVisible());
+        QCOMPARE(token(), QString("stored-token"));
+        QCOMPARE(signOutCalls(), 1);
+        QCOMPARE(m_recording->stops, 0);
+        break;
+    }
+}
+
+void TestSessionEnd::logoutTable_data()
+{
+    QTest::addColumn<bool>("rememberMe");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("recording");
+    const QList<QPair<Reply, const char*>> replies{
+        {OkTrue, "200 true"}, {OkFalse, "200 false"}, {ServerError, "500"}, {NoAnswer, "none"}};
+    for (bool remember : {false, true})
+        for (const auto& r : replies)
+            for (bool recording : {false, true})
+                QTest::addRow("remember %d, %s, recording %d", remember, r.second, recording)
+                    << remember << r.first << recording;
+}
+
+void TestSessionEnd::logoutTable()
+{
+    QFETCH(bool, rememberMe);
+    QFETCH(Reply, reply);
+    QFETCH(bool, recording);
+    prepare(rememberMe, true, reply, recording);
+    m_answers = {ZEBDialog::Accepted};
+    m_window->logout();
+    QCOMPARE(m_dialogs, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(signOutCalls(), 1, kWait);
+    switch (reply) {
+    case OkTrue:
+        if (recording) {
+            // The camera process returns to the login page once the recording is saved.
+            QTRY_COMPARE_WITH_TIMEOUT(m_recording->stops, 1, kWait);
+            QVERIFY(m_window->blockMask()->isVisible());
+            QCOMPARE(m_logins, 0);
+            QCOMPARE(token(), QString("stored-token"));
+            m_window->backToLogin();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_logins, 1, kWait);
+        QVERIFY(token().isEmpty());
+        QVERIFY(!m_window->blockMask()->isVisible());
+        QVERIFY(ZEBSocketV2::instance()->socketUrl().isEmpty());
+        break;
+    case OkFalse:
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->blockMask()->isVisible(), kWait);
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(m_logins, 0);
+        QCOMPARE(token(), QString("stored-token"));
+        break;
+    case ServerError:
+    case NoAnswer:
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs, 2, kWait);
+        QVERIFY(!m_window->blockMask()->isVisible());
+        QCOMPARE(m_logins, 0);
+        QCOMPARE(token(), QString("stored-token"));
+        QCOMPARE(signOutCalls(), 1);
+        break;
+    }
+    QCOMPARE(m_recording->stops, reply == OkTrue && recording ? 1 : 0);
+}
+
+EKLV_TEST_MAIN(TestSessionEnd)
+#include "tst_sessionend.moc"

@@ -1,0 +1,221 @@
+// The toast window with shortened times: its lifecycle, which toasts are clickable, and pictures fetched
+// from a local HTTP peer.
+#include "LocalRestServer.h"
+
+#include "EklvTest.h"
+#include "ZEBElidedLabel.h"
+#include "ZEBNotificationSystem.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace {
+constexpr int kSecondMs = 40;
+constexpr int kFadeMs = 30;
+constexpr int kWait = 20000;
+
+ZEBResPayLoad payload(const QString& id, int type, const QString& title, const QString& body = QString())
+{
+    ZEBResPayLoad p;
+    p.id = id;
+    p.type = type;
+    p.notification.title = title;
+    p.notification.body = body;
+    return p;
+}
+
+std::string png(const QColor& colour)
+{
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The colour at the middle of the thumbnail label's picture; invalid when it has none.
+QColor thumbnailColour(ZEBNotificationSystem* toast)
+{
+    const QPixmap* pixmap = toast->thumbnailLabel()->pixmap();
+    if (!pixmap || pixmap->isNull())
+        return QColor();
+    return pixmap->toImage().pixelColor(pixmap->width() / 2, pixmap->height() / 2);
+}
+} // namespace
+
+class TestToast : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ZEBNotificationSystem::setTimings(kSecondMs, kFadeMs, 5);
+        m_server = std::make_unique<LocalRestServer>(std::make_unique<httplib::Server>());
+        QVERIFY(m_server->valid());
+        ScriptedReply red;
+        red.body = png(Qt::red);
+        red.contentType = "image/png";
+        m_server->script("/red.png", red);
+        ScriptedReply slowBlue;
+        slowBlue.body = png(Qt::blue);
+        slowBlue.contentType = "image/png";
+        slowBlue.delayMs = 600;
+        m_server->script("/slow-blue.png", slowBlue);
+    }
+
+    void init() { waitHidden(); }
+
+    void lifecycle()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        QElapsedTimer clock;
+        clock.start();
+        toast->showNotificationSystem(QStringLiteral("Saved"), QStringLiteral("The moment was saved"), 1, 2);
+        QVERIFY(toast->isVisible());
+        QCOMPARE(toast->titleLabel()->text(), QString("Saved"));
+        QVERIFY(!toast->thumbnailLabel()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(toast->opacity(), 1.0f, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), kWait);
+        // Two display seconds, then the fade out.
+        QVERIFY(clock.elapsed() >= 2 * kSecondMs + kFadeMs);
+        QVERIFY(toast->title().isEmpty());
+        QVERIFY(toast->body().isEmpty());
+    }
+
+    void closeButtonHides()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem(QStringLiteral("A"), QStringLiteral("B"), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(toast->opacity(), 1.0f, kWait);
+        QTest::mouseClick(toast->findChild<QWidget*>(QStringLiteral("toastClose")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), kWait);
+    }
+
+    void pushFlag_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("clicked"); // id of the payload reported, empty: none
+        QTest::newRow("push: its own payload") << "push:p1" << "p1";
+        QTest::newRow("newer push: the newer payload") << "push:p1 push:p2" << "p2";
+        QTest::newRow("text after push: not clickable") << "push:p1 text" << "";
+        QTest::newRow("picture after push: not clickable") << "push:p1 picture" << "";
+        QTest::newRow("text alone: not clickable") << "text" << "";
+        QTest::newRow("stored payload then thumbnail") << "store:p3 thumb" << "p3";
+        QTest::newRow("push, then text, then push") << "push:p1 text push:p4" << "p4";
+    }
+
+    void pushFlag()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QString, clicked);
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        QSignalSpy clicks(toast, &ZEBNotificationSystem::clickNotificationToWidget);
+        for (const QString& step : sequence.split(' ')) {
+            const QString id = step.section(':', 1);
+            if (step.startsWith("push"))
+                toast->showPushNotification(payload(id, 1010, "Motion " + id), 100);
+            else if (step.startsWith("store"))
+                toast->setPushPayload(payload(id, 1010, "Saved " + id));
+            else if (step == "text")
+                toast->showNotificationSystem("T", "B", 1, 100);
+            else if (step == "picture")
+                toast->showNotificationSystem("T", "B", QStringLiteral(":/none.png"), 1, 100);
+            else if (step == "thumb")
+                toast->showNotificationSystem("T", "B", new QWidget, 100);
+        }
+        QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
+        if (clicked.isEmpty()) {
+            QCOMPARE(clicks.size(), 0);
+            toast->setOpacity(0);
+            QMetaObject::invokeMethod(toast, "hide");
+        } else {
+            QCOMPARE(clicks.size(), 1);
+            QCOMPARE(clicks.first().at(0).value<ZEBResPayLoad>().id, clicked);
+        }
+        waitHidden();
+    }
+
+    void pushLayout()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        ZEBResPayLoad p = payload("p", 1020, "Company changed", "Details");
+        p.serializer.attachment.imageUrl = m_server->url("http", "/red.png");
+        toast->showPushNotification(p, 100);
+        // Group 102: no picture, the title on up to three lines, no body.
+        QVERIFY(!toast->thumbnailLabel()->isVisible());
+        QCOMPARE(toast->titleLabel()->maxLines(), 3);
+        QVERIFY(!toast->bodyLabel()->isVisible());
+        QCOMPARE(m_server->hits("/red.png"), 0);
+        // Group 101 with a picture: fetched and drawn.
+        p.type = 1010;
+        toast->showPushNotification(p, 100);
+        QVERIFY(toast->thumbnailLabel()->isVisible());
+        QCOMPARE(toast->titleLabel()->maxLines(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    void pictureSchemes_data()
+    {
+        QTest::addColumn<QString>("url");
+        // A real picture: fetched, it would be drawn.
+        QFile green(QDir::current().absoluteFilePath("green.png"));
+        QVERIFY(green.open(QIODevice::WriteOnly));
+        green.write(QByteArray::fromStdString(png(Qt::green)));
+        green.close();
+        QTest::newRow("file") << QUrl::fromLocalFile(green.fileName()).toString();
+        QTest::newRow("data") << "data:image/png;base64,AAAA";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/x.png";
+    }
+
+    void pictureSchemes()
+    {
+        QFETCH(QString, url);
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        // Anything but http and https is not fetched: the picture stays as it was.
+        toast->showNotificationSystem("T", "B", url, 0, 100);
+        QTest::qWait(200);
+        QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    void lateReplyDrawsNothing()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        const int before = m_server->hits("/slow-blue.png");
+        toast->showNotificationSystem("Slow", "B", m_server->url("http", "/slow-blue.png"), 0, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits("/slow-blue.png"), before + 1, kWait);
+        // A newer toast takes the window before the picture of the older one arrives.
+        toast->showNotificationSystem("Newer", "B", 1, 100);
+        QTest::qWait(1500);
+        QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
+        QCOMPARE(toast->title(), QString("Newer"));
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+private:
+    void waitHidden()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        if (toast->isVisible()) {
+            QMetaObject::invokeMethod(toast, "hideAnimation");
+            QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), kWait);
+        }
+    }
+
+    std::unique_ptr<LocalRestServer> m_server;
+};
+
+EKLV_TEST_MAIN(TestToast)
+#include "tst_toast.moc"
