@@ -12,6 +12,7 @@ PACKAGES=(
   libcpp-httplib-dev
   fonts-open-sans
   xvfb xauth
+  openbox
 )
 
 missing=()

@@ -20,6 +20,7 @@ class ZEBLogoTittle;
 class ZEBManageUser;
 class ZEBImageUrl;
 class ZEBPageView;
+class WindowFrameControl;
 
 // The program's only main window: frameless, with its own title bar, a small fixed login layout
 // and a resizable logged-in layout.
@@ -57,6 +58,8 @@ public:
     void on_Enable_Item(const QString& item, bool isEnable) { m_popups->enableItem(item, isEnable); }
 
     bool isLoggedInLayout() const { return m_loggedInLayout; }
+    // Edge bands, resizing and window states.
+    WindowFrameControl* frameControl() const { return m_frameControl; }
     QSize normalSize() const { return m_normalSize; }
     QSize minimumResizeSize() const { return m_minimumResizeSize; }
     QWidget* blockMask() const { return m_blockMask; }
@@ -104,16 +107,24 @@ private slots:
     void on_maximizeButton_clicked();
     void on_closeButton_clicked();
     void on_windowTitlebar_doubleClicked();
+    void on_windowTitlebar_clicked(QMouseEvent* event);
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
 
 private:
+    friend class WindowFrameControl;
+
     FramelessWindow();
+    // A press on the window or passed on by the title bar; null from the title-bar buttons.
+    void pressWindow(QMouseEvent* event);
     void setupForm();
     void applyContentFrame();
     QToolButton* toolButton(const QString& name);
@@ -155,4 +166,5 @@ private:
     ZEBLogoTittle* m_logo = nullptr;
     ZEBTitlePopups* m_popups = nullptr;
     bool m_returningToLogin = false;
+    WindowFrameControl* m_frameControl = nullptr;
 };
