@@ -457,27 +457,6 @@ void FramelessWindow::onReplyIconFinished(QByteArray data)
         m_titleIcon.loadFromData(data);
 }
 
-void FramelessWindow::on_minimizeButton_clicked()
-{
-    if (!m_frameControl->isOnBand(QCursor::pos()))
-        m_frameControl->minimize();
-    m_frameControl->setPressed(false);
-}
-
-void FramelessWindow::on_restoreButton_clicked()
-{
-    if (!m_frameControl->isOnBand(QCursor::pos()))
-        m_frameControl->restore();
-    m_frameControl->setPressed(false);
-}
-
-void FramelessWindow::on_maximizeButton_clicked()
-{
-    if (!m_frameControl->isOnBand(QCursor::pos()))
-        m_frameControl->maximize();
-    m_frameControl->setPressed(false);
-}
-
 void FramelessWindow::on_closeButton_clicked()
 {
     close();

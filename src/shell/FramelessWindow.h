@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZEBPlayerControl.h"
+#include "WindowFrameControl.h"
 #include "ZEBTitlePopups.h"
 
 #include <QJsonObject>
@@ -20,7 +21,6 @@ class ZEBLogoTittle;
 class ZEBManageUser;
 class ZEBImageUrl;
 class ZEBPageView;
-class WindowFrameControl;
 
 // The program's only main window: frameless, with its own title bar, a small fixed login layout
 // and a resizable logged-in layout.
@@ -102,9 +102,9 @@ private slots:
     void on_back_clicked();
     void on_forward_clicked();
     void onReplyIconFinished(QByteArray data);
-    void on_minimizeButton_clicked();
-    void on_restoreButton_clicked();
-    void on_maximizeButton_clicked();
+    void on_minimizeButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::minimize); }
+    void on_restoreButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::restore); }
+    void on_maximizeButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::maximize); }
     void on_closeButton_clicked();
     void on_windowTitlebar_doubleClicked();
     void on_windowTitlebar_clicked(QMouseEvent* event);

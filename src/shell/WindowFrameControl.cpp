@@ -141,6 +141,13 @@ void WindowFrameControl::dragTo(const QPoint& cursor)
     m_window->m_normalSize = after.size();
 }
 
+void WindowFrameControl::unlessOnBand(void (WindowFrameControl::*action)())
+{
+    if (!isOnBand(QCursor::pos()))
+        (this->*action)();
+    m_pressed = false;
+}
+
 void WindowFrameControl::minimize()
 {
     if (m_window->isLoggedInLayout() && m_window->windowState() == Qt::WindowNoState) {

@@ -41,6 +41,10 @@ public:
     // A pressed window follows the cursor with the edge taken before the press.
     void dragTo(const QPoint& cursor);
 
+    // A title-bar button: ignored on a resize band (the press was meant for resizing); the pressed
+    // state ends either way.
+    void unlessOnBand(void (WindowFrameControl::*action)());
+
     void minimize();
     void maximize();
     void restore();

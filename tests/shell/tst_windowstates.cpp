@@ -115,6 +115,17 @@ private slots:
         QVERIFY(!button("restoreButton")->isVisible());
     }
 
+    void buttonClickOnBandIsIgnored()
+    {
+        // The press was meant for resizing the right edge.
+        QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 2, 20)));
+        button("maximizeButton")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!window->isMaximized());
+        QVERIFY(button("maximizeButton")->isVisible());
+        QVERIFY(!window->frameControl()->isPressed());
+    }
+
     void edgeCursorFollowsBands()
     {
         const QPoint right = window->mapToGlobal(QPoint(window->width() - 2, window->height() / 2));
@@ -187,6 +198,19 @@ private slots:
         QTRY_COMPARE(window->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->activateWindow();
+        QTRY_COMPARE(window->geometry(), workArea());
+    }
+
+    void loginLayoutHasNoEdges()
+    {
+        window->setConfigFrameless(false);
+        QTRY_COMPARE(window->size(), QSize(924, 520));
+        window->setCursor(Qt::ArrowCursor);
+        const QPoint right = window->mapToGlobal(QPoint(window->width() - 2, window->height() / 2));
+        sendMouseMove(right);
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!window->frameControl()->isOnBand(right));
+        window->setConfigFrameless(true);
         QTRY_COMPARE(window->geometry(), workArea());
     }
 
