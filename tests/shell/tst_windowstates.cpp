@@ -158,6 +158,27 @@ private slots:
         frame->setPressed(false);
     }
 
+    void titleBarDragsRestoredWindow()
+    {
+        WindowDragger* bar = window->titleBar();
+        QSignalSpy moved(bar, &WindowDragger::snEMove);
+        const QPoint before = window->pos();
+        // The middle of the bar is its free stretch, not a title-bar widget.
+        const QPoint press(bar->width() / 2, bar->height() / 2);
+        QVERIFY(!bar->childAt(press));
+        // The hover before the press finds no edge, so the press drags rather than resizes.
+        sendMouseMove(bar->mapToGlobal(press));
+        QCOMPARE(window->frameControl()->currentEdge(), WindowFrameControl::None);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, press);
+        const QPoint to = press + QPoint(-30, 15);
+        QMouseEvent drag(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &drag);
+        QTRY_COMPARE(window->pos(), before + QPoint(-30, 15));
+        QCOMPARE(moved.count(), 1);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(!window->frameControl()->isPressed());
+    }
+
     void doubleClickChangesStateOnce()
     {
         m_recorder.states.clear();
