@@ -230,6 +230,9 @@ bool WindowFrameControl::savedPositionFits() const
 
 bool WindowFrameControl::eventFilter(QObject* watched, QEvent* event)
 {
+    // A release taken by a child that had passed the press on still ends the press.
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressed = false;
     if (m_window->isMaximized())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Move) {
