@@ -15,6 +15,7 @@ PACKAGES=(
   libcpp-httplib-dev
   fonts-open-sans
   xvfb xauth
+  openbox
 )
 
 missing=()

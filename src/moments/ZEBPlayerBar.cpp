@@ -10,14 +10,11 @@ ZEBPlayerBar::ZEBPlayerBar(QWidget* card)
     , m_card(card)
 {
     setFixedHeight(87);
-    m_speedMenu = new QMenu(this);
-    m_speedMenu->setLayoutDirection(Qt::RightToLeft);
-    m_slow = m_speedMenu->addAction(QString::fromUtf8("Chậm (0.5x)"));
-    m_normal = m_speedMenu->addAction(QString::fromUtf8("Bình Thường"));
-    m_high = m_speedMenu->addAction(QString::fromUtf8("Nhanh (2x)"));
-    for (QAction* action : {m_slow, m_normal, m_high})
-        action->setCheckable(true);
-    m_normal->setChecked(true);
+    const ZEBPlayerControl::SpeedMenu speed = ZEBPlayerControl::createSpeedMenu(this);
+    m_speedMenu = speed.menu;
+    m_slow = speed.slow;
+    m_normal = speed.normal;
+    m_high = speed.high;
     connect(m_slow, &QAction::triggered, this, &ZEBPlayerBar::setSlowSpeed);
     connect(m_normal, &QAction::triggered, this, &ZEBPlayerBar::setNormalSpeed);
     connect(m_high, &QAction::triggered, this, &ZEBPlayerBar::setHighSpeed);

@@ -3,6 +3,7 @@
 #include "DbManager.h"
 #include "MaskWidget.h"
 #include "WindowDragger.h"
+#include "WindowFrameControl.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiUrls.h"
 #include "ZEBConfig.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -124,6 +126,7 @@ FramelessWindow::FramelessWindow()
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_StyledBackground);
 
+    m_frameControl = new WindowFrameControl(this);
     setupForm();
     setMinimumHeight(576);
     setMinimumWidth(1024);
@@ -180,6 +183,9 @@ FramelessWindow::FramelessWindow()
 
     ZEBWidgetHooks::setCloseTitlePopups(&FramelessWindow::closeTitlePopups);
     ZEBWidgetHooks::setMainWindow(this);
+    ZEBWidgetHooks::setFullRecordSpeedStore(
+        [this]() { return static_cast<int>(m_fullRecordSpeed); },
+        [this](int rate) { m_fullRecordSpeed = static_cast<ZEBPlayerControl::SpeedRate>(rate); });
     registerApiHooks();
     m_sessionEnd = new ZEBSessionEnd(this);
     connectSocket(this);
@@ -218,6 +224,7 @@ FramelessWindow::FramelessWindow()
 FramelessWindow::~FramelessWindow()
 {
     ZEBWidgetHooks::setCloseTitlePopups({});
+    ZEBWidgetHooks::setFullRecordSpeedStore({}, {});
     ZEBApiHooks::instance().apiError = {};
     if (ZEBConfig* ui = ZEBConfig::instance())
         ui->setPipWindow(nullptr);
@@ -319,8 +326,8 @@ void FramelessWindow::setupForm()
     frameLayout->addWidget(m_windowContent);
 
     m_windowLayout->addWidget(m_windowFrame);
+    // By name only: a second explicit connection would toggle the state twice per double click.
     QMetaObject::connectSlotsByName(this);
-    connect(m_titleBar, &WindowDragger::doubleClicked, this, &FramelessWindow::on_windowTitlebar_doubleClicked);
 }
 
 void FramelessWindow::setPageView(ZEBPageView* pageView)
@@ -394,13 +401,16 @@ void FramelessWindow::setConfigFrameless(bool isFullScreen)
             m_minimumResizeSize = m_normalSize;
             move((sg.width() - w) / 2, (sg.height() - h) / 2);
         }
-        showMaximized();
+        // The work area first, so that the window fills it also where no window manager maximises
+        // it. No fixed size: a window manager does not maximise a window whose size hints fix it.
         if (screen) {
             const QRect ag = screen->availableGeometry();
-            setFixedHeight(ag.height());
-            setFixedWidth(ag.width());
-            move(ag.topRight() - QPoint(width() - 1, 0));
+            setMinimumSize(m_minimumResizeSize.boundedTo(ag.size()));
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(ag.size());
+            move(ag.topRight() - QPoint(ag.width() - 1, 0));
         }
+        showMaximized();
         applyContentFrame();
         m_popups->connectSession();
         ZEBSocketV2::instance()->slGetSocketInfo();
@@ -480,30 +490,6 @@ void FramelessWindow::onReplyIconFinished(QByteArray data)
         m_titleIcon.loadFromData(data);
 }
 
-void FramelessWindow::on_minimizeButton_clicked()
-{
-    showMinimized();
-}
-
-void FramelessWindow::on_restoreButton_clicked()
-{
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    showNormal();
-    resize(m_normalSize);
-    m_restoreButton->setVisible(false);
-    m_maximizeButton->setVisible(true);
-}
-
-void FramelessWindow::on_maximizeButton_clicked()
-{
-    if (!m_loggedInLayout)
-        return;
-    showMaximized();
-    m_maximizeButton->setVisible(false);
-    m_restoreButton->setVisible(true);
-}
-
 void FramelessWindow::on_closeButton_clicked()
 {
     if (m_loggedInLayout && !ZEBConfig::instance()->askSaveViewMode(false))
@@ -541,14 +527,54 @@ void FramelessWindow::onPushNotification(const ZEBResPayLoad& payload)
         m_popups->setNotificationIconOn();
 }
 
+void FramelessWindow::on_windowTitlebar_clicked(QMouseEvent* event)
+{
+    if (m_frameControl->isOnBand(QCursor::pos())) {
+        m_frameControl->setPressed(false);
+        return;
+    }
+    qCDebug(lcWindowFrame) << "title bar pressed";
+    pressWindow(event);
+}
+
 void FramelessWindow::on_windowTitlebar_doubleClicked()
 {
+    if (m_frameControl->isOnBand(QCursor::pos())) {
+        m_frameControl->setPressed(false);
+        return;
+    }
     if (!m_loggedInLayout)
         return;
-    if (isMaximized())
-        on_restoreButton_clicked();
-    else
-        on_maximizeButton_clicked();
+    emit m_titleBar->snEMove();
+    m_frameControl->toggleMaximized();
+}
+
+void FramelessWindow::pressWindow(QMouseEvent* event)
+{
+    m_popups->closeAll();
+    m_frameControl->setPressed(true);
+    if (!event)
+        return;
+    QWidget::mousePressEvent(event);
+    ZEBConfig::instance()->finishActiveEdit();
+}
+
+void FramelessWindow::mousePressEvent(QMouseEvent* event)
+{
+    pressWindow(event);
+}
+
+void FramelessWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_frameControl->setPressed(false);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FramelessWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_frameControl->windowStateChanged();
+    QWidget::changeEvent(event);
 }
 
 bool FramelessWindow::event(QEvent* event)
@@ -577,7 +603,7 @@ void FramelessWindow::resizeEvent(QResizeEvent* event)
 
 void FramelessWindow::moveEvent(QMoveEvent* event)
 {
-    qDebug() << "window moved to" << pos();
+    qCDebug(lcWindowFrame) << "window moved to" << pos();
     QWidget::moveEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZEBPlayerControl.h"
+#include "WindowFrameControl.h"
 #include "ZEBTitlePopups.h"
 
 #include <QJsonObject>
@@ -64,6 +65,8 @@ public:
     void on_Enable_Item(const QString& item, bool isEnable) { m_popups->enableItem(item, isEnable); }
 
     bool isLoggedInLayout() const { return m_loggedInLayout; }
+    // Edge bands, resizing and window states.
+    WindowFrameControl* frameControl() const { return m_frameControl; }
     QSize normalSize() const { return m_normalSize; }
     QSize minimumResizeSize() const { return m_minimumResizeSize; }
     QWidget* blockMask() const { return m_blockMask; }
@@ -106,22 +109,30 @@ private slots:
     void on_back_clicked();
     void on_forward_clicked();
     void onReplyIconFinished(QByteArray data);
-    void on_minimizeButton_clicked();
-    void on_restoreButton_clicked();
-    void on_maximizeButton_clicked();
+    void on_minimizeButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::minimize); }
+    void on_restoreButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::restore); }
+    void on_maximizeButton_clicked() { m_frameControl->unlessOnBand(&WindowFrameControl::maximize); }
     void on_closeButton_clicked();
     void on_windowTitlebar_doubleClicked();
+    void on_windowTitlebar_clicked(QMouseEvent* event);
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
 
 private:
+    friend class WindowFrameControl;
+
     FramelessWindow();
+    // A press on the window or passed on by the title bar; null from the title-bar buttons.
+    void pressWindow(QMouseEvent* event);
     void setupForm();
     void applyContentFrame();
     QToolButton* toolButton(const QString& name);
@@ -164,4 +175,5 @@ private:
     ZEBTitlePopups* m_popups = nullptr;
     bool m_returningToLogin = false;
     ZEBSessionEnd* m_sessionEnd = nullptr;
+    WindowFrameControl* m_frameControl = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "WindowDragger.h"
 
+#include "FramelessWindow.h"
+#include "WindowFrameControl.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,22 +29,43 @@ WindowDragger* WindowDragger::instance()
 
 void WindowDragger::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressOffset = event->globalPos() - window()->frameGeometry().topLeft();
-    emit clicked(event);
+    FramelessWindow* frame = FramelessWindow::existing();
+    // A press passed on by a title-bar widget (company, account) belongs to that widget's own toggle.
+    const bool fromChild = childAt(event->pos()) != nullptr;
+    if (frame && frame->isPopupOpen() && !fromChild) {
+        // The press only closes the pop-ups.
+        event->ignore();
+        FramelessWindow::closeTitlePopups();
+        return;
+    }
+    event->accept();
+    if (frame && frame->frameControl()->isOnBand(event->globalPos()))
+        return;
+    if (event->button() == Qt::LeftButton && !fromChild)
+        emit clicked(event);
+    m_pressed = true;
+    m_pressPosition = event->globalPos();
+    m_windowPosition = window()->pos();
 }
 
 void WindowDragger::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || window()->isMaximized() || window()->isFullScreen())
+    QWidget* main = window();
+    if (!m_pressed || main->isMaximized())
         return;
-    window()->move(event->globalPos() - m_pressOffset);
+    const QPoint target = m_windowPosition + (event->globalPos() - m_pressPosition);
+    if (target == main->pos())
+        return;
+    main->move(target);
     emit snEMove();
 }
 
 void WindowDragger::mouseReleaseEvent(QMouseEvent*)
 {
     m_pressed = false;
+    // The press was passed on to the window; so is its end.
+    if (FramelessWindow* frame = FramelessWindow::existing())
+        frame->frameControl()->setPressed(false);
 }
 
 void WindowDragger::mouseDoubleClickEvent(QMouseEvent*)

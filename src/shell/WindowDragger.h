@@ -25,5 +25,6 @@ protected:
 
 private:
     bool m_pressed = false;
-    QPoint m_pressOffset;
+    QPoint m_pressPosition;
+    QPoint m_windowPosition;
 };

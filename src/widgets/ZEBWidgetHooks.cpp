@@ -10,6 +10,18 @@ QPointer<QWidget>& mainWindowPointer()
     return window;
 }
 
+std::function<int()>& speedGetter()
+{
+    static std::function<int()> get;
+    return get;
+}
+
+std::function<void(int)>& speedSetter()
+{
+    static std::function<void(int)> set;
+    return set;
+}
+
 std::function<void()>& closeHandler()
 {
     static std::function<void()> handler;
@@ -36,4 +48,21 @@ void ZEBWidgetHooks::setMainWindow(QWidget* window)
 QWidget* ZEBWidgetHooks::mainWindow()
 {
     return mainWindowPointer();
+}
+
+void ZEBWidgetHooks::setFullRecordSpeedStore(std::function<int()> get, std::function<void(int)> set)
+{
+    speedGetter() = std::move(get);
+    speedSetter() = std::move(set);
+}
+
+int ZEBWidgetHooks::fullRecordSpeed()
+{
+    return speedGetter() ? speedGetter()() : 0;
+}
+
+void ZEBWidgetHooks::setFullRecordSpeed(int rate)
+{
+    if (speedSetter())
+        speedSetter()(rate);
 }

@@ -6,3 +6,5 @@ eklv_test(tst_tabscreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tabscreen.cpp ${CM
   LIBS eklv_shell LABEL gui)
 eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellStandIns.h
   LIBS eklv_shell LABEL gui)
+eklv_test(tst_frameedges SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frameedges.cpp LIBS eklv_shell LABEL unit)
+eklv_test(tst_windowstates SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowstates.cpp LIBS eklv_shell LABEL x11)
