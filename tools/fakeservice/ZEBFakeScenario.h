@@ -72,7 +72,8 @@ public:
     bool load(const QJsonObject& json, QString* error);
     const QJsonObject& source() const { return m_source; }
 
-    // Days and times in the scenario's "timezone", else the machine's (the client's) zone. A day is "yyyy-MM-dd", "today", "today-N" or "today+N";
+    // Days and times in the scenario's "timezone", else the machine's (the client's) zone. A day is
+    // "yyyy-MM-dd", "today", "today-N" or "today+N";
     // a time is seconds since 1970 (a JSON number) or "<day> hh:mm[:ss]".
     const QTimeZone& zone() const { return m_zone; }
     QDate today() const;
