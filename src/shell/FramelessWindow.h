@@ -16,6 +16,8 @@ class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 class WindowDragger;
+class WindowServiceEvents;
+class WindowSessionLayout;
 class ZEBCompany;
 class ZEBLogoTittle;
 class ZEBManageUser;
@@ -129,6 +131,7 @@ protected:
 
 private:
     friend class WindowFrameControl;
+    friend class WindowSessionLayout;
 
     FramelessWindow();
     // A press on the window or passed on by the title bar; null from the title-bar buttons.
@@ -173,7 +176,8 @@ private:
     ZEBCompany* m_company = nullptr;
     ZEBLogoTittle* m_logo = nullptr;
     ZEBTitlePopups* m_popups = nullptr;
-    bool m_returningToLogin = false;
     ZEBSessionEnd* m_sessionEnd = nullptr;
     WindowFrameControl* m_frameControl = nullptr;
+    WindowServiceEvents* m_serviceEvents = nullptr;
+    WindowSessionLayout* m_sessionLayout = nullptr;
 };
