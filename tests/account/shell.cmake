@@ -1,20 +1,19 @@
 # The signed-in tab screen with the real pop-ups against the local service (in-process, HTTPS on
-# 127.0.0.1); the shell's stand-in screens come from tests/shell.
+# 127.0.0.1) and the shell's stand-in screens.
 function(eklv_tabscreen_test name)
   eklv_test(${name}
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellScenario.h
-      ${CMAKE_CURRENT_LIST_DIR}/TabScreenFixture.h ${CMAKE_CURRENT_LIST_DIR}/../shell/ShellStandIns.h
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellScenario.h
+      ${CMAKE_CURRENT_LIST_DIR}/TabScreenFixture.h ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
     LIBS eklv_app eklv_fakeservice LABEL e2e)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../shell)
 endfunction()
 
 # Company and place selection, the pop-ups and the lost-access pages.
 eklv_tabscreen_test(tst_companyselection)
 eklv_test(tst_permissionpages
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_permissionpages.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellScenario.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_permissionpages.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellScenario.h
   LIBS eklv_account eklv_fakeservice LABEL gui)
 eklv_test(tst_companypopups
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_companypopups.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellScenario.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_companypopups.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellScenario.h
   LIBS eklv_account eklv_fakeservice LABEL gui)
 # End to end through the real widgets, with the demo scenario.
 eklv_test(tst_signedinshell SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_signedinshell.cpp ${CMAKE_CURRENT_LIST_DIR}/SignInHarness.h
