@@ -314,6 +314,11 @@ bool ZEBPlaceSelection::followNotification(const QString& companyId, const QStri
         if (companies)
             companies->selectCompanyByLicense(license);
         ZEBApiSession::instance()->setLicense(license);
+        // The endpoints follow the new company's licence type, as after any other company choice.
+        const QList<ZEBResCompany> cached = companies ? companies->companies() : QList<ZEBResCompany>();
+        const ZEBResCompany* company = ZEBCompanyList::ofLicense(cached, license);
+        if (auto config = ZEBConfigV2::instance())
+            config->setUseSerialList(company && company->licenseType() == 3);
     }
     if (!cameraEvent && !companyChanged)
         return false;

@@ -204,6 +204,7 @@ private slots:
         QTEST(int(ZEBConfig::instance()->placePermission()), "permission");
         QCOMPARE(ZEBConfig::instance()->isPlaceRestricted(), currentPlace.isEmpty());
         QCOMPARE(ZEBConfigV2::instance()->isPersonal(), ZEBApiSession::instance()->license().isEmpty());
+        QCOMPARE(ZEBConfigV2::instance()->useSerialList(), ZEBApiSession::instance()->license() == "LIC-SERIAL");
         QCOMPARE(screen->currentIndex(), screenShown);
         QTEST(window->company()->name(), "title");
         QCOMPARE(ZEBPlaceDialog::existing()->currentPlaceId(), currentPlace);
