@@ -9,6 +9,7 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
+#include "ZEBDlgChangePassword.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBInstanceLock.h"
 #include "ZEBIntro.h"
@@ -59,6 +60,7 @@ void ZEBAppHooks::install()
     hooks.bellPopup = [](bool create) -> ZEBBellPopup* {
         return create ? ZEBNotificationDialog::getInstance() : ZEBNotificationDialog::existing();
     };
+    hooks.createPasswordDialog = []() -> QDialog* { return new ZEBDlgChangePassword(nullptr); };
     // Local view modes belong to the signed-in user, whom only the UI state knows.
     ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
 

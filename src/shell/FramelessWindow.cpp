@@ -4,6 +4,7 @@
 #include "MaskWidget.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
+#include "ZEBAccountMenuActions.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiUrls.h"
 #include "ZEBConfig.h"
@@ -188,6 +189,8 @@ FramelessWindow::FramelessWindow()
         [this](int rate) { m_fullRecordSpeed = static_cast<ZEBPlayerControl::SpeedRate>(rate); });
     registerApiHooks();
     m_sessionEnd = new ZEBSessionEnd(this);
+    m_accountMenu = new ZEBAccountMenuActions(this);
+    connect(m_popups, &ZEBTitlePopups::accountMenuItem, m_accountMenu, &ZEBAccountMenuActions::onItem);
     connectSocket(this);
 
     // The service's title icon is fetched (and cached) but not shown anywhere.

@@ -16,6 +16,7 @@ class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 class WindowDragger;
+class ZEBAccountMenuActions;
 class ZEBCompany;
 class ZEBLogoTittle;
 class ZEBManageUser;
@@ -46,6 +47,7 @@ public:
     // A pushed notification: home reload for company changes, a toast and the bell for the toast groups.
     void onPushNotification(const ZEBResPayLoad& payload);
     ZEBSessionEnd* sessionEnd() const { return m_sessionEnd; }
+    ZEBAccountMenuActions* accountMenuActions() const { return m_accountMenu; }
 
     // The title bar's pop-ups, buttons and company title (ZEBTitlePopups does the work).
     ZEBTitlePopups* titlePopups() const { return m_popups; }
@@ -175,5 +177,6 @@ private:
     ZEBTitlePopups* m_popups = nullptr;
     bool m_returningToLogin = false;
     ZEBSessionEnd* m_sessionEnd = nullptr;
+    ZEBAccountMenuActions* m_accountMenu = nullptr;
     WindowFrameControl* m_frameControl = nullptr;
 };
