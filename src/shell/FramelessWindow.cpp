@@ -343,6 +343,12 @@ void FramelessWindow::setPageView(ZEBPageView* pageView)
     emit layoutChildWidget();
 }
 
+void FramelessWindow::dlgRaiseOnTop()
+{
+    m_popups->raiseOpen();
+    m_accountMenu->raisePasswordDialog();
+}
+
 void FramelessWindow::closeTitlePopups()
 {
     if (FramelessWindow* window = existing())

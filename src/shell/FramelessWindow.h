@@ -95,7 +95,8 @@ signals:
     void sn_home_reload();
 
 public slots:
-    void dlgRaiseOnTop() { m_popups->raiseOpen(); }
+    // The open title-bar pop-ups and the open password-change dialog.
+    void dlgRaiseOnTop();
     void setConfigFrameless(bool isFullScreen);
     void slShowBlockMask();
     void slHideBlockMask();

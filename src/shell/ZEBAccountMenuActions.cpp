@@ -58,6 +58,12 @@ void ZEBAccountMenuActions::openPasswordDialog()
         m_passwordDialog->exec();
 }
 
+void ZEBAccountMenuActions::raisePasswordDialog()
+{
+    if (m_passwordDialog && m_passwordDialog->isVisible())
+        m_passwordDialog->raise();
+}
+
 void ZEBAccountMenuActions::toggleRememberLogin()
 {
     ZEBSettingsStore* settings = ZEBSettingsStore::instance();

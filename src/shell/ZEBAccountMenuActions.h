@@ -17,6 +17,7 @@ public:
 
     // The dialog of the latest opening; it stays (hidden) until the next opening frees it.
     QDialog* passwordDialog() const { return m_passwordDialog; }
+    void raisePasswordDialog();
 
 public slots:
     void onItem(int item);
