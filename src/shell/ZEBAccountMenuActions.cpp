@@ -9,6 +9,7 @@
 #include "ZEBTranslator.h"
 
 #include <QDialog>
+#include <QSettings>
 
 namespace {
 constexpr int kToastSeconds = 5;
@@ -16,6 +17,17 @@ constexpr int kToastSeconds = 5;
 QString title(const char* key)
 {
     return ZEBTranslator::instance()->translate(ZEBTranslator::Title, QLatin1String(key));
+}
+
+// The store keeps values in memory whatever becomes of its file: the choice counts as stored only once
+// the file says so, as the next start will read it.
+bool storeOnDisk(const QString& key, bool value)
+{
+    ZEBSettingsStore* settings = ZEBSettingsStore::instance();
+    settings->setBool(key, value);
+    settings->sync();
+    const QSettings file(settings->fileName(), QSettings::NativeFormat);
+    return file.status() == QSettings::NoError && file.contains(key) && file.value(key).toBool() == value;
 }
 } // namespace
 
@@ -67,12 +79,21 @@ void ZEBAccountMenuActions::raisePasswordDialog()
 void ZEBAccountMenuActions::toggleRememberLogin()
 {
     ZEBSettingsStore* settings = ZEBSettingsStore::instance();
-    const bool on = !settings->boolValue(settings->keyRememberMe(), false);
+    const QString& key = settings->keyRememberMe();
+    const bool on = !settings->boolValue(key, false);
     // Only the choice is kept: the stored token stays as the service sent it, protected.
-    settings->setBool(settings->keyRememberMe(), on);
+    const bool stored = storeOnDisk(key, on);
+    if (!stored)
+        settings->setBool(key, !on);
     if (ZEBManagUserDialog* menu = ZEBManagUserDialog::existing())
         menu->refreshSaveLoginRow();
-    ZEBNotificationSystem::instance()->showNotificationSystem(
-        title("tit_suc_save_login"), title(on ? "lbl_suc_save_on_login" : "lbl_suc_save_off_login_success"), 1,
-        kToastSeconds);
+    if (stored) {
+        ZEBNotificationSystem::instance()->showNotificationSystem(
+            title("tit_suc_save_login"), title(on ? "lbl_suc_save_on_login" : "lbl_suc_save_off_login_success"), 1,
+            kToastSeconds);
+    } else {
+        ZEBNotificationSystem::instance()->showNotificationSystem(
+            title("tit_err_save_login"), title(on ? "lbl_err_save_on_login" : "lbl_err_save_off_login"), 1,
+            kToastSeconds);
+    }
 }

@@ -18,6 +18,8 @@
 #include "ZEBTranslator.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 
 using namespace SocketService;
@@ -155,6 +157,45 @@ private slots:
         ZEBManagUserDialog* menu = openMenu();
         QVERIFY(menu);
         QCOMPARE(menu->row(ZEBManagUserDialog::SaveLogin)->text(), title("lbl_off_save_login"));
+    }
+
+    // A settings file that cannot be written (a folder in its place): the choice goes back to what it was
+    // and a toast says it was not switched.
+    void rememberSwitchThatCannotBeStored_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("switching on") << false;
+        QTest::newRow("switching off") << true;
+    }
+
+    void rememberSwitchThatCannotBeStored()
+    {
+        QFETCH(bool, before);
+        ZEBSettingsStore* settings = ZEBSettingsStore::instance();
+        settings->setBool(settings->keyRememberMe(), before);
+        settings->sync();
+        const QString path = settings->fileName();
+        const QString kept = path + QStringLiteral(".kept");
+        QFile::remove(kept);
+        QVERIFY(QFile::rename(path, kept));
+        QVERIFY(QDir().mkdir(path));
+
+        clickRow(ZEBManagUserDialog::SaveLogin);
+        const bool afterClick = settings->boolValue(settings->keyRememberMe(), !before);
+        const QString rowText = ZEBManagUserDialog::existing()->row(ZEBManagUserDialog::SaveLogin)->text();
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        const QString toastTitle = toast->title();
+        const QString toastBody = toast->body();
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(QFile::rename(kept, path));
+
+        QCOMPARE(afterClick, before);
+        QCOMPARE(rowText, title(before ? "lbl_off_save_login" : "lbl_on_save_login"));
+        QCOMPARE(toastTitle, title("tit_err_save_login"));
+        QCOMPARE(toastBody, title(before ? "lbl_err_save_off_login" : "lbl_err_save_on_login"));
+        // Written once the file can be again.
+        settings->sync();
+        QCOMPARE(onDisk(settings->keyRememberMe()).toBool(), before);
     }
 
     void passwordEntryOpensTheDialog()
