@@ -41,10 +41,10 @@ inline QJsonObject scenario(const QJsonArray& cameras)
 class Service
 {
 public:
-    bool start(const QJsonArray& cameras)
+    bool start(const QJsonArray& cameras, const QString& mediaDir = QString())
     {
         ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), SocketService::kPhone);
-        if (!m_socket.start(false, scenario(cameras)))
+        if (!m_socket.start(false, scenario(cameras), mediaDir))
             return false;
         ZEBSocketV2::instance()->slGetSocketInfo();
         return QTest::qWaitFor([] { return ZEBSocketV2::instance()->isConnected(); }, EklvTest::kWaitMs);
