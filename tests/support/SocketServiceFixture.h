@@ -51,10 +51,12 @@ class Fixture
 {
 public:
     // tls: the REST calls (and so the socket) go over https/wss with the service's CA.
-    bool start(bool tls, const QJsonObject& scenarioJson = scenario())
+    // mediaDir: where relay streams and media are served from.
+    bool start(bool tls, const QJsonObject& scenarioJson = scenario(), const QString& mediaDir = QString())
     {
         ZEBFakeService::Options options;
         options.scenario = scenarioJson;
+        options.mediaDir = mediaDir;
         (tls ? options.httpsPort : options.httpPort) = 0;
         service = std::make_unique<ZEBFakeService>(options);
         QString error;
