@@ -100,9 +100,14 @@ void ZEBComCusViewMode::applyState(int state)
 
 void ZEBComCusViewMode::setSelected(bool selected)
 {
-    m_edit->hide();
-    m_nameLabel->setText(m_name);
-    m_nameBox->show();
+    // A rename under way is ended by its edit only: deselecting keeps it (a new view stays in rename
+    // mode while the shown view stays selected).
+    const bool renaming = !selected && isEditing() && ZEBConfig::instance()->activeInput() == m_edit;
+    if (!renaming) {
+        m_edit->hide();
+        m_nameLabel->setText(m_name);
+        m_nameBox->show();
+    }
     m_selected = selected;
     applyState(selected ? Selected : Normal);
     if (selected)

@@ -288,6 +288,8 @@ private slots:
         QVERIFY(ui()->isViewJustAdded());
         // The grid keeps the shown view: the new entry's own selection is taken back.
         QTRY_VERIFY(!added->isSelected());
+        QCOMPARE(added->appliedState(), 0);
+        QVERIFY(added->isEditing());
         QCOMPARE(select.count(), 0);
         for (QPropertyAnimation* animation : bar->viewModeAccordion()->animations())
             QCOMPARE(animation->startValue().toInt(), 4 * 48);
