@@ -304,9 +304,10 @@ private slots:
 
     void removeCameraItemFromTheBarAlive()
     {
+        ZEBResCamera gate(QJsonObject{{"serial", "A"}, {"name", "Gate"}});
+        ZEBResCamera yard(QJsonObject{{"serial", "B"}, {"name", "Yard"}});
         auto* bar = new ZEBComCustomBar;
-        bar->addCameraItem(QStringLiteral("A"), QStringLiteral("Gate"));
-        bar->addCameraItem(QStringLiteral("B"), QStringLiteral("Yard"));
+        bar->setCameras({&gate, &yard});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("A"));
         QCOMPARE(bar->cameraSerials(), QStringList{QStringLiteral("B")});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("unknown"));
@@ -317,7 +318,7 @@ private slots:
         ZEBComCustomBar::removeCameraItem(QStringLiteral("B"));
 
         ZEBComCustomBar newer;
-        newer.addCameraItem(QStringLiteral("B"), QStringLiteral("Yard"));
+        newer.setCameras({&yard});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("B"));
         QVERIFY(newer.cameraSerials().isEmpty());
     }
