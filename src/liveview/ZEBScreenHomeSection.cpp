@@ -4,6 +4,7 @@
 #include "ZEBPermissionPages.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
+#include "ZEBComCusViewMode.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBConfig.h"
 #include "ZEBFullRecord.h"
@@ -102,7 +103,11 @@ void ZEBScreenHomeSection::showEmptyMode(int mode)
         m_grid->deleteLater();
     }
     m_singleLive = nullptr;
-    m_grid = new ZEBComCamGrid(mode, m_gridHolder);
+    // The placeholder view of a place without views: never saved, shown for viewing only.
+    delete m_emptyView.data();
+    m_emptyView = new ZEBComCusViewMode(QStringLiteral("Tùy chỉnh 1"));
+    m_emptyView->setGridMode(mode);
+    m_grid = new ZEBComCamGrid(m_emptyView, false, m_gridHolder);
     m_gridHolder->layout()->addWidget(m_grid);
     m_areaStack->setCurrentWidget(m_gridHolder);
     ZEBConfig::instance()->setCurrentView(m_grid);

@@ -10,6 +10,7 @@ class QStackedWidget;
 class ZEBComCamGrid;
 class ZEBComCameraView_V2;
 class ZEBComCustomBar;
+class ZEBComCusViewMode;
 class ZEBFullRecord;
 class ZEBRecordButtonV2;
 
@@ -60,6 +61,7 @@ private:
     QWidget* m_gridHolder = nullptr;
     ZEBFullRecord* m_fullRecord = nullptr;
     QPointer<ZEBComCamGrid> m_grid;
+    QPointer<ZEBComCusViewMode> m_emptyView;
     QPointer<ZEBComCameraView_V2> m_singleLive;
     QPointer<QWidget> m_errorPage;
 };

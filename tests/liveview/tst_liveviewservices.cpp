@@ -279,8 +279,11 @@ private slots:
 
     void gridCamerasAndSaveButton()
     {
-        ZEBComCamGrid grid(9);
-        QCOMPARE(grid.cells().size(), 9);
+        ZEBComCusViewMode viewMode(QStringLiteral("Front door"));
+        viewMode.setId(QStringLiteral("saved-view"));
+        viewMode.setGridMode(16);
+        ZEBComCamGrid grid(&viewMode, true);
+        QCOMPARE(grid.cells().size(), 16);
         grid.cells().at(7)->setSerial(QStringLiteral("S7"));
         grid.cells().at(2)->setSerial(QStringLiteral("S2"));
         QCOMPARE(grid.getCamsInGrid(), QStringList({QStringLiteral("S2"), QStringLiteral("S7")}));
@@ -292,8 +295,6 @@ private slots:
         emit ZEBConfig::instance()->sn_grid_save();
         QVERIFY(!grid.saveButton()->isEnabled());
 
-        ZEBComCusViewMode viewMode(QStringLiteral("Front door"));
-        grid.setViewMode(&viewMode, true);
         QCOMPARE(grid.viewModeName(), QStringLiteral("Front door"));
         QSignalSpy restore(&grid, &ZEBComCamGrid::snRestore);
         grid.restoreSaved();
