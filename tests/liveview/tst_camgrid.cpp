@@ -4,6 +4,7 @@
 // retries, a lost save not blocking later ones, the build-time save only where editing is allowed).
 #include "DbManager.h"
 #include "EklvTest.h"
+#include "LiveViewSession.h"
 #include "SocketServiceFixture.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiTimings.h"
@@ -100,12 +101,7 @@ private slots:
 
     void init()
     {
-        // Requests of the last test that are still on their way would land in this test's log.
-        QTRY_COMPARE(ZEBApiSession::instance()->liveRequestCount(), 0);
-        QVERIFY(m_fixture.service->reset());
-        ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));
-        ZEBConfig::instance()->setPlaceRestricted(false);
-        ZEBConfig::instance()->setSavingViewMode(false);
+        QVERIFY(LiveViewSession::fresh(m_fixture));
         ZEBConfigV2::instance()->setUseSerialList(false);
         ZEBApiTimings::resetToDefaults();
     }

@@ -217,8 +217,9 @@ private slots:
         QCOMPARE(home.findChildren<ZEBPermissionWCP*>().size() + home.findChildren<ZEBPermissionWM*>().size(), 1);
 
         QPointer<QWidget> second = home.errorPage();
+        // The load starts on the next pass of the event loop (after the tab screen's own handlers).
         emit home.snFnGet_CompanyPlace();
-        QVERIFY(!home.errorPage());
+        QTRY_VERIFY(!home.errorPage());
         QVERIFY(!home.needReload());
         QVERIFY(!home.customBar()->isHidden());
         QTRY_VERIFY(!second);
@@ -242,8 +243,15 @@ private slots:
         QVERIFY(ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout));
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(stopped.at(0).at(0).toBool(), false);
-        home->showEmptyMode(4);
+        ZEBComCusViewMode view(QStringLiteral("Front door"));
+        view.setId(QStringLiteral("saved-view"));
+        home->showViewMode(&view);
+        QVERIFY(home->currentGrid());
         QCOMPARE(ZEBConfig::instance()->currentView(), home->currentGrid());
+        // The placeholder view of a place without views is no current view.
+        home->showEmptyMode(4);
+        QVERIFY(home->currentGrid());
+        QCOMPARE(ZEBConfig::instance()->currentView(), nullptr);
         delete home;
         QVERIFY(!ZEBScreenHomeSection::instance());
     }
