@@ -12,10 +12,12 @@
 #include "ZEBNotificationSystem.h"
 #include "ZEBResCameraDetail.h"
 #include "ZEBResponseData.h"
+#include "ZEBSocketV2.h"
 #include "ZEBTranslator.h"
 #include "ZEBViewModeSaver.h"
 
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -332,7 +334,34 @@ void ZEBComCamGrid::onDetails(const QJsonObject& reply, int status)
             QTimer::singleShot(detailsRetryDelayMs(), this, &ZEBComCamGrid::callDetailsCCU);
         return;
     }
+    // In reply order; a record for a serial no cell holds is ignored, and of two cells with one
+    // serial only the first gets it (the other keeps waiting).
+    for (const ZEBResCameraDetail* record : qAsConst(envelope.data)) {
+        const QPointer<ZEBComCameraView_V2> cell = getInsBySerial(record->serial);
+        if (cell && cell->process())
+            cell->process()->slAPIGetDetail(record);
+    }
     envelope.deleteRecords();
+    sendAdmission();
+}
+
+void ZEBComCamGrid::sendAdmission()
+{
+    // One message for every cell whose camera was accepted (its detail gave it a device name); each
+    // process takes the reply item with its serial.
+    QJsonArray cameras;
+    for (ZEBComCameraView_V2* cell : qAsConst(m_cells)) {
+        const ZEBCamProcessV2* process = cell->process();
+        if (process && !process->deviceName().isEmpty())
+            cameras.append(QJsonObject{{"serial", process->serial()}, {"is_owner", process->permission() == -1}});
+    }
+    if (cameras.isEmpty())
+        return;
+    ZEBSocketV2::instance()->slSendTextMsg(
+        QJsonObject{{"session_id", QString::fromLatin1(ZEBCamProcessV2::kBatchSessionId)},
+                    {"type", "connect_viewer_v3"},
+                    {"data", QJsonObject{{"cameras", cameras}}}},
+        0);
 }
 
 void ZEBComCamGrid::showEvent(QShowEvent* event)

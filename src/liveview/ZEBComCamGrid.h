@@ -79,6 +79,7 @@ private:
     void applyMode();
     void callDetailsCCU();
     void onDetails(const QJsonObject& reply, int status);
+    void sendAdmission();
 
     int m_gridMode = 4;
     QStringList m_cameraList;

@@ -4,9 +4,16 @@
 #include "ZEBCameraDrag.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-// One cell of the camera grid; holds at most one camera and owns the process that opens it.
+class QStackedLayout;
+class ZEBGridUIEmpty;
+class ZEBGridUIError;
+class ZEBGridUILoading;
+
+// One cell of the camera grid; holds at most one camera, owns the process that opens it and shows
+// its video or the empty, loading or error page.
 class ZEBComCameraView_V2 : public QWidget
 {
     Q_OBJECT
@@ -19,6 +26,9 @@ public:
     Q_PROPERTY(eCamState status READ status WRITE setStatus NOTIFY snStatusChanged)
     Q_PROPERTY(bool isFullscreen READ isFullscreen WRITE setIsFullscreen)
     Q_PROPERTY(bool isPip READ isPip WRITE setIsPip NOTIFY snIsPipChanged)
+
+    // A failed cell opens its camera again after the configuration's RESCAN_INTERVAL; tests shorten it.
+    static void setRescanMsForTest(int ms);
 
     // waitForBatch: the grid fetches the stream details of its cameras at once; the first process
     // waits for them instead of asking itself.
@@ -34,8 +44,13 @@ public:
     eCamState status() const { return m_status; }
     bool isFullscreen() const { return m_isFullscreen; }
     bool isPip() const { return m_isPip; }
+    bool isSingleLive() const { return m_isSingleLive; }
     ZEBCamProcessV2* process() const { return m_process; }
     bool isParentDestroyed() const { return m_parentDestroyed; }
+    bool isRecording() const { return m_process && m_process->isRecording(); }
+    // The page shown: 0 empty, 1 loading, 2 error, or the stream widget.
+    QWidget* currentPage() const;
+    ZEBGridUIError* errorPage() const { return m_error; }
 
 public slots:
     void setGridMode(int gridMode);
@@ -45,10 +60,15 @@ public slots:
     // Enters or leaves full screen; nothing when the value does not change.
     void setIsFullscreen(bool value);
     void setIsPip(bool value);
+    void setIsSingleLive(bool value);
     // The user took the camera out of the cell: the cell is empty with an idle process.
     void removeCamera();
     // A new process for the current serial in place of the old one.
     void startStream();
+    void slGridModeChanged(int gridMode);
+    void slStreamFinished(QPointer<ZEBGridUIStream> streamRect);
+    void slStreamFail(ZEBCamProcessV2::eStreamErr err);
+    void slStreamDisconnect();
     void slCaptureFinished(QString fileLocation);
 
 signals:
@@ -61,12 +81,16 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void slSerialChanged(const QString& serial);
+    void slStatusChanged(eCamState status);
     void slMainWindowMoved();
 
 private:
+    void reopen();
     void dropProcess();
 
     int m_gridIndex = -1;
@@ -75,8 +99,14 @@ private:
     eCamState m_status = Empty;
     bool m_isFullscreen = false;
     bool m_isPip = false;
+    bool m_isSingleLive = false;
     bool m_waitForBatch = false;
     bool m_parentDestroyed = false;
     QPointer<ZEBCamProcessV2> m_process;
+    QStackedLayout* m_pages = nullptr;
+    ZEBGridUIEmpty* m_empty = nullptr;
+    ZEBGridUILoading* m_loading = nullptr;
+    ZEBGridUIError* m_error = nullptr;
+    QTimer m_rescan;
     ZEBCameraDrag m_drag;
 };

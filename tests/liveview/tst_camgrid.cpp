@@ -18,6 +18,8 @@
 #include "ZEBConfigV2.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDialog.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBSocketV2.h"
 #include "ZEBViewModeSaver.h"
 
 #include <QApplication>
@@ -77,6 +79,16 @@ private:
         m_view->setCameraList(cameras);
         return m_view.get();
     }
+    // Serials of the disconnect messages the service received, in order.
+    QStringList disconnected() const
+    {
+        QStringList serials;
+        for (const QJsonObject& m : m_fixture.received("disconnect_viewer_v2")) {
+            for (const QJsonValue& s : m.value("data").toObject().value("cameras").toArray())
+                serials << s.toString();
+        }
+        return serials;
+    }
     void script(const QString& path, int status, const QByteArray& body, bool held = false)
     {
         m_fixture.scriptOnce(path, status, body, held);
@@ -93,6 +105,10 @@ private slots:
         DbManager::setPreferredFolderForTests(QDir::currentPath());
         QVERIFY(DbManager::instance()->database().isOpen());
         QVERIFY(m_fixture.start(false, scenarioWithView()));
+        // The channel names the signed-in user in its handshake.
+        ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), SocketService::kPhone);
+        ZEBSocketV2::instance()->slGetSocketInfo();
+        QVERIFY(QTest::qWaitFor([] { return ZEBSocketV2::instance()->isConnected(); }, EklvTest::kWaitMs));
         ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
         ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
         ZEBDBMViewMode::createTable();
@@ -102,8 +118,16 @@ private slots:
     void init()
     {
         QVERIFY(LiveViewSession::fresh(m_fixture));
+        m_fixture.service->clearSocketEvents();
+        ZEBConfig::instance()->setPlacePermission(1);
         ZEBConfigV2::instance()->setUseSerialList(false);
         ZEBApiTimings::resetToDefaults();
+    }
+
+    void cleanupTestCase()
+    {
+        ZEBSocketV2::instance()->slDisconnect();
+        QTRY_VERIFY(ZEBSocketV2::instance()->webSocket()->state() == QAbstractSocket::UnconnectedState);
     }
 
     void cellsFromTheView_data()
@@ -234,8 +258,10 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QStringList cameras;
+        // Serials of this row only: the grids of earlier rows say goodbye as they go too.
+        const QString prefix = QStringLiteral("R%1-%2-").arg(from).arg(to);
         for (int i = 0; i < from; ++i)
-            cameras << QStringLiteral("CAM-%1").arg(i);
+            cameras << prefix + QString::number(i);
         // Unknown cameras get an empty answer: no retry within this test.
         ZEBComCamGrid::setDetailsRetryDelayMsForTest(600000);
         ZEBComCamGrid g(view("saved", from, cameras), true);
@@ -261,10 +287,75 @@ private slots:
             QCOMPARE(g.cells().at(i)->gridMode(), to);
             QCOMPARE(g.cells().at(i)->serial(), i < from ? cameras.at(i) : QString());
         }
-        // No new request for the kept or new cells.
+        // No new request for the kept or new cells; each camera that left says goodbye to the service.
+        QStringList gone;
+        for (int i = to; i < from; ++i)
+            gone << cameras.at(i);
+        auto left = [this, prefix]() {
+            QStringList serials = disconnected().filter(prefix);
+            serials.sort();
+            return serials;
+        };
+        gone.sort();
+        QTRY_COMPARE(left(), gone);
         QTest::qWait(100);
         QCOMPARE(calls(kDetails), 1);
+        QCOMPARE(left(), gone);
+        QCOMPARE(m_fixture.received("connect_viewer_v3").size(), 0);
         ZEBComCamGrid::setDetailsRetryDelayMsForTest(20);
+    }
+
+    void batchAdmission_data()
+    {
+        QTest::addColumn<QStringList>("cameras");
+        QTest::addColumn<QStringList>("admitted");
+        QTest::newRow("no cameras: nothing sent") << QStringList{"", "", "", ""} << QStringList();
+        QTest::newRow("every camera answered") << QStringList{"CAM-ALLOW", "", "CAM-PLAIN", "CAM-REFUSE"}
+                                               << QStringList{"CAM-ALLOW", "CAM-PLAIN", "CAM-REFUSE"};
+        QTest::newRow("partial answers") << QStringList{"NOT-KNOWN", "CAM-PLAIN", "", ""} << QStringList{"CAM-PLAIN"};
+        QTest::newRow("duplicate serial") << QStringList{"CAM-ALLOW", "CAM-ALLOW", "", ""} << QStringList{"CAM-ALLOW"};
+    }
+
+    // One admission message for the whole grid, with the cells whose camera was accepted, in order.
+    void batchAdmission()
+    {
+        QFETCH(QStringList, cameras);
+        QFETCH(QStringList, admitted);
+        // The owner of the place owns its cameras (is_owner).
+        ZEBConfig::instance()->setPlacePermission(-1);
+        ZEBComCamGrid g(view("v", 4, cameras), false);
+        if (admitted.isEmpty()) {
+            QTest::qWait(200);
+            QCOMPARE(m_fixture.received("connect_viewer_v3").size(), 0);
+            return;
+        }
+        QTRY_COMPARE(m_fixture.received("connect_viewer_v3").size(), 1);
+        const QJsonObject message = m_fixture.received("connect_viewer_v3").first();
+        QCOMPARE(message.value("session_id").toString(), QStringLiteral("999999999"));
+        QStringList serials;
+        for (const QJsonValue& c : message.value("data").toObject().value("cameras").toArray()) {
+            serials << c.toObject().value("serial").toString();
+            QCOMPARE(c.toObject().value("is_owner").toBool(), true);
+        }
+        QCOMPARE(serials, admitted);
+        // A cell left without its detail keeps waiting: no device name, still loading.
+        for (ZEBComCameraView_V2* cell : g.cells()) {
+            if (cell->process() && !admitted.contains(cell->serial()))
+                QVERIFY(cell->process()->deviceName().isEmpty());
+        }
+        if (cameras.at(1) == cameras.at(0))
+            QVERIFY(g.cells().at(1)->process()->deviceName().isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(m_fixture.received("connect_viewer_v3").size(), 1);
+    }
+
+    void failedDetailsSendNoAdmission()
+    {
+        script(kDetails, 500, R"({"detail":"down"})");
+        ZEBComCamGrid g(view("v", 4, {"CAM-ALLOW", "CAM-PLAIN"}), false);
+        QTRY_COMPARE(g.cells().at(1)->process()->err(), ZEBCamProcessV2::ConnectionLost);
+        QTest::qWait(100);
+        QCOMPARE(m_fixture.received("connect_viewer_v3").size(), 0);
     }
 
     void duplicateSerialFindsFirstCell()
