@@ -31,7 +31,7 @@ MediaBenchGrid::MediaBenchGrid(int count, const QSize& grid)
     const int cols = columns(count);
     m_window.resize(grid);
     for (int i = 0; i < count; ++i) {
-        auto w = std::make_unique<VideoFrameWidget>(&m_window);
+        auto w = std::make_unique<ZEBGridUIStream>(&m_window);
         w->setGeometry((i % cols) * m_cell.width(), (i / cols) * m_cell.height(), m_cell.width(), m_cell.height());
         QObject::connect(w.get(), &VideoFrameWidget::firstFrame, [this, i] {
             m_firstFrameMs[size_t(i)] = m_started[size_t(i)].isValid() ? m_started[size_t(i)].elapsed() : -1;

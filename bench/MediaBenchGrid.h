@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/VideoFrameWidget.h"
+#include "ZEBGridUIStream.h"
 
 #include <QElapsedTimer>
 #include <QSize>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-// A shown window of N video widgets in a square grid of cells, as the live view lays them out, and the
-// measures of one road playing into it.
+// A shown window of N stream widgets (the live view's ZEBGridUIStream) in a square grid of cells, as the
+// live view lays them out, and the measures of one road playing into it.
 class MediaBenchGrid
 {
 public:
@@ -42,7 +42,7 @@ public:
 private:
     QSize m_cell;
     QWidget m_window;
-    std::vector<std::unique_ptr<VideoFrameWidget>> m_widgets;
+    std::vector<std::unique_ptr<ZEBGridUIStream>> m_widgets;
     std::vector<QElapsedTimer> m_started;
     std::vector<qint64> m_firstFrameMs;
 };

@@ -13,6 +13,7 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
+#include "ZEBDlgChangePassword.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBInstanceLock.h"
 #include "ZEBIntro.h"
@@ -88,6 +89,7 @@ void ZEBAppHooks::install()
         return create ? ZEBNotificationDialog::getInstance() : ZEBNotificationDialog::existing();
     };
     ZEBNotificationSystem::setCompanyCheck(&checkToastCompany);
+    hooks.createPasswordDialog = []() -> QDialog* { return new ZEBDlgChangePassword(nullptr); };
     // Local view modes belong to the signed-in user, whom only the UI state knows.
     ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
 

@@ -4,6 +4,7 @@
 #include "MaskWidget.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
+#include "ZEBAccountMenuActions.h"
 #include "WindowServiceEvents.h"
 #include "WindowSessionLayout.h"
 #include "ZEBApiHooks.h"
@@ -146,6 +147,8 @@ FramelessWindow::FramelessWindow()
         [this](int rate) { m_fullRecordSpeed = static_cast<ZEBPlayerControl::SpeedRate>(rate); });
     m_sessionEnd = new ZEBSessionEnd(this);
     m_serviceEvents = new WindowServiceEvents(this);
+    m_accountMenu = new ZEBAccountMenuActions(this);
+    connect(m_popups, &ZEBTitlePopups::accountMenuItem, m_accountMenu, &ZEBAccountMenuActions::onItem);
 
     // The service's title icon is fetched (and cached) but not shown anywhere.
     m_iconLoader = new ZEBImageUrl(this);
@@ -295,6 +298,12 @@ void FramelessWindow::setPageView(ZEBPageView* pageView)
     m_contentLayout->addWidget(pageView);
     show();
     emit layoutChildWidget();
+}
+
+void FramelessWindow::dlgRaiseOnTop()
+{
+    m_popups->raiseOpen();
+    m_accountMenu->raisePasswordDialog();
 }
 
 void FramelessWindow::closeTitlePopups()

@@ -4,14 +4,25 @@
 #include "ZEBSocBase.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+
+class ZEBDSSController;
+class ZEBRequest;
+class ZEBResCameraDetail;
+class ZEBSDKController;
 
 // Opens one camera's live stream in one grid cell: stream details, viewer admission, then the
 // relay or device way into the native window of its stream widget. Progress and failure reach the
-// cell through its status and error properties and its signals. GUI thread only.
+// cell through its status and error properties and its signals. GUI thread only; device login and
+// play run on short-lived worker threads that get copies of what they need and never touch the
+// process.
 class ZEBCamProcessV2 : public QObject
 {
     Q_OBJECT
@@ -45,10 +56,31 @@ public:
     Q_PROPERTY(QPointer<ZEBGridUIStream> streamRect READ streamRect NOTIFY streamRectChanged)
     Q_PROPERTY(QString serial READ serial WRITE setSerial NOTIFY serialChanged)
     Q_PROPERTY(eStreamErr err READ err WRITE setErr NOTIFY errChanged)
+    Q_PROPERTY(QString user READ user WRITE setUser)
+    Q_PROPERTY(QString password READ password WRITE setPassword)
+    Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName)
+    Q_PROPERTY(int streamMode READ streamMode WRITE setStreamMode)
+    Q_PROPERTY(long playHndle READ playHndle WRITE setPlayHndle)
+    Q_PROPERTY(bool isAllowSwitch READ isAllowSwitch WRITE setIsAllowSwitch)
+
+    // Every wait is bounded by one of these; tests shorten them before creating a process.
+    struct Timings
+    {
+        int apiGuardMs = 60000;      // stream details
+        int socketGuardMs = 60000;   // admission and relay link
+        int batchGuardMs = 60000;    // the grid's batch admission item
+        int loginGuardMs = 300000;   // device login
+        int playGuardMs = 300000;    // device real play
+        int retryDelayMs = -1;       // relay retry; -1: DELAY_RETRY of the configuration
+    };
+    static Timings& timings();
 
     // Session id of the grid's batch admission message.
     static constexpr const char* kBatchSessionId = "999999999";
     static constexpr int kViewerRetries = 3;
+    static constexpr int kDssRetrySlots = 3;
+    // What a guard reports in place of the device's error code.
+    static constexpr int kGuardErrorCode = -10005;
 
     ZEBCamProcessV2(const WId& ownerWinId, QObject* parent = nullptr);
     ~ZEBCamProcessV2() override;
@@ -59,8 +91,24 @@ public:
     QPointer<ZEBGridUIStream> streamRect() const { return m_streamRect; }
     long streamWinId() const { return m_streamWinId; }
     long ownerWinId() const { return m_ownerWinId; }
+    QString user() const { return m_user; }
+    // The device password in clear text (decrypted with the session token); empty when unreadable.
+    QString password() const;
+    QString deviceName() const { return m_deviceName; }
+    int streamMode() const { return m_streamMode; }
+    long playHndle() const { return m_playHndle; }
+    QMap<int, QString> channels() const { return m_channels; }
+    bool isAllowSwitch() const { return m_isAllowSwitch; }
+    int viewerRetries() const { return m_viewerRetries; }
+    int dssRetrySlots() const { return m_dssRetrySlots; }
+    bool isRecording() const { return m_isRecording; }
+    ZEBDSSController* dssController() const;
     // The relay play URL with "%1" for the stream kind; empty when the relay way is closed.
     QString dssUrlTemplate() const { return m_dssUrlTemplate; }
+    // The relay URL of the current stream kind; empty when the relay way is closed.
+    QString dssUrlForStreamMode() const;
+    // The label of the current stream kind; empty when it has none.
+    QString channelName() const { return m_channels.value(m_streamMode); }
 
     // Stores a new serial; without offFlowDetails the process fetches its own details, with it the
     // grid delivers them in a batch and the process stays where it is.
@@ -71,6 +119,8 @@ public:
     int permission() const;
     // The stream detail's camera permission (kept in serial-list mode).
     void setCameraPermission(int permission) { m_cameraPermission = permission; }
+    // The cell forgets the process (it stays alive to end a recording).
+    void detachView() { m_ownerWinId = 0; }
 
     // A relay link as the service protects it with the session token, made into the play URL with
     // "%1" in place of the stream-kind character; empty when it cannot be read.
@@ -79,8 +129,40 @@ public:
 public slots:
     void setStatus(eStreamState status);
     void setErr(eStreamErr err);
+    void setUser(const QString& user) { m_user = user; }
+    void setPassword(const QString& password) { m_password = password; }
+    void setDeviceName(const QString& name) { m_deviceName = name; }
+    void setStreamMode(int mode) { m_streamMode = mode; }
+    void setPlayHndle(long handle) { m_playHndle = handle; }
+    void setChannels(const QMap<int, QString>& channels) { m_channels = channels; }
+    void setIsAllowSwitch(bool allow) { m_isAllowSwitch = allow; }
+
+    // One stream detail: from the process's own request, or from the grid's batch (the process then
+    // waits for its item of the grid's admission message).
+    void slAPIGetDetail(const ZEBResCameraDetail* camDetails);
+    void slAPICallDetails(QJsonObject obj, int statusCode);
     void slConnectViewerV3(QString sessionId, bool result, ZEBSocBase data);
     void slGetDssLink(QString sessionId, bool result, ZEBSocBase data);
+
+    // Device results (for every window: each slot picks out its own).
+    void slLoginOk(long winId);
+    void slLoginFail(long winId, int errCode);
+    void slCamPlayStreamOk(long winId, long playHandle);
+    void slCamPlayStreamFail(long winId, int errCode);
+    void slReceiveFrame(long winId);
+    void slDisconnect(long pLoginId, QString pSerial);
+    // Relay results of the process's own controller.
+    void slCamDSSPlayStreamOk();
+    void slCamDSSPlayStreamFail();
+    void slDSSReceiveFrame();
+    void slDSSDisconnect();
+
+    bool slCallSwitchStream();
+    bool slCallBackToHD();
+    void slCallCameraHide();
+    void slCallCameraShow(bool camHidden);
+    void slCallCameraShow() { slCallCameraShow(false); }
+
     void slRecordFinished(QJsonObject json);
     void slRecordFail();
 
@@ -89,16 +171,50 @@ signals:
     void errChanged(eStreamErr err);
     void serialChanged(QString serial);
     void streamRectChanged(QPointer<ZEBGridUIStream> streamRect);
+    void snStreamFinished(QPointer<ZEBGridUIStream> streamRect);
     void snStreamFail(eStreamErr err);
+    void snStreamDisconnect();
     void snRecordFinished(QJsonObject json);
     void snRecordFail();
 
 private slots:
     void slStatusChanged(eStreamState status);
+    void slStreamRectChanged(QPointer<ZEBGridUIStream> streamRect);
 
 private:
     bool isOwnReply(const QString& sessionId) const;
+    QString sessionId() const { return QString::number(m_streamWinId); }
+    bool serialMissing();
+    ZEBSDKController* sdk();
+    void initGuard(QTimer& guard, void (ZEBCamProcessV2::*fired)());
+    void stopWaits();
+    static void drop(QMetaObject::Connection& connection);
+    void sendSocket(const QJsonObject& json);
+    void logResult(const QString& result) const;
     void finishAfterRecording();
+
+    // State work.
+    void requestDetails();
+    void askViewer();
+    void socketCallDss();
+    void playFlow();
+    void createDssController(const QString& url);
+    void sdkLogin();
+    void sdkRealPlay();
+    void sdkSwitch();
+    void waitFirstFrame();
+    void socketIncrease(const QString& protocol, bool status);
+    bool switchAllowed() const;
+    void startWorker(std::function<void()> job);
+
+    // Guards.
+    void apiGuardFired();
+    void viewerGuardFired();
+    void batchGuardFired();
+    void dssGuardFired();
+    void loginGuardFired();
+    void playGuardFired();
+    void retryRelay();
 
     eStreamState m_status = Idle;
     eStreamErr m_err = NoError;
@@ -106,10 +222,42 @@ private:
     QPointer<ZEBGridUIStream> m_streamRect;
     long m_streamWinId = 0;
     long m_ownerWinId = 0;
+    QString m_user;
+    QString m_password;   // as received: protected with the session token
+    QString m_deviceName;
+    int m_streamMode = 1;
+    long m_playHndle = 0;
+    QMap<int, QString> m_channels;
+    bool m_isAllowSwitch = false;
     QString m_dssUrlTemplate;
     int m_viewerRetries = kViewerRetries;
+    int m_dssRetrySlots = kDssRetrySlots;
     int m_cameraPermission = 0;
-    // The WebSocket client's reply signals, connected while the process waits for that reply.
+    bool m_viewersIncreased = false;
+    bool m_isRecording = false;
+    bool m_recordStarted = false;
+
+    QPointer<ZEBSDKController> m_sdk;
+    QPointer<ZEBRequest> m_detailsRequest;
+    QPointer<ZEBDSSController> m_dss;
+
+    // One restartable timer per kind of wait: a later attempt restarts it, so the guard of an
+    // earlier attempt never ends a later one.
+    QTimer m_apiGuard;
+    QTimer m_viewerGuard;
+    QTimer m_batchGuard;
+    QTimer m_dssGuard;
+    QTimer m_loginGuard;
+    QTimer m_playGuard;
+    QTimer m_retryTimer;
+
+    // Connections held while the process waits for that answer.
+    QMetaObject::Connection m_detailsReply;
     QMetaObject::Connection m_viewerReply;
     QMetaObject::Connection m_dssLinkReply;
+    QMetaObject::Connection m_loginOk;
+    QMetaObject::Connection m_loginFail;
+    QMetaObject::Connection m_playOk;
+    QMetaObject::Connection m_playFail;
+    QMetaObject::Connection m_frame;
 };

@@ -1,8 +1,7 @@
 #include "ZEBGridUIStream.h"
 
 ZEBGridUIStream::ZEBGridUIStream(QWidget* parent)
-    : QLabel(parent)
+    : VideoFrameWidget(parent)
 {
-    setScaledContents(true);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }

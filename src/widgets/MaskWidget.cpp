@@ -39,6 +39,12 @@ void MaskWidget::setNames(const QStringList& names)
 
 bool MaskWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window resizes its frame through its layout after its own resize event, where it
+    // re-attaches the mask with the frame's old size: follow the frame itself as well.
+    if (event->type() == QEvent::Resize && watched == parentWidget()) {
+        setFixedSize(parentWidget()->size());
+        return false;
+    }
     if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
         return false;
     if (watched == this || !m_names.contains(watched->objectName()))

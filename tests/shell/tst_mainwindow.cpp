@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(window->normalSize(), QSize(qRound(g.width() * 0.95), qRound(g.height() * 0.95)));
         QCOMPARE(window->minimumResizeSize(), window->normalSize());
         QTRY_COMPARE(window->size(), screen->availableGeometry().size());
+        // The dialog mask grows with the frame, not only with the window.
+        QTRY_COMPARE(MaskWidget::instance()->size(), window->windowFrame()->size());
         QCOMPARE(window->titleBar()->height(), 48);
         QVERIFY(button("restoreButton")->isVisible());
         QVERIFY(!button("maximizeButton")->isVisible());

@@ -1,5 +1,6 @@
 #include "EklvTest.h"
 #include "FramelessWindow.h"
+#include "MaskWidget.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
 #include "ZEBPageView.h"
@@ -101,6 +102,8 @@ private slots:
     {
         QTRY_VERIFY(window->isMaximized());
         QTRY_COMPARE(window->geometry(), workArea());
+        // The dialog mask covers the whole frame, not the login layout's size it was first attached with.
+        QTRY_COMPARE(MaskWidget::instance()->size(), window->windowFrame()->size());
         QVERIFY(button("restoreButton")->isVisible());
     }
 

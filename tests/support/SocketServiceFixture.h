@@ -51,10 +51,12 @@ class Fixture
 {
 public:
     // tls: the REST calls (and so the socket) go over https/wss with the service's CA.
-    bool start(bool tls, const QJsonObject& scenarioJson = scenario())
+    // mediaDir: where relay streams and media are served from.
+    bool start(bool tls, const QJsonObject& scenarioJson = scenario(), const QString& mediaDir = QString())
     {
         ZEBFakeService::Options options;
         options.scenario = scenarioJson;
+        options.mediaDir = mediaDir;
         (tls ? options.httpsPort : options.httpPort) = 0;
         service = std::make_unique<ZEBFakeService>(options);
         QString error;
@@ -94,6 +96,38 @@ public:
                 out << e.message;
         }
         return out;
+    }
+
+    // REST calls the service logged on that path.
+    int calls(const QString& path) const
+    {
+        int n = 0;
+        for (const ZEBFakeLogEntry& e : service->requestLog())
+            n += e.path == path ? 1 : 0;
+        return n;
+    }
+
+    // The body of the last REST call on that path (empty when none).
+    QJsonObject lastBody(const QString& path) const
+    {
+        QJsonObject body;
+        for (const ZEBFakeLogEntry& e : service->requestLog()) {
+            if (e.path == path)
+                body = e.bodyJson();
+        }
+        return body;
+    }
+
+    // The next REST call on path gets this answer; a held one waits for service->releaseHeld(path).
+    void scriptOnce(const QString& path, int status, const QByteArray& body, bool held = false)
+    {
+        ZEBFakeScript s;
+        s.path = path;
+        s.status = status;
+        s.body = body;
+        s.held = held;
+        s.times = 1;
+        service->addScript(s);
     }
 
     std::unique_ptr<ZEBFakeService> service;

@@ -26,6 +26,12 @@ namespace {
 const char* const kHost = "127.0.0.1";
 // Short, so that stopping does not wait long on a client's idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 2;
+// Every relay stream holds a connection while it plays (and keeps it alive after): a 16-camera grid
+// plus its REST calls and thumbnails must not wait for another stream's keep-alive to run out.
+constexpr size_t kWorkerThreads = 64;
+// The library listens with a backlog of 5: a grid opening 16 relay streams at once overflows it and
+// the dropped connections come a second later (the first SYN retransmission).
+constexpr int kListenBacklog = 128;
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr size_t kFileChunk = 64 * 1024;
 constexpr int kStartSeconds = 10;
@@ -184,12 +190,21 @@ bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* err
         return false;
     }
     l.server->set_keep_alive_timeout(kKeepAliveSeconds);
+    l.server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     l.server->set_payload_max_length(kMaxBodyBytes);
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    l.server->set_socket_options([listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        *listening = sock;
+    });
     l.port = port == 0 ? l.server->bind_to_any_port(kHost) : (l.server->bind_to_port(kHost, port) ? port : -1);
     if (l.port <= 0) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(kHost)).arg(port);
         return false;
     }
+    // Listening again only widens the queue of the same socket.
+    if (*listening != INVALID_SOCKET)
+        ::listen(*listening, kListenBacklog);
     l.baseUrl = QStringLiteral("%1://%2:%3/").arg(tls ? "https" : "http", QLatin1String(kHost)).arg(l.port);
     const QString baseUrl = l.baseUrl;
     auto handler = [this, baseUrl](const httplib::Request& req, httplib::Response& res) {

@@ -109,6 +109,9 @@ bool MediaStream::Private::open(MediaEnd& reason)
         av_dict_set(&dict, "protocol_whitelist", opt.protocolWhitelist.constData(), 0);
     if (opt.readTimeoutMs > 0)
         av_dict_set_int(&dict, "rw_timeout", int64_t(opt.readTimeoutMs) * 1000, 0);
+    // Given before opening, so that a demuxer that probes inside its own opening (HLS, for its
+    // segments) is bounded too. The first frame matters more than exact stream details.
+    av_dict_set_int(&dict, "analyzeduration", kAnalyzeUs, 0);
     deadlineUs = opt.openTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.openTimeoutMs) * 1000 : 0;
     int ret = avformat_open_input(&fmt, opt.source.toUtf8().constData(), nullptr, &dict);
     av_dict_free(&dict);
@@ -117,8 +120,7 @@ bool MediaStream::Private::open(MediaEnd& reason)
         reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
         return false;
     }
-    // The first frame matters more than exact stream details.
-    fmt->max_analyze_duration = 1000000;
+    fmt->max_analyze_duration = kAnalyzeUs;
     ret = avformat_find_stream_info(fmt, nullptr);
     videoIndex = ret < 0 ? -1 : av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
@@ -165,8 +167,10 @@ bool MediaStream::Private::open(MediaEnd& reason)
     }
     const QString scheme = QUrl(opt.source).scheme();
     const bool localFile = opt.allowedSchemes.isEmpty() && (scheme.size() <= 1 || scheme == QLatin1String("file"));
-    // A network source is shown as it arrives: waiting for a batch would add its length as latency.
-    decodeAhead = opt.pace && localFile ? qMax(1, opt.decodeAhead) : 1;
+    // A real-time network source (RTSP) is shown as it arrives: waiting for a batch would add its
+    // length as latency. HLS comes in whole segments, so a batch is there at once, as in a file.
+    const bool segmented = fmt->iformat && QByteArray(fmt->iformat->name).split(',').contains("hls");
+    decodeAhead = opt.pace && (localFile || segmented) ? qMax(1, opt.decodeAhead) : 1;
     pkt = av_packet_alloc();
     filtered = av_packet_alloc();
     frame = av_frame_alloc();

@@ -31,6 +31,8 @@ struct MediaStream::Private
     // A stream that falls this far behind its timestamps (stalled network, slow machine) restarts its
     // clock instead of rushing to catch up.
     static constexpr int64_t kResyncLateUs = 1000000;
+    // How much of a source is read to learn its streams before playing.
+    static constexpr int64_t kAnalyzeUs = 1000000;
     static constexpr int64_t kDefaultFrameUs = 40000;
 
     MediaOptions opt;

@@ -1,0 +1,161 @@
+// Cameras opened end to end: the local service's REST and WebSocket on 127.0.0.1, the simulated device
+// SDK playing a clip, and the FFmpeg relay player playing the service's relay stream, each into the
+// process's own stream widget.
+#include "CamProcessFixture.h"
+#include "DbManager.h"
+#include "MediaFixtures.h"
+#include "ZEBSDKController.h"
+#include "devicesdk/SimulatedDeviceSdk.h"
+#include "relayplayer/FFmpegRelayPlayer.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace CamProcessFixture;
+
+namespace {
+const QJsonObject kAccount{{"user", "admin"}, {"password", "cam-pass"}};
+}
+
+class TestCamProcessE2E : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void opensToFirstFrame_data();
+    void opensToFirstFrame();
+    void failingRelayEndsInConnectionLost();
+
+private:
+    std::unique_ptr<ZEBCamProcessV2> open(const QString& serial);
+
+    QTemporaryDir m_dir;
+    Service m_service;
+    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
+    std::unique_ptr<FFmpegRelayPlayer> m_player;
+};
+
+void TestCamProcessE2E::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!MediaFixtures::ffmpegProgram().isEmpty(), "ffmpeg is needed for media fixtures");
+    QVERIFY(QDir().mkpath(m_dir.filePath("media")));
+    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("cam.mp4"), 4.0).isEmpty());
+    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/relay.ts"), 10.0).isEmpty());
+    DbManager::setPreferredFolderForTests(QDir::currentPath());
+
+    const QJsonArray devices{
+        QJsonObject{{"serial", "CAM-DEVICE"}, {"account", kAccount}, {"media", QJsonObject{{"main", "cam.mp4"}}}},
+        QJsonObject{{"serial", "CAM-NOLOGIN"},
+                    {"account", kAccount},
+                    {"media", QJsonObject{{"main", "cam.mp4"}}},
+                    {"behaviour", QJsonObject{{"cloud_login_refused", true}}}},
+    };
+    QFile file(m_dir.filePath("devices.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
+    file.close();
+    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
+    DeviceSdk::setInstance(m_sdk);
+    ZEBSDKController::tuning().useLocal = 0;
+    ZEBSDKController::tuning().connectWaitMs = 500;
+    QVERIFY(ZEBSDKController::instance()->isInitialised());
+
+    m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
+    RelayPlayer::setInstance(m_player.get());
+    ZEBDSSController::timings().busyReleaseMs = 100;
+    ZEBDSSController::timings().busyPollMs = 20;
+
+    const QJsonObject relay{{"0", "relay.ts"}, {"1", "relay.ts"}};
+    const QJsonArray cameras{
+        camera("CAM-DEVICE", {{"admission", "allow_plain"}}),
+        camera("CAM-LINK", {{"relay", relay}}),
+        camera("CAM-NOLOGIN", {{"admission", "allow_plain"}, {"relay", relay}}),
+        camera("CAM-BROKEN", {{"relay", QJsonObject{{"0", "missing.ts"}}}}),
+    };
+    QVERIFY(m_service.start(cameras, m_dir.filePath("media")));
+    ZEBCamProcessV2::timings().retryDelayMs = 0;
+}
+
+void TestCamProcessE2E::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(ZEBDSSController::busyWindowIds().isEmpty(), EklvTest::kWaitMs);
+}
+
+void TestCamProcessE2E::cleanupTestCase()
+{
+    m_service.stop();
+    delete ZEBSDKController::instance().data();
+    DeviceSdk::setInstance(nullptr);
+    m_sdk->shutdown();
+    RelayPlayer::setInstance(nullptr);
+    m_player.reset();
+}
+
+std::unique_ptr<ZEBCamProcessV2> TestCamProcessE2E::open(const QString& serial)
+{
+    auto process = std::make_unique<ZEBCamProcessV2>(WId(0));
+    // Shown as a cell shows it, so that frames have a size to be drawn at.
+    process->streamRect()->resize(320, 180);
+    process->streamRect()->show();
+    process->setSerial(serial);
+    return process;
+}
+
+void TestCamProcessE2E::opensToFirstFrame_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("viaRelay");
+    QTest::addColumn<bool>("linkAsked");
+
+    QTest::newRow("through the device") << "CAM-DEVICE" << false << false;
+    QTest::newRow("through the relay link") << "CAM-LINK" << true << false;
+    QTest::newRow("device refuses its login: relay") << "CAM-NOLOGIN" << true << true;
+}
+
+void TestCamProcessE2E::opensToFirstFrame()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, viaRelay);
+    QFETCH(bool, linkAsked);
+
+    m_service.clear();
+    auto process = open(serial);
+    QSignalSpy finished(process.get(), &ZEBCamProcessV2::snStreamFinished);
+    QSignalSpy fails(process.get(), &ZEBCamProcessV2::snStreamFail);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, EklvTest::kWaitMs);
+    QCOMPARE(process->status(), ZEBCamProcessV2::WaitFrame);
+    QVERIFY(fails.isEmpty());
+    // The video really reaches the process's own widget.
+    QTRY_VERIFY_WITH_TIMEOUT(process->streamRect()->framesPresented() > 0, EklvTest::kWaitMs);
+    QVERIFY(!process->streamRect()->currentFrame().isNull());
+
+    QCOMPARE(process->dssController() != nullptr, viaRelay);
+    QCOMPARE(process->playHndle() > 0, !viaRelay);
+    QCOMPARE(m_service.received(ZEBSocketV2::typeGetDssLink, serial).size(), linkAsked ? 1 : 0);
+    QCOMPARE(m_service.received("increase_viewers_v2", serial).size(), viaRelay ? 0 : 1);
+
+    process.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service.received("disconnect_viewer_v2", serial).size(), 1, EklvTest::kWaitMs);
+}
+
+void TestCamProcessE2E::failingRelayEndsInConnectionLost()
+{
+    m_service.clear();
+    auto process = open(QStringLiteral("CAM-BROKEN"));
+    QSignalSpy fails(process.get(), &ZEBCamProcessV2::snStreamFail);
+    QTRY_COMPARE_WITH_TIMEOUT(fails.size(), 1, EklvTest::kWaitMs);
+    QCOMPARE(process->err(), ZEBCamProcessV2::ConnectionLost);
+    // Each retry asked for a new link first.
+    QCOMPARE(m_service.received(ZEBSocketV2::typeGetDssLink, "CAM-BROKEN").size(), ZEBCamProcessV2::kDssRetrySlots);
+    QCOMPARE(process->streamRect()->framesPresented(), quint64(0));
+}
+
+EKLV_TEST_MAIN(TestCamProcessE2E)
+#include "tst_camprocesse2e.moc"
