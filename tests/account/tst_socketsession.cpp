@@ -24,7 +24,8 @@
 using namespace SignIn;
 
 namespace {
-constexpr int kWait = 20000;
+// A bound for a loaded machine (and the sanitizer build), not a budget.
+constexpr int kWait = EklvTest::kWaitMs;
 }
 
 class TestSocketSession : public QObject

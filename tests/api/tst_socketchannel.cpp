@@ -17,7 +17,8 @@ const QString kInfoPath = QStringLiteral("/api/v2/sme/camera/socket-info/");
 const QString kLogPath = QStringLiteral(".//System//Log//log.log");
 constexpr int kDssStep = 100;
 // Waits for events of the channel: generous, a loaded machine may be slow.
-constexpr int kWait = 20000;
+// A bound for a loaded machine (and the sanitizer build), not a budget.
+constexpr int kWait = EklvTest::kWaitMs;
 
 void writeConfig(const QStringList& lines)
 {

@@ -18,7 +18,8 @@ using namespace SocketService;
 
 namespace {
 const QString kSignOutPath = QStringLiteral("/api/v2/auth/sign-out/");
-constexpr int kWait = 20000;
+// A bound for a loaded machine (and the sanitizer build), not a budget.
+constexpr int kWait = EklvTest::kWaitMs;
 
 enum Reply { OkTrue, OkFalse, ServerError, NoAnswer };
 

@@ -14,7 +14,8 @@
 namespace {
 constexpr int kSecondMs = 40;
 constexpr int kFadeMs = 30;
-constexpr int kWait = 20000;
+// A bound for a loaded machine (and the sanitizer build), not a budget.
+constexpr int kWait = EklvTest::kWaitMs;
 
 ZEBResPayLoad payload(const QString& id, int type, const QString& title, const QString& body = QString())
 {
