@@ -198,6 +198,20 @@ private slots:
         QCOMPARE(ZEBDlgChangePassword::currentInstance(), static_cast<ZEBDlgChangePassword*>(nullptr));
     }
 
+    // Centred on the main window once its short rise from below has ended.
+    void showsCentredOnTheWindow()
+    {
+        QScopedPointer<ZEBDlgChangePassword> dialog(new ZEBDlgChangePassword(nullptr));
+        dialog->show();
+        QCOMPARE(dialog->size(), QSize(600, 664));
+        const QRect g = m_window->geometry();
+        const QPoint centred(g.x() + g.width() / 2 - 300, g.y() + g.height() / 2 - 664 / 2);
+        QTRY_COMPARE(dialog->pos(), centred);
+        QVERIFY(MaskWidget::instance()->isVisible());
+        dialog->close();
+        QVERIFY(!MaskWidget::instance()->isVisible());
+    }
+
     void successSignsOutLocally()
     {
         ZEBFakeScript hold;
