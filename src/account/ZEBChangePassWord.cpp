@@ -10,6 +10,7 @@
 #include "ZEBInputText.h"
 #include "ZEBInstallSettings.h"
 #include "ZEBLoginRequestCycle.h"
+#include "ZEBPasswordRules.h"
 #include "ZEBResLogin.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBResponseData.h"
@@ -17,13 +18,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <regex>
-#include <string>
-
-namespace {
-constexpr int kPasswordMinLength = 6;
-}
 
 ZEBChangePassWord::ZEBChangePassWord(ZEBLoginInfo info, QWidget* parent)
     : ZEBLoginPageBase(parent)
@@ -73,17 +67,10 @@ void ZEBChangePassWord::initConnections()
     connect(m_saveButton, &ZEBButton::focused, this, &ZEBChangePassWord::controlFocus);
 }
 
-bool ZEBChangePassWord::isAcceptablePassword(const QString& password)
-{
-    const QByteArray local = password.toLocal8Bit();
-    static const std::regex form("^.{6,30}$", std::regex::ECMAScript);
-    return std::regex_match(std::string(local.constData(), size_t(local.size())), form)
-        && ZEBInputText::hasDistinctChars(password);
-}
-
 bool ZEBChangePassWord::ruleHolds() const
 {
-    return m_newPassword->text().size() >= kPasswordMinLength && m_confirmPassword->text().size() >= kPasswordMinLength;
+    return ZEBPasswordRules::isLongEnough(m_newPassword->text())
+        && ZEBPasswordRules::isLongEnough(m_confirmPassword->text());
 }
 
 void ZEBChangePassWord::passwordChanged(const QString&)
@@ -131,7 +118,7 @@ void ZEBChangePassWord::changePW()
         refuse(ZEBAccountTexts::user(QStringLiteral("mse_password-not-same")));
         return;
     }
-    if (!isAcceptablePassword(password)) {
+    if (!ZEBPasswordRules::isAcceptableForm(password)) {
         refuse(ZEBAccountTexts::user(QStringLiteral("mse_format")));
         return;
     }

@@ -20,9 +20,6 @@ public:
     void initConnections() override;
 
     bool isBusy() const { return m_busy; }
-    // The form a new password must have: 6 to 30 bytes in the local 8-bit encoding, not one repeated
-    // character.
-    static bool isAcceptablePassword(const QString& password);
 
 signals:
     void snBackToLogin(int page);

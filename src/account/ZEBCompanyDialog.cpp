@@ -290,37 +290,6 @@ void ZEBCompanyDialog::clickItemManage(int indexClick)
     places->show();
 }
 
-bool ZEBCompanyDialog::hasCompanyPlace(const QString& license, const QString& placeId) const
-{
-    for (const ZEBResCompany& company : m_companies) {
-        if (company.license() != license)
-            continue;
-        for (const ZEBResPlace* place : company.places()) {
-            if (place->id() == placeId)
-                return true;
-        }
-    }
-    return false;
-}
-
-QString ZEBCompanyDialog::licenseOfCompany(const QString& companyId) const
-{
-    for (const ZEBResCompany& company : m_companies) {
-        if (company.id() == companyId)
-            return company.license();
-    }
-    return QString();
-}
-
-QString ZEBCompanyDialog::firstPlaceOfLicense(const QString& license) const
-{
-    for (const ZEBResCompany& company : m_companies) {
-        if (company.license() == license)
-            return company.places().isEmpty() ? QString() : company.places().first()->id();
-    }
-    return QString();
-}
-
 QString ZEBCompanyDialog::companyOfLicense(const QString& license) const
 {
     for (const ZEBResCompany& company : m_companies) {

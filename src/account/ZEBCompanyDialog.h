@@ -42,9 +42,6 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     // Whether the list holds the session licence's company with the current place.
     bool currentExists(const QList<ZEBResCompany>& companies) const;
-    bool hasCompanyPlace(const QString& license, const QString& placeId) const;
-    QString licenseOfCompany(const QString& companyId) const;
-    QString firstPlaceOfLicense(const QString& license) const;
     // No company marked (the saved login was cleared).
     void clearMarks();
 

@@ -32,10 +32,10 @@ public:
     void setSelectedCompanyIndex(int index) override { m_owningCompanyIndex = index; }
     void setSelectedIndex(int index) override { m_selectedIndex = index; }
     void setCompanyLicense(const QString& license) { m_companyLicense = license; }
-    void setCurrentPlaceId(const QString& id) { m_currentPlaceId = id; }
+    void setCurrentPlaceId(const QString& id) override { m_currentPlaceId = id; }
     void selectPlace(const QString& placeId) override;
     void selectIndex(int index);
-    int placePermission(const QString& placeId) const;
+    int placePermission(const QString& placeId) const override;
     // No place marked (the saved login was cleared).
     void clearMarks();
 

@@ -1,14 +1,19 @@
 #include "ZEBAppHooks.h"
 
+#include "ZEBApiBodies.h"
 #include "ZEBApiHooks.h"
+#include "ZEBApiSession.h"
+#include "ZEBApiUrls.h"
 #include "ZEBCameraRegistry.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBCompanyDialog.h"
+#include "ZEBCompanyList.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDSSController.h"
+#include "ZEBDlgChangePassword.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBInstanceLock.h"
 #include "ZEBIntro.h"
@@ -18,6 +23,8 @@
 #include "ZEBMoments.h"
 #include "ZEBMotionList.h"
 #include "ZEBNotificationDialog.h"
+#include "ZEBNotificationEvents.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBPageView.h"
 #include "ZEBPiP.h"
 #include "ZEBPlaceDialog.h"
@@ -26,6 +33,28 @@
 #include "ZEBScreenHomeSection.h"
 #include "ZEBSetting.h"
 #include "ZEBShellHooks.h"
+
+namespace {
+// A clicked push toast's company must be in the company pop-up's list before the notification opens:
+// when it is not cached, the list is fetched again (kept when the service answers) and the click goes
+// on whatever the answer. A reply after the session's pop-up is gone does nothing. The client's own
+// toasts name no company of the list.
+void checkToastCompany(const QString& companyId, std::function<void()> then)
+{
+    ZEBCompanyDialog* companies = ZEBCompanyDialog::instance();
+    if (companyId == ZEBNotificationEvents::kOwnToastCompany || companies->hasCompany(companyId)) {
+        then();
+        return;
+    }
+    ZEBRequest* request = ZEBApiSession::instance()->postMap(urlCompanyPlaceList(), ZEBApiBodies::companyPlaceList());
+    QObject::connect(request, &ZEBRequest::sendSignal, companies,
+                     [companies, then](const QJsonObject& reply, int status) {
+                         if (status == 200)
+                             companies->setCompanies(ZEBCompanyList::fromReply(reply));
+                         then();
+                     });
+}
+} // namespace
 
 void ZEBAppHooks::install()
 {
@@ -59,6 +88,8 @@ void ZEBAppHooks::install()
     hooks.bellPopup = [](bool create) -> ZEBBellPopup* {
         return create ? ZEBNotificationDialog::getInstance() : ZEBNotificationDialog::existing();
     };
+    ZEBNotificationSystem::setCompanyCheck(&checkToastCompany);
+    hooks.createPasswordDialog = []() -> QDialog* { return new ZEBDlgChangePassword(nullptr); };
     // Local view modes belong to the signed-in user, whom only the UI state knows.
     ZEBDBMViewMode::setSignedInPhoneSource([]() { return ZEBConfig::instance()->userPhone(); });
 

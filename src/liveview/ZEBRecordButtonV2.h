@@ -2,44 +2,93 @@
 
 #include "IZEBCamGrid.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
-// The grid header's recording indicator: counts the time left of a local recording.
+// The single-live recording indicator: a red dot, the time left of the 90 s a local recording may
+// last, and a stop icon. It ends the recording through snStop, when the user presses the stop icon
+// or one second after the display reached 0:00.
 class ZEBRecordButtonV2 : public QWidget, public IZEBRecordCountdown
 {
     Q_OBJECT
+    Q_PROPERTY(bool isPip READ isPip WRITE setIsPip NOTIFY snIsPipChanged)
 public:
-    static constexpr int kCountdownMs = 90000;
+    static constexpr int kRecordMs = 90000;
     static constexpr int kTickMs = 1000;
 
     explicit ZEBRecordButtonV2(QWidget* parent = nullptr);
 
-    // Shows the indicator and starts the countdown.
-    void start();
     bool isRunning() const override;
-    int remainingSeconds() const { return m_remainingSeconds; }
+    int remainingMs() const { return m_remainingMs; }
+    QString text() const;
+    bool isPip() const { return m_isPip; }
+    QPoint pipPos() const { return m_pipPos; }
+    QLabel* stopIcon() const { return m_stopIcon; }
+    QLabel* dot() const { return m_dot; }
+    QLabel* textLabel() const { return m_text; }
+    int uiInterval() const { return m_uiTimer.interval(); }
+    int processInterval() const { return m_processTimer.interval(); }
 
-    // Tests shorten the countdown; 0 or less restores kCountdownMs.
+    QSize sizeHint() const override { return QSize(111, 36); }
+
+    // "m:ss" of a time in milliseconds.
+    static QString format(int ms);
+
+    // Tests shorten the countdown: the whole 90 s last ms milliseconds (each displayed second
+    // ms / 90); 0 or less restores real time.
     static void setCountdownMsForTest(int ms);
 
+    // Where the indicator goes: the cell in picture-in-picture (null when none), and the header that
+    // takes it back. The home section sets them; without them the indicator goes back to the parent it
+    // had before picture-in-picture.
+    struct Placement
+    {
+        std::function<QWidget*()> pipView;
+        std::function<void(QWidget*)> insertTopWidget;
+    };
+    static void setPlacement(const Placement& placement);
+
 public slots:
-    void slStop(bool timeOff) override;
+    void start();
+    void setIsPip(bool isPip);
+    void slStop(bool timeOff = false) override;
 
 signals:
-    // timeOff: the countdown ran out rather than someone stopping it.
-    void snStop(bool timeOff);
+    // timerOff: the 90 s ran out rather than someone stopping the recording. The default makes
+    // "snStop()" connectable by name as well.
+    void snStop(bool timerOff = false);
+    void snIsPipChanged(bool isPip);
 
 private slots:
-    void slTick();
+    void slIsPipChanged(bool isPip);
+    void slUiTimeout();
+    void slProcessTimeout();
+    // Keeps the indicator at its place over the moving picture-in-picture window.
+    void slFollowPip();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showRemaining();
+    void stopTimers();
+    void emitStop(bool timeOff);
+    void placeInPip(QWidget* cell);
+    void leavePip();
 
-    QTimer m_tickTimer;
-    QTimer m_countdownTimer;
-    QLabel* m_timeLabel = nullptr;
-    int m_remainingSeconds = 0;
+    int m_remainingMs = 0;
+    QLabel* m_text = nullptr;
+    QLabel* m_dot = nullptr;
+    QLabel* m_stopIcon = nullptr;
+    QTimer m_uiTimer;
+    QTimer m_processTimer;
+    bool m_isPip = false;
+    QPoint m_pipPos;
+    QPointer<QWidget> m_pipCell;
+    QPointer<QWidget> m_homeParent;
 };

@@ -13,6 +13,11 @@ public:
     ZEBRecordThumnail(const QString& imagePath, QWidget* parent = nullptr);
 
     QString imagePath() const { return m_imagePath; }
+    QLabel* playIcon() const { return m_playIcon; }
+    QSize sizeHint() const override { return QSize(118, 66); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_imagePath;

@@ -4,13 +4,24 @@
 #include "ZEBPermissionPages.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
+#include "ZEBComCusViewMode.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBConfig.h"
 #include "ZEBFullRecord.h"
 #include "ZEBNavigator.h"
+#include "ZEBNotificationSystem.h"
+#include "ZEBTranslator.h"
 #include "ZEBRecordButtonV2.h"
 
+#include "ZEBConfigV2.h"
+#include "ZEBHomePlaceLoad.h"
+#include "ZEBLastView.h"
+#include "ZEBApiSession.h"
+#include "ZEBViewModeSaver.h"
+#include "ZEBViewModeUIProcess.h"
+
 #include <QHBoxLayout>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -41,19 +52,28 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
     buildGridHeader();
     areaLayout->addWidget(m_gridHeader);
     m_areaStack = new QStackedWidget(m_area);
+    // The stack host: the loader page first, then the grid of the view shown.
     m_gridHolder = new QWidget(m_areaStack);
-    auto* holderLayout = new QVBoxLayout(m_gridHolder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedLayout(m_gridHolder);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(0);
+    ZEBViewModeUIProcess* loader = ZEBViewModeUIProcess::instance();
+    m_stack->addWidget(loader);
     m_fullRecord = new ZEBFullRecord(m_areaStack);
     m_areaStack->addWidget(m_gridHolder);
     m_areaStack->addWidget(m_fullRecord);
     areaLayout->addWidget(m_areaStack, 1);
     m_mainLayout->addWidget(m_area, 1);
 
-    connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::reload);
-    connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlaceFullMode, this, &ZEBScreenHomeSection::reload);
-    // No place to show: the section stays as it is, uncovered.
-    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, &ZEBScreenHomeSection::snProcessDone);
+    m_placeLoad = new ZEBHomePlaceLoad(this);
+    connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, &ZEBScreenHomeSection::snProcessDone);
+    connect(loader, &ZEBViewModeUIProcess::snDisplayGrid, this, &ZEBScreenHomeSection::showViewMode);
+    connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::startLoading,
+            Qt::QueuedConnection);
+    connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlaceFullMode, this,
+            &ZEBScreenHomeSection::startLoadingFullMode);
+    // No place to show: the placeholder view.
+    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, [this]() { showEmptyMode(); }, Qt::QueuedConnection);
     connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying);
 }
 
@@ -76,12 +96,31 @@ void ZEBScreenHomeSection::buildGridHeader()
 
 void ZEBScreenHomeSection::reload()
 {
+    if (ZEBConfigV2::instance()->useSerialList())
+        startLoadingFullMode();
+    else
+        startLoading();
+}
+
+void ZEBScreenHomeSection::startLoading()
+{
     setNeedReload(false);
     ZEBAccessPages::remove(m_mainLayout, m_errorPage);
     m_sideBar->show();
     m_area->show();
-    // Nothing of the place is fetched here yet: the tab screen's loading cover goes at once.
-    emit snProcessDone();
+    m_stack->setCurrentIndex(0);
+    emit snInProcess();
+    m_placeLoad->start(false);
+}
+
+void ZEBScreenHomeSection::startLoadingFullMode()
+{
+    setNeedReload(false);
+    m_sideBar->show();
+    m_area->show();
+    m_stack->setCurrentIndex(0);
+    emit snInProcess();
+    m_placeLoad->start(true);
 }
 
 void ZEBScreenHomeSection::showErrorPage(int code)
@@ -94,18 +133,89 @@ void ZEBScreenHomeSection::showErrorPage(int code)
     ZEBAccessPages::install(m_mainLayout, m_errorPage, page);
 }
 
+void ZEBScreenHomeSection::dropGrid()
+{
+    m_singleLive = nullptr;
+    if (!m_grid)
+        return;
+    m_stack->removeWidget(m_grid);
+    m_grid->hide();
+    m_grid->deleteLater();
+    m_grid = nullptr;
+}
+
+void ZEBScreenHomeSection::addGrid(ZEBComCamGrid* grid)
+{
+    m_grid = grid;
+    grid->setObjectName(QStringLiteral("scr-container"));
+    grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_stack->addWidget(grid);
+    m_stack->setCurrentWidget(grid);
+    m_areaStack->setCurrentWidget(m_gridHolder);
+}
+
 void ZEBScreenHomeSection::showEmptyMode(int mode)
 {
-    if (m_grid) {
-        m_gridHolder->layout()->removeWidget(m_grid);
-        m_grid->hide();
-        m_grid->deleteLater();
+    ZEBViewModeUIProcess::instance()->cancel();
+    ZEBConfig::instance()->setCurrentView(nullptr);
+    dropGrid();
+    delete m_emptyView.data();
+    m_emptyView = new ZEBComCusViewMode(QStringLiteral("Tùy chỉnh 1"));
+    m_emptyView->setGridMode(mode);
+    // Viewing only, and the grid does not save it: no placeholder row each time it is shown.
+    addGrid(new ZEBComCamGrid(m_emptyView, false, m_gridHolder));
+    emit snProcessDone();
+}
+
+void ZEBScreenHomeSection::loadView(ZEBComCusViewMode* viewMode)
+{
+    dropGrid();
+    m_stack->setCurrentIndex(0);
+    ZEBViewModeUIProcess::instance()->loadViewMode(viewMode);
+}
+
+void ZEBScreenHomeSection::showViewMode(ZEBComCusViewMode* viewMode)
+{
+    // Only the latest view asked for reaches here; whatever grid is still shown goes.
+    dropGrid();
+    if (!viewMode)
+        return;
+    auto* grid = new ZEBComCamGrid(viewMode, ZEBConfig::instance()->isCustomBarShown(), m_gridHolder);
+    if (!viewMode->id().isEmpty()) {
+        const bool serialList = ZEBConfigV2::instance()->useSerialList();
+        lastViewSave(ZEBApiSession::instance()->license(),
+                     serialList ? QString() : ZEBConfig::instance()->currentPlaceId(), viewMode->id());
+        ZEBConfig::instance()->setCurrentViewModeId(viewMode->id());
     }
-    m_singleLive = nullptr;
-    m_grid = new ZEBComCamGrid(mode, m_gridHolder);
-    m_gridHolder->layout()->addWidget(m_grid);
-    m_areaStack->setCurrentWidget(m_gridHolder);
-    ZEBConfig::instance()->setCurrentView(m_grid);
+    ZEBConfig::instance()->setCurrentView(grid);
+    addGrid(grid);
+    connect(grid, &ZEBComCamGrid::snRestore, this,
+            [this](ZEBComCusViewMode* entry, bool) { loadView(entry); }, Qt::QueuedConnection);
+}
+
+void ZEBScreenHomeSection::saveCustomView(ZEBComCusViewMode* viewMode)
+{
+    if (!viewMode)
+        return;
+    // The renamed view itself, under its own id: the grid's cells when it is the view shown, else
+    // what the view holds (kept in step by every save).
+    const bool shown = m_grid && m_grid->viewMode() == viewMode;
+    const int grid = shown ? m_grid->gridMode() : viewMode->gridMode();
+    const QStringList cameras = shown ? m_grid->cellSerials() : viewMode->cameraList();
+    QPointer<ZEBComCusViewMode> entry = viewMode;
+    ZEBViewModeSaver::save(viewMode, grid, cameras, this, [this, entry](ZEBViewModeSaver::Result result) {
+        if (result != ZEBViewModeSaver::Saved || !entry)
+            return;
+        ZEBNotificationSystem::instance()->showNotificationSystem(
+            ZEBTranslator::instance()->translate(ZEBTranslator::Home, QStringLiteral("noti-save-title")),
+            ZEBTranslator::instance()->translate(ZEBTranslator::Home, QStringLiteral("noti-save-des")).arg(entry->name()),
+            1, 5);
+        const bool serialList = ZEBConfigV2::instance()->useSerialList();
+        lastViewSave(ZEBApiSession::instance()->license(),
+                     serialList ? QString() : ZEBConfig::instance()->currentPlaceId(), entry->id());
+        if (m_grid && m_grid->viewMode() == entry)
+            m_grid->markSaved();
+    });
 }
 
 void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)

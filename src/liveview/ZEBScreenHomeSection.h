@@ -6,10 +6,13 @@
 #include <QPointer>
 
 class QHBoxLayout;
+class QStackedLayout;
 class QStackedWidget;
+class ZEBHomePlaceLoad;
 class ZEBComCamGrid;
 class ZEBComCameraView_V2;
 class ZEBComCustomBar;
+class ZEBComCusViewMode;
 class ZEBFullRecord;
 class ZEBRecordButtonV2;
 
@@ -29,9 +32,19 @@ public:
     void showAccessPage(int code) override { showErrorPage(code); }
     QWidget* errorPage() const { return m_errorPage; }
 
-    // Replaces the grid by an empty one of mode cells.
-    void showEmptyMode(int mode);
+    // The placeholder view of a place without views ("Tùy chỉnh 1", 4 cells, never saved) for
+    // viewing only; the UI state then has no current view.
+    void showEmptyMode(int mode = 4);
     ZEBComCamGrid* currentGrid() const { return m_grid; }
+    // The chosen view: the loader page, then its grid.
+    void loadView(ZEBComCusViewMode* viewMode);
+    // The loader's answer: the one grid of the view replaces any other.
+    void showViewMode(ZEBComCusViewMode* viewMode);
+    // Saves a renamed view: under its own id, with what it holds (the grid shown when it is the
+    // current grid's view).
+    void saveCustomView(ZEBComCusViewMode* viewMode);
+    ZEBHomePlaceLoad* placeLoad() const { return m_placeLoad; }
+    QStackedLayout* stackLayout() const { return m_stack; }
 
     // Puts the cell enlarged in single-live view back into the grid and forgets it.
     void exitSingleLive(const bool& hideFirst) override;
@@ -47,9 +60,14 @@ public:
 
 public slots:
     void reload();
+    // Loads the current place: its view modes and cameras (serialList: the local views).
+    void startLoading();
+    void startLoadingFullMode();
 
 private:
     void buildGridHeader();
+    void dropGrid();
+    void addGrid(ZEBComCamGrid* grid);
 
     QHBoxLayout* m_mainLayout = nullptr;
     ZEBComCustomBar* m_sideBar = nullptr;
@@ -60,6 +78,9 @@ private:
     QWidget* m_gridHolder = nullptr;
     ZEBFullRecord* m_fullRecord = nullptr;
     QPointer<ZEBComCamGrid> m_grid;
+    QPointer<ZEBComCusViewMode> m_emptyView;
+    QStackedLayout* m_stack = nullptr;
+    ZEBHomePlaceLoad* m_placeLoad = nullptr;
     QPointer<ZEBComCameraView_V2> m_singleLive;
     QPointer<QWidget> m_errorPage;
 };

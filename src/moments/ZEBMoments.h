@@ -31,7 +31,7 @@ public:
     // pending replies and forgets its lists.
     void reset() override;
     // The next loadCameras opens the day of the notification's camera event.
-    void openFromNotification(const ZEBResNotification& notification);
+    void openFromNotification(const ZEBResNotification& notification) override;
     // Replaces the screen by the lost-permission page of the service code (1445, 1447).
     void showAccessState(int code);
     void showAccessPage(int code) override { showAccessState(code); }

@@ -46,9 +46,6 @@ public:
     int accessError() const { return m_accessError; }
     QPoint position() const { return m_position; }
 
-signals:
-    void clickNotificationToWidget(ZEBResNotification notification);
-
 private:
     ZEBNotificationDialog();
     void onFirstPage(const QJsonObject& obj, int status);

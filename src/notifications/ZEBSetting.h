@@ -26,7 +26,7 @@ public:
     // The lost-permission page of the code on the current tab, its clicks relayed.
     void handleApiError(int code);
     void showAccessPage(int code) override { handleApiError(code); }
-    void openInboxLetter(const ZEBResNotification& record, const QString& letterId);
+    void openInboxLetter(const ZEBResNotification& record, const QString& letterId) override;
 
     int currentTab() const;
     // The lost-access page shown on the current tab, null when none.

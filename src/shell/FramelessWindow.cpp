@@ -4,6 +4,9 @@
 #include "MaskWidget.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
+#include "ZEBAccountMenuActions.h"
+#include "WindowServiceEvents.h"
+#include "WindowSessionLayout.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiUrls.h"
 #include "ZEBConfig.h"
@@ -11,20 +14,12 @@
 #include "ZEBImageUrl.h"
 #include "ZEBNavigator.h"
 #include "ZEBPageView.h"
-#include "ZEBResPayLoad.h"
 #include "ZEBSessionEnd.h"
-#include "ZEBSessionReset.h"
-#include "ZEBSettingsStore.h"
 #include "ZEBShellHooks.h"
-#include "ZEBSocketV2.h"
 #include "ZEBTitlePopups.h"
 #include "ZEBTitleWidgets.h"
 #include "ZEBWidgetHooks.h"
-#include "ZEBNotificationGroups.h"
-#include "JVSystemNotice.h"
-#include "ZEBNotificationSystem.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDebug>
@@ -32,7 +27,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,42 +37,6 @@ QPointer<FramelessWindow>& windowPointer()
 {
     static QPointer<FramelessWindow> window;
     return window;
-}
-
-// What the REST client reads of the UI state, and where it raises lost access.
-void registerApiHooks()
-{
-    ZEBApiHooks& api = ZEBApiHooks::instance();
-    api.apiError = [](int code, const QJsonObject& json) {
-        if (FramelessWindow* window = FramelessWindow::existing())
-            window->relayApiError(code, json);
-    };
-    api.currentPlaceId = []() { return ZEBConfig::instance()->currentPlaceId(); };
-    api.userPhone = []() { return ZEBConfig::instance()->userPhone(); };
-    api.setCurrentViewModeId = [](const QString& id) { ZEBConfig::instance()->setCurrentViewModeId(id); };
-    api.isLoggedIn = []() {
-        FramelessWindow* window = FramelessWindow::existing();
-        return window && window->isLoggedInLayout();
-    };
-}
-
-// The channel's events for the whole application.
-void connectSocket(FramelessWindow* window)
-{
-    ZEBSocketV2* socket = ZEBSocketV2::instance();
-    QObject::connect(socket, &ZEBSocketV2::snPushNotification, window, &FramelessWindow::onPushNotification);
-    QObject::connect(socket, &ZEBSocketV2::snPermissionDenied, window, &FramelessWindow::sn_permission_denied);
-    QObject::connect(socket, &ZEBSocketV2::snNoticeInApp, window, [](const ZEBSocBase& item) {
-        const QString id = item.messageId();
-        auto answer = [id](bool read) {
-            if (ZEBSocketV2* channel = ZEBSocketV2::instance())
-                channel->verify_message(id, read);
-        };
-        auto* notice = new JVSystemNotice(item.titleVi(), item.contentVi(), QStringLiteral("Đã hiểu"),
-                                          [answer]() { answer(true); }, [answer]() { answer(false); });
-        QObject::connect(notice, &JVSystemNotice::done, notice, &QObject::deleteLater);
-        notice->show();
-    });
 }
 
 QString readLatin1(const QString& path)
@@ -128,6 +86,7 @@ FramelessWindow::FramelessWindow()
 
     m_frameControl = new WindowFrameControl(this);
     setupForm();
+    m_sessionLayout = new WindowSessionLayout(this);
     setMinimumHeight(576);
     setMinimumWidth(1024);
 
@@ -186,9 +145,10 @@ FramelessWindow::FramelessWindow()
     ZEBWidgetHooks::setFullRecordSpeedStore(
         [this]() { return static_cast<int>(m_fullRecordSpeed); },
         [this](int rate) { m_fullRecordSpeed = static_cast<ZEBPlayerControl::SpeedRate>(rate); });
-    registerApiHooks();
     m_sessionEnd = new ZEBSessionEnd(this);
-    connectSocket(this);
+    m_serviceEvents = new WindowServiceEvents(this);
+    m_accountMenu = new ZEBAccountMenuActions(this);
+    connect(m_popups, &ZEBTitlePopups::accountMenuItem, m_accountMenu, &ZEBAccountMenuActions::onItem);
 
     // The service's title icon is fetched (and cached) but not shown anywhere.
     m_iconLoader = new ZEBImageUrl(this);
@@ -340,6 +300,12 @@ void FramelessWindow::setPageView(ZEBPageView* pageView)
     emit layoutChildWidget();
 }
 
+void FramelessWindow::dlgRaiseOnTop()
+{
+    m_popups->raiseOpen();
+    m_accountMenu->raisePasswordDialog();
+}
+
 void FramelessWindow::closeTitlePopups()
 {
     if (FramelessWindow* window = existing())
@@ -348,109 +314,10 @@ void FramelessWindow::closeTitlePopups()
 
 void FramelessWindow::setConfigFrameless(bool isFullScreen)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (isFullScreen) {
-        m_loggedInLayout = true;
-        QRect g = geometry();
-        g.setWidth(1024);
-        g.setHeight(576);
-        setGeometry(g);
-        setMinimumHeight(576);
-        setMinimumWidth(1024);
-        m_titleBar->setFixedHeight(48);
-        m_maximizeButton->setStyleSheet(QStringLiteral("#maximizeButton{width:34px; height: 48px; padding: 8px;}"));
-        m_restoreButton->setStyleSheet(QStringLiteral("#restoreButton{width:34px; height: 48px; padding: 8px;}"));
-        m_minimizeButton->setStyleSheet(QStringLiteral("#minimizeButton{width:34px; height: 48px; padding: 8px;}"));
-        m_closeButton->setStyleSheet(QStringLiteral("#closeButton{width:34px; height: 48px; padding: 8px;}"));
-
-        QString phone = ZEBSettingsStore::instance()->stringValue(QStringLiteral("PHONE"), QString());
-        phone.replace(QStringLiteral("+84"), QStringLiteral("0"));
-        m_manageUser->setText(phone);
-
-        m_restoreButton->setVisible(true);
-        m_restoreButton->setEnabled(true);
-        m_maximizeButton->setVisible(false);
-        m_maximizeButton->setEnabled(true);
-        m_maximizeButton->setStyleSheet(QStringLiteral(
-            "#maximizeButton{\n  background-color:none;\n  border:none;\n image:url(':/Resources/Images/TilteBar/png/"
-            "IMG_MaximinzeBtn@3x.png');\n}\n#maximizeButton:hover{\n  background-color:#161618;\n}\n"
-            "#maximizeButton:pressed{\n  background-color:palette(alternate-base);\n}"));
-        m_restoreButton->setStyleSheet(QStringLiteral(
-            "#restoreButton{background-color:none; image:url(':/Resources/Images/TilteBar/png/IMG_Resize@3x.png');\n}\n"
-            "#restoreButton:hover{\n  background-color:#161618;\n}\n#restoreButton:pressed{\n  "
-            "background-color:palette(alternate-base);\n}"));
-        m_settingButton->setVisible(true);
-        m_notificationButton->setVisible(true);
-        m_lineStart->setVisible(true);
-        for (QToolButton* b : {m_back, m_forward}) {
-            b->setVisible(true);
-            b->setEnabled(false);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
-        m_line->setVisible(true);
-        m_manageUser->setVisible(true);
-        m_company->setVisible(true);
-        m_logo->setLoggedInForm(true);
-
-        if (screen) {
-            const QRect sg = screen->geometry();
-            // Each step rounded half up, as integers.
-            const int w = (sg.width() * 95 + 50) / 100;
-            const int h = (sg.height() * 95 + 50) / 100;
-            m_normalSize = QSize(w, h);
-            m_minimumResizeSize = m_normalSize;
-            move((sg.width() - w) / 2, (sg.height() - h) / 2);
-        }
-        // The work area first, so that the window fills it also where no window manager maximises
-        // it. No fixed size: a window manager does not maximise a window whose size hints fix it.
-        if (screen) {
-            const QRect ag = screen->availableGeometry();
-            setMinimumSize(m_minimumResizeSize.boundedTo(ag.size()));
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            resize(ag.size());
-            move(ag.topRight() - QPoint(ag.width() - 1, 0));
-        }
-        showMaximized();
-        applyContentFrame();
-        m_popups->connectSession();
-        ZEBSocketV2::instance()->slGetSocketInfo();
-    } else {
-        m_loggedInLayout = false;
-        // Undo a fixed size left by the logged-in layout before the login minimum applies.
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setMinimumHeight(520);
-        setMinimumWidth(924);
-        m_titleBar->setFixedHeight(32);
-        m_restoreButton->setStyleSheet(QStringLiteral("#restoreButton{width:45px; height: 32px; padding: 0px;}"));
-        m_minimizeButton->setStyleSheet(QStringLiteral("#minimizeButton{width:45px; height: 32px; padding: 0px;}"));
-        m_closeButton->setStyleSheet(QStringLiteral("#closeButton{width:45px; height: 32px; padding: 0px;}"));
-        m_manageUser->setText(QString());
-        m_restoreButton->setVisible(false);
-        m_restoreButton->setEnabled(false);
-        for (QWidget* w : {static_cast<QWidget*>(m_lineStart), static_cast<QWidget*>(m_back),
-                           static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_line)})
-            w->setVisible(false);
-        m_maximizeButton->setEnabled(false);
-        m_maximizeButton->setVisible(true);
-        m_maximizeButton->setStyleSheet(QStringLiteral(
-            "#maximizeButton{background-color:none; image:url(':/Resources/Images/TilteBar/png/IMG_DMaximinzeBtn@3x.png');"
-            " border:none; width:45px; height: 32px; padding: 0px;}"));
-        m_settingButton->setVisible(false);
-        m_notificationButton->setVisible(false);
-        m_manageUser->setVisible(false);
-        m_company->setVisible(false);
-        m_logo->setLoggedInForm(false);
-
-        setWindowState(Qt::WindowNoState);
-        resize(924, 520);
-        if (screen) {
-            const QRect sg = screen->geometry();
-            move(sg.x() + (sg.width() - 924) / 2, sg.y() + (sg.height() - 520) / 2);
-        }
-        // The login layout keeps the frame at its fixed height.
-        m_windowFrame->setFixedHeight(520);
-    }
+    if (isFullScreen)
+        m_sessionLayout->applySignedIn();
+    else
+        m_sessionLayout->applyLogin();
 }
 
 void FramelessWindow::applyContentFrame()
@@ -512,19 +379,7 @@ void FramelessWindow::logout()
 
 void FramelessWindow::onPushNotification(const ZEBResPayLoad& payload)
 {
-    const int type = payload.type;
-    if (type == 102 || type == 1021 || type == 1023) {
-        ZEBConfig* ui = ZEBConfig::instance();
-        if (!ui->isCompanyListStale())
-            ui->setCompanyListStale(true);
-        if (payload.serializer.attachment.placeId == ui->currentPlaceId())
-            emit sn_home_reload();
-    }
-    if (!m_loggedInLayout || !isNotificationTypeGroup1(type))
-        return;
-    ZEBNotificationSystem::instance()->showPushNotification(payload, 5);
-    if (!m_popups->isNotificationOpen())
-        m_popups->setNotificationIconOn();
+    m_serviceEvents->onPushNotification(payload);
 }
 
 void FramelessWindow::on_windowTitlebar_clicked(QMouseEvent* event)
@@ -619,26 +474,7 @@ void FramelessWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void FramelessWindow::backToLogin()
 {
-    if (m_returningToLogin)
-        return;
-    m_returningToLogin = true;
-    ZEBSocketV2::instance()->slDisconnect();
-    ZEBNavigator::instance()->reset();
-    clearSavedLogin();
-    // The rest waits for the sign-out pause; the window stays responsive meanwhile.
-    resetSessionSingletons(this, [this]() {
-        hideFullRecordDownloadBar();
-        m_popups->resetForLogin();
-        if (auto config = ZEBConfigV2::instance())
-            config->setPersonal(false);
-        slHideBlockMask();
-        m_returningToLogin = false;
-        const auto& createLogin = ZEBShellHooks::instance().createLoginPage;
-        if (!m_pageView || !createLogin)
-            return;
-        m_pageView->setNextPage(createLogin(), ZEBPageView::PageLogin);
-        m_pageView->changePage(true);
-    });
+    m_sessionLayout->backToLogin();
 }
 
 void FramelessWindow::on_back_clicked()

@@ -16,6 +16,9 @@ class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 class WindowDragger;
+class ZEBAccountMenuActions;
+class WindowServiceEvents;
+class WindowSessionLayout;
 class ZEBCompany;
 class ZEBLogoTittle;
 class ZEBManageUser;
@@ -46,6 +49,7 @@ public:
     // A pushed notification: home reload for company changes, a toast and the bell for the toast groups.
     void onPushNotification(const ZEBResPayLoad& payload);
     ZEBSessionEnd* sessionEnd() const { return m_sessionEnd; }
+    ZEBAccountMenuActions* accountMenuActions() const { return m_accountMenu; }
 
     // The title bar's pop-ups, buttons and company title (ZEBTitlePopups does the work).
     ZEBTitlePopups* titlePopups() const { return m_popups; }
@@ -93,7 +97,8 @@ signals:
     void sn_home_reload();
 
 public slots:
-    void dlgRaiseOnTop() { m_popups->raiseOpen(); }
+    // The open title-bar pop-ups and the open password-change dialog.
+    void dlgRaiseOnTop();
     void setConfigFrameless(bool isFullScreen);
     void slShowBlockMask();
     void slHideBlockMask();
@@ -129,6 +134,7 @@ protected:
 
 private:
     friend class WindowFrameControl;
+    friend class WindowSessionLayout;
 
     FramelessWindow();
     // A press on the window or passed on by the title bar; null from the title-bar buttons.
@@ -173,7 +179,9 @@ private:
     ZEBCompany* m_company = nullptr;
     ZEBLogoTittle* m_logo = nullptr;
     ZEBTitlePopups* m_popups = nullptr;
-    bool m_returningToLogin = false;
     ZEBSessionEnd* m_sessionEnd = nullptr;
+    ZEBAccountMenuActions* m_accountMenu = nullptr;
     WindowFrameControl* m_frameControl = nullptr;
+    WindowServiceEvents* m_serviceEvents = nullptr;
+    WindowSessionLayout* m_sessionLayout = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZEBResNotification.h"
+
 #include <QWidget>
 
 // What the title bar needs of the bell's notification pop-up (built above the shell).
@@ -14,4 +16,8 @@ public:
     virtual void loadFirstPage() = 0;
     virtual void closeDialog() = 0;
     virtual void showAccessError(int code) = 0;
+
+signals:
+    // A row was clicked: its notification, already reported read.
+    void clickNotificationToWidget(ZEBResNotification notification);
 };

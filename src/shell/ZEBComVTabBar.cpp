@@ -1,6 +1,7 @@
 #include "ZEBComVTabBar.h"
 
 #include "FramelessWindow.h"
+#include "ZEBBellPopup.h"
 #include "ZEBComEmpty.h"
 #include "ZEBComTabItem.h"
 #include "ZEBCompanyPopup.h"
@@ -10,6 +11,8 @@
 #include "ZEBManageScreen.h"
 #include "ZEBMomentsScreen.h"
 #include "ZEBNavigator.h"
+#include "ZEBNotificationEvents.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBPageView.h"
 #include "ZEBPermissionEvents.h"
 #include "ZEBPlacePopup.h"
@@ -70,6 +73,7 @@ ZEBComVTabBar::ZEBComVTabBar(ZEBPageView* owner)
     restoreSessionToken();
     m_selection = new ZEBPlaceSelection(this);
     m_permissions = new ZEBPermissionEvents(this);
+    m_notifications = new ZEBNotificationEvents(this);
     buildUi();
     initConnections();
     if (FramelessWindow* window = FramelessWindow::existing()) {
@@ -173,6 +177,10 @@ void ZEBComVTabBar::initConnections()
     });
     if (ZEBCompanyPopup* company = ZEBShellHooks::company(true))
         connect(company, &ZEBCompanyPopup::sn_reloadCompanyPlace, this, &ZEBComVTabBar::s_reloadCompanyPlace);
+    connect(ZEBNotificationSystem::instance(), &ZEBNotificationSystem::clickNotificationToWidget, m_notifications,
+            &ZEBNotificationEvents::openFromToast);
+    if (ZEBBellPopup* bell = ZEBShellHooks::bell(true))
+        connect(bell, &ZEBBellPopup::clickNotificationToWidget, m_notifications, &ZEBNotificationEvents::openFromBell);
 }
 
 void ZEBComVTabBar::showEvent(QShowEvent* event)
@@ -306,6 +314,18 @@ void ZEBComVTabBar::resetToHome(int companyIndex)
     emit m_home->snPlayFullRecord(true);
     m_errorIndex = -1;
     resetScreenLeft(current);
+}
+
+void ZEBComVTabBar::showScreen(int index)
+{
+    const int previous = currentIndex();
+    if (index < m_tabs.size())
+        m_tabs.at(index)->setState(ZEBComTabItem::Selected);
+    setTabStates(index);
+    m_stack->setCurrentIndex(index);
+    m_errorIndex = -1;
+    if (previous != index)
+        resetScreenLeft(previous);
 }
 
 void ZEBComVTabBar::restartHistory()

@@ -17,6 +17,7 @@ class ZEBComTabItem;
 class ZEBHomeScreen;
 class ZEBManageScreen;
 class ZEBMomentsScreen;
+class ZEBNotificationEvents;
 class ZEBPageView;
 class ZEBPermissionEvents;
 class ZEBPlaceSelection;
@@ -26,7 +27,7 @@ class ZEBSettingsScreen;
 // Management) and a stack of four screens (the three and Settings, opened from the title bar). It
 // decides which screen is visible, asks to save a modified grid before leaving Home, records every
 // change of destination in the navigator, and routes company and place selection (ZEBPlaceSelection)
-// and lost access (ZEBPermissionEvents) to the screens.
+// lost access (ZEBPermissionEvents) and opened notifications (ZEBNotificationEvents) to the screens.
 class ZEBComVTabBar : public ZEBScreenBase
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     QLabel* loadingLabel() const { return m_loadingLabel; }
     ZEBPlaceSelection* selection() const { return m_selection; }
     ZEBPermissionEvents* permissionEvents() const { return m_permissions; }
+    ZEBNotificationEvents* notificationEvents() const { return m_notifications; }
 
     int currentIndex() const;
     // Stack index of the screen that shows an access-error page; -1 when none.
@@ -57,6 +59,9 @@ public:
 
     // Back to Home without reloading the company; companyIndex >= 0 also marks that company row.
     void resetToHome(int companyIndex);
+    // Shows the screen of that index with its tab selected (none for Settings) and resets the screen
+    // left; the history is the caller's.
+    void showScreen(int index);
     // The navigator's history restarted at the screen shown now.
     void restartHistory();
     void showLoading();
@@ -103,4 +108,5 @@ private:
     QList<ZEBComTabItem*> m_tabs;
     ZEBPlaceSelection* m_selection = nullptr;
     ZEBPermissionEvents* m_permissions = nullptr;
+    ZEBNotificationEvents* m_notifications = nullptr;
 };

@@ -30,6 +30,14 @@ public:
     // Name of the first company with that licence; empty when none.
     virtual QString companyOfLicense(const QString& license) const = 0;
 
+    // Lookups in the cached list.
+    bool hasCompany(const QString& companyId) const;
+    // Licence of the company with that id; empty when none has it (or for the family account).
+    QString licenseOfCompany(const QString& companyId) const;
+    bool hasCompanyPlace(const QString& license, const QString& placeId) const;
+    // First place of the first company with that licence; empty when it has none.
+    QString firstPlaceOfLicense(const QString& license) const;
+
 signals:
     // A list fetched again no longer holds the current company and place.
     void sn_reloadCompanyPlace(QList<ZEBResCompany> value);

@@ -131,6 +131,7 @@ void ZEBConfig::reset()
     m_placeRestricted = true;
     m_customBarShown = false;
     m_savingViewMode = false;
+    m_viewJustAdded = false;
     m_companyListStale = false;
     m_isPermissionPlace = false;
     m_activeInput = nullptr;

@@ -46,6 +46,9 @@ public:
     void setUserPhone(const QString& phone) { m_userPhone = phone; }
     bool isCustomBarShown() const { return m_customBarShown; }
     void setCustomBarShown(bool shown) { m_customBarShown = shown; }
+    // The side bar just added a view (listed in rename mode, not shown yet).
+    bool isViewJustAdded() const { return m_viewJustAdded; }
+    void setViewJustAdded(bool added) { m_viewJustAdded = added; }
     bool isSavingViewMode() const { return m_savingViewMode; }
     void setSavingViewMode(bool saving) { m_savingViewMode = saving; }
     bool isCompanyListStale() const { return m_companyListStale; }
@@ -89,6 +92,7 @@ private:
     QString m_userPhone;
     bool m_customBarShown = false;
     bool m_savingViewMode = false;
+    bool m_viewJustAdded = false;
     bool m_companyListStale = false;
     bool m_isPermissionPlace = false;
     QPointer<ZEBDialog> m_saveChangesDialog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBResNotification.h"
 #include "ZEBTabScreen.h"
 
 #include <QStringList>
@@ -13,6 +14,8 @@ public:
 
     virtual void loadCameras() {}
     virtual void reset() {}
+    // A camera-event notification was opened: the next loadCameras shows its day.
+    virtual void openFromNotification(const ZEBResNotification& notification) {}
     virtual bool hasMomentView() const { return false; }
     // Serials of the moments of the day shown.
     virtual QStringList shownSerials() const { return {}; }

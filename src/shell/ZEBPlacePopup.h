@@ -15,6 +15,10 @@ public:
     // Company row of the current place, and row of the current place.
     virtual void setSelectedCompanyIndex(int index) = 0;
     virtual void setSelectedIndex(int index) = 0;
+    // The current place's id without marking a row (empty: none is current).
+    virtual void setCurrentPlaceId(const QString& id) = 0;
+    // Permission of a shown place; 0 when it is not shown.
+    virtual int placePermission(const QString& placeId) const = 0;
 
 signals:
     // A place was chosen (its id, its company's licence, its permission and licence type).

@@ -13,6 +13,8 @@
 #include "ZEBHomeScreen.h"
 #include "ZEBManageScreen.h"
 #include "ZEBMomentsScreen.h"
+#include "ZEBNavigator.h"
+#include "ZEBNotificationEvents.h"
 #include "ZEBPermissionEvents.h"
 #include "ZEBPlacePopup.h"
 #include "ZEBSettingsScreen.h"
@@ -132,6 +134,7 @@ void ZEBPlaceSelection::selectCompanyAndPlace(const QString& license, const QStr
     if (ZEBPlacePopup* place = ZEBShellHooks::place(true))
         place->selectPlace(placeId);
     emit m_screen->snApiFinish();
+    m_screen->notificationEvents()->requestUnreadCount();
     refreshCurrentScreen();
 }
 
@@ -294,6 +297,65 @@ void ZEBPlaceSelection::changeCompany(ZEBResCompany* company, int index)
     }
     const ZEBResPlace* first = company->places().first();
     selectCompanyAndPlace(license, first->id(), QString(), first->permission(), company->licenseType());
+}
+
+bool ZEBPlaceSelection::followNotification(const QString& companyId, const QString& placeId, bool cameraEvent)
+{
+    ZEBCompanyPopup* companies = ZEBShellHooks::company(true);
+    ZEBPlacePopup* places = ZEBShellHooks::place(true);
+    ZEBHomeScreen* home = m_screen->homeScreen();
+    // A company no longer in the list reads as the family account (no licence).
+    const QString license = companies ? companies->licenseOfCompany(companyId) : QString();
+    const bool companyChanged = license != ZEBApiSession::instance()->license();
+    if (companyChanged) {
+        showCompanyInTitle(license);
+        setPersonal(license.isEmpty());
+        home->setNeedReload(true);
+        if (companies)
+            companies->selectCompanyByLicense(license);
+        ZEBApiSession::instance()->setLicense(license);
+        // The endpoints follow the new company's licence type, as after any other company choice.
+        const QList<ZEBResCompany> cached = companies ? companies->companies() : QList<ZEBResCompany>();
+        const ZEBResCompany* company = ZEBCompanyList::ofLicense(cached, license);
+        if (auto config = ZEBConfigV2::instance())
+            config->setUseSerialList(company && company->licenseType() == 3);
+    }
+    if (!cameraEvent && !companyChanged)
+        return false;
+
+    QString target;
+    if (companies) {
+        target = cameraEvent && companies->hasCompanyPlace(license, placeId) ? placeId
+                                                                              : companies->firstPlaceOfLicense(license);
+    }
+    ZEBConfig* ui = ZEBConfig::instance();
+    if (target.isEmpty()) {
+        if (companyChanged) {
+            if (places) {
+                places->setSelectedIndex(-1);
+                places->setCurrentPlaceId(QString());
+            }
+            // No place of the old company stays current under the new licence.
+            ui->setCurrentPlaceId(QString());
+            ui->setPlacePermission(0);
+            ui->setPlaceRestricted(true);
+            ui->setCurrentViewModeId(QString());
+        }
+        return companyChanged;
+    }
+    if (target != ui->currentPlaceId()) {
+        ZEBNavigator::instance()->reset();
+        home->setNeedReload(true);
+        int permission = 0;
+        if (places) {
+            places->selectPlace(target);
+            permission = places->placePermission(target);
+        }
+        spreadSelection(license, target, permission);
+        // A view mode belongs to the place it was made for.
+        ui->setCurrentViewModeId(QString());
+    }
+    return companyChanged;
 }
 
 void ZEBPlaceSelection::showNoPlace(const QString& license)

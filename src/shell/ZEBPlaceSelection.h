@@ -30,6 +30,10 @@ public:
     void showNoPlace(const QString& license);
     // The list asked again after a second loss of the current place; a missing company is lost access.
     void reloadCurrentCompany();
+    // An opened notification of another company becomes the current one (by the cached list, without
+    // asking the service); a camera event also takes its place, or else the company's first place.
+    // Returns whether the company changed.
+    bool followNotification(const QString& companyId, const QString& placeId, bool cameraEvent);
 
 public slots:
     void switchPlace(const QString& idPlace, const QString& liscen, int permission, int lic_type);

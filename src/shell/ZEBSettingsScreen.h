@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBResNotification.h"
 #include "ZEBTabScreen.h"
 
 // What the shell drives of the settings section (stack index 3); resetScreen() is the base's hook.
@@ -11,6 +12,8 @@ public:
 
     virtual void cancelRequests() {}
     virtual void showCurrentTab() {}
+    // A service notice was opened: the inbox shows the letter it points to.
+    virtual void openInboxLetter(const ZEBResNotification& record, const QString& letterId) {}
 
 signals:
     // The user picked another settings tab.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 class ZEBBellPopup;
 class ZEBCompanyPopup;
@@ -35,6 +36,8 @@ struct ZEBShellHooks
     std::function<ZEBCompanyPopup*(bool create)> companyPopup;
     std::function<ZEBPlacePopup*(bool create)> placePopup;
     std::function<ZEBBellPopup*(bool create)> bellPopup;
+    // The account menu's password-change dialog, built without parent; the shell runs and frees it.
+    std::function<QDialog*()> createPasswordDialog;
 
     static ZEBShellHooks& instance();
 

@@ -295,6 +295,8 @@ void ZEBTitlePopups::connectSession()
         connect(place, &ZEBPlacePopup::clickItemClose, this, &ZEBTitlePopups::onPlaceItemClose, Qt::UniqueConnection);
         connect(place, &ZEBPlacePopup::sn_changeMode, this, &ZEBTitlePopups::onChangeMode, Qt::UniqueConnection);
     }
+    connect(ZEBManagUserDialog::instance(), &ZEBManagUserDialog::clickItem, this, &ZEBTitlePopups::accountMenuItem,
+            Qt::UniqueConnection);
     ZEBNavigator* navigator = ZEBNavigator::instance();
     connect(navigator, &ZEBNavigator::sn_setEnableBack, this, &ZEBTitlePopups::onEnableBack, Qt::UniqueConnection);
     connect(navigator, &ZEBNavigator::sn_setEnableForward, this, &ZEBTitlePopups::onEnableForward,

@@ -62,6 +62,8 @@ public:
 
 signals:
     void clickSettingInTitle();
+    // An item of the session's account menu was chosen.
+    void accountMenuItem(int item);
 
 private slots:
     void onPlaceItemClose();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 ZEBComImage::ZEBComImage(const QString& imagePath, QWidget* parent)
     : ZEBComponentBase(parent)
@@ -32,6 +33,8 @@ void ZEBComImage::initSizePolicy()
 void ZEBComImage::mousePressEvent(QMouseEvent* event)
 {
     ZEBComponentBase::mousePressEvent(event);
+    if (!m_passesPresses)
+        event->accept();
     emit clicked();
 }
 

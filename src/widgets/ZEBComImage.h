@@ -16,6 +16,8 @@ public:
     void setImage(const QString& path);
     QString imagePath() const { return m_imagePath; }
     QLabel* imageLabel() const { return m_label; }
+    // An image that is a button of its own keeps its presses from the widget under it.
+    void setPassesPresses(bool passes) { m_passesPresses = passes; }
 
 signals:
     // Emitted after the base's clicked() for the same press.
@@ -30,4 +32,5 @@ private:
     QHBoxLayout* m_layout = nullptr;
     QLabel* m_label = nullptr;
     QString m_imagePath;
+    bool m_passesPresses = true;
 };

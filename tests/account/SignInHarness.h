@@ -104,6 +104,9 @@ public:
         }
         qputenv("EKLV_BASE_URL", service->httpsUrl().toUtf8());
         qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(ca));
+        // The connectivity check asks the local service too (any answer with a body is online), so
+        // the home section loads its place.
+        qputenv("EKLV_PROBE_URL", service->httpsUrl().toUtf8());
         ZEBAccountTimings::setProgressTickMs(tickMs);
         ZEBAccountTimings::setResendSecondMs(resendSecondMs);
         return true;

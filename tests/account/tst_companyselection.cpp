@@ -5,8 +5,7 @@
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "IZEBPage.h"
-#include "ShellScenario.h"
-#include "ShellStandIns.h"
+#include "TabScreenFixture.h"
 #include "ZEBApiUrls.h"
 #include "ZEBButton.h"
 #include "ZEBComTabItem.h"
@@ -33,33 +32,13 @@ using namespace StandIn;
 
 namespace {
 const QString kAnyPath = QStringLiteral("/api/v2/sme/camera/list/by-place/");
-
-bool homeAnswered()
-{
-    for (const QString& call : log()) {
-        if (call.startsWith(QLatin1String("home.reload")) || call == QLatin1String("home.failed"))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
-class TestCompanySelection : public QObject
+class TestCompanySelection : public QObject, private Shell::TabScreenFixture
 {
     Q_OBJECT
 private:
-    SignIn::Harness h;
-    FramelessWindow* window = nullptr;
-    std::unique_ptr<ZEBComVTabBar> screen;
-
-    // A new tab screen, shown, after its first company load has ended.
-    void openTabScreen()
-    {
-        screen = std::make_unique<ZEBComVTabBar>();
-        screen->resize(1000, 700);
-        screen->show();
-        QTRY_VERIFY(homeAnswered());
-    }
+    void openTabScreen() { QVERIFY(TabScreenFixture::openTabScreen()); }
 
     void useLastView(const QString& license, const QString& placeId, const QString& viewMode)
     {
@@ -75,38 +54,17 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(Shell::start(h));
-        ZEBAppHooks::install();
         // Stand-in screens; the pop-ups are the real ones.
-        ZEBShellHooks& hooks = ZEBShellHooks::instance();
-        hooks.createHomeScreen = []() -> ZEBHomeScreen* { return new Home; };
-        hooks.createMomentsScreen = []() -> ZEBMomentsScreen* { return new Moments; };
-        hooks.createManageScreen = []() -> ZEBManageScreen* { return new Manage; };
-        hooks.createSettingsScreen = []() -> ZEBSettingsScreen* { return new Settings; };
-        window = FramelessWindow::instance();
-        // As at a sign-in: the title bar follows the place pop-up from now on.
-        window->setConfigFrameless(true);
+        QVERIFY(start());
     }
 
     void init()
     {
-        screen.reset();
-        ZEBNavigator::instance()->reset();
-        ZEBConfig::instance()->reset();
-        ZEBApiSession::instance()->setLicense(QString());
-        ZEBConfigV2::instance()->setPersonal(false);
-        ZEBConfigV2::instance()->setUseSerialList(false);
-        QVERIFY(h.service->reset());
+        QVERIFY(beginCase());
         useLastView(QString(), QString(), QString());
-        log().clear();
     }
 
-    void cleanup()
-    {
-        // Nothing of one case may still be on its way when the next one starts counting.
-        QTRY_COMPARE(ZEBApiSession::instance()->liveRequestCount(), 0);
-        screen.reset();
-    }
+    void cleanup() { QVERIFY(endCase()); }
 
     void firstChoice_data()
     {

@@ -11,6 +11,7 @@
 #include "ZEBOTPList.h"
 #include "ZEBOtp.h"
 #include "ZEBOtpInput.h"
+#include "ZEBPasswordRules.h"
 #include "ZEBProgressbar.h"
 #include "ZEBRecoveryUser.h"
 #include "ZEBSessionReset.h"
@@ -142,7 +143,7 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(bool, acceptable);
-        QCOMPARE(ZEBChangePassWord::isAcceptablePassword(password), acceptable);
+        QCOMPARE(ZEBPasswordRules::isAcceptableForm(password), acceptable);
     }
 
     // The service says yes but leaves out what the next step needs: that is a failure the user sees.

@@ -15,6 +15,9 @@
 #include "ZEBCompanyDialog.h"
 #include "ZEBCompanyWidget.h"
 #include "ZEBConfig.h"
+#include "ZEBDlgChangePassword.h"
+#include "ZEBManagUserDialog.h"
+#include "ZEBManageUserWidget.h"
 #include "ZEBSessionReset.h"
 #include "ZEBInputText.h"
 #include "ZEBManageCamera.h"
@@ -229,6 +232,36 @@ private slots:
         emit ZEBNavigator::instance()->sn_setEnableBack(true);
         QCOMPARE(changes.count, 1);
         titleButton("back")->removeEventFilter(&changes);
+    }
+
+    // Title bar, account menu, change password: the dialog as the user fills it; the service takes the
+    // new password and the session ends here, back on the login page.
+    void passwordChangeFromTheTitleBarEndsTheSession()
+    {
+        const QString path = QStringLiteral("/api/v2/user/des/password/update/");
+        QTest::mouseClick(window->manageUser(), Qt::LeftButton);
+        ZEBManagUserDialog* menu = ZEBManagUserDialog::existing();
+        QVERIFY(menu && menu->isVisible());
+        bool filled = false;
+        QTimer::singleShot(0, this, [&]() {
+            ZEBDlgChangePassword* dialog = ZEBDlgChangePassword::currentInstance();
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialog->activateWindow();
+            filled = typeInto(dialog->currentInput(), kPassword) && typeInto(dialog->newInput(), "fresh5678")
+                     && typeInto(dialog->confirmInput(), "fresh5678") && dialog->updateButton()->isEnabled();
+            if (filled)
+                QTest::mouseClick(dialog->updateButton(), Qt::LeftButton);
+            else
+                dialog->done(3);
+        });
+        QTest::mouseClick(menu->row(ZEBManagUserDialog::ChangePassword), Qt::LeftButton);
+        QVERIFY(filled);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(view)));
+        QVERIFY(!window->isLoggedInLayout());
+        QVERIFY(!window->blockMask()->isVisible());
+        QCOMPARE(h.answered(path), 1);
+        QVERIFY(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()).isEmpty());
     }
 };
 

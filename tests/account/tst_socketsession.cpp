@@ -1,7 +1,8 @@
 // One session end to end through the real widgets against the local service (HTTPS and WSS on
 // 127.0.0.1): sign in, the channel opens with its headers, a pushed notification shows its toast and
-// lights the bell, the service drops the connection and the client comes back, then the user signs out:
-// the login page, the saved login cleared, the channel closed, nothing of the session sent afterwards.
+// lights the bell and, clicked, opens its event; the service drops the connection and the client comes
+// back, then the user signs out: the login page, the saved login cleared, the channel closed, nothing
+// of the session sent afterwards.
 #include "EklvTest.h"
 #include "EklvTestEnv.h"
 #include "FramelessWindow.h"
@@ -81,9 +82,12 @@ private slots:
         QVERIFY(!headers.value("device-token").isEmpty());
 
         // A pushed notification of a toast group: the toast and the bell.
+        const QJsonObject attachment{{"notify_id", "n-push-1"}, {"company_id", "company-shop"},
+                                     {"place_id", "place-shop-store"}};
         const QJsonObject payload{{"id", "push-1"},
                                   {"type", 1010},
-                                  {"notification", QJsonObject{{"title", "Motion at the gate"}, {"body", "Camera 1"}}}};
+                                  {"notification", QJsonObject{{"title", "Motion at the gate"}, {"body", "Camera 1"}}},
+                                  {"serializer", QJsonObject{{"attachment", attachment}}}};
         h.service->socketPush(QJsonObject{{"type", "notification_message"}, {"result", true}, {"data", QJsonArray{payload}}});
         ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
         QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible() && toast->isPush(), kWait);
@@ -91,6 +95,15 @@ private slots:
         QCOMPARE(toast->title(), QString("Motion at the gate"));
         auto* bell = window->findChild<QToolButton*>(QStringLiteral("notificationButton"));
         QVERIFY(bell->styleSheet().contains(QLatin1String("IMG_NotificationOn")));
+
+        // Clicked, the toast opens its camera event: the shop's place on Moments, the push reported read.
+        QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
+        auto* tabs = qobject_cast<ZEBComVTabBar*>(view->currentPage());
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->currentIndex(), int(ZEBComVTabBar::MomentsIndex), kWait);
+        QCOMPARE(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-shop-store"));
+        const QString readPath = QStringLiteral("/api/v2/sme/inbox/notification/update/");
+        QTRY_COMPARE_WITH_TIMEOUT(h.answered(readPath), 1, kWait);
+        QCOMPARE(h.calls(readPath).first().bodyJson(), (QJsonObject{{"notify_ids", QJsonArray{"n-push-1"}}}));
 
         // The service drops the connection; the client comes back on its own.
         h.service->socketDropClients();

@@ -5,11 +5,13 @@
 #include "ZEBCompanyDialog.h"
 #include "ZEBCompanyWidget.h"
 #include "ZEBConfig.h"
+#include "ZEBDlgChangePassword.h"
 #include "ZEBSessionReset.h"
 #include "ZEBManagUserDialog.h"
 #include "ZEBNotificationDialog.h"
 #include "ZEBPlaceDialog.h"
 #include "ZEBPlaceWidget.h"
+#include "ZEBShellHooks.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -81,6 +83,17 @@ private slots:
         QVERIFY(ZEBPlaceDialog::instance()->currentPlaceId().isEmpty());
         QVERIFY(ZEBConfig::instance()->currentPlaceId().isEmpty());
         QVERIFY(ZEBApiSession::instance()->license().isEmpty());
+    }
+
+    // The account menu's password entry gets the account screens' dialog, built without parent.
+    void passwordEntryBuildsThePasswordDialog()
+    {
+        const auto& create = ZEBShellHooks::instance().createPasswordDialog;
+        QVERIFY(bool(create));
+        QScopedPointer<QDialog> dialog(create());
+        QVERIFY(qobject_cast<ZEBDlgChangePassword*>(dialog.data()));
+        QVERIFY(!dialog->parent());
+        QCOMPARE(ZEBDlgChangePassword::currentInstance(), dialog.data());
     }
 };
 

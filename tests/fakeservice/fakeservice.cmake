@@ -4,3 +4,6 @@ eklv_test(tst_fakeservice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeservice.cpp 
 eklv_test(tst_fakeserviceprocess SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeserviceprocess.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
   LIBS Qt5::Network LABEL e2e)
 add_dependencies(tst_fakeserviceprocess eklv-fake-service)
+# The demo scenario's 16-camera place through the service's REST and WebSocket sides.
+eklv_test(tst_demoscenario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_demoscenario.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
+  ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h LIBS eklv_api eklv_fakeservice Qt5::Network LABEL unit)

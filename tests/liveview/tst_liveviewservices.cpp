@@ -217,8 +217,9 @@ private slots:
         QCOMPARE(home.findChildren<ZEBPermissionWCP*>().size() + home.findChildren<ZEBPermissionWM*>().size(), 1);
 
         QPointer<QWidget> second = home.errorPage();
+        // The load starts on the next pass of the event loop (after the tab screen's own handlers).
         emit home.snFnGet_CompanyPlace();
-        QVERIFY(!home.errorPage());
+        QTRY_VERIFY(!home.errorPage());
         QVERIFY(!home.needReload());
         QVERIFY(!home.customBar()->isHidden());
         QTRY_VERIFY(!second);
@@ -242,8 +243,15 @@ private slots:
         QVERIFY(ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout));
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(stopped.at(0).at(0).toBool(), false);
-        home->showEmptyMode(4);
+        ZEBComCusViewMode view(QStringLiteral("Front door"));
+        view.setId(QStringLiteral("saved-view"));
+        home->showViewMode(&view);
+        QVERIFY(home->currentGrid());
         QCOMPARE(ZEBConfig::instance()->currentView(), home->currentGrid());
+        // The placeholder view of a place without views is no current view.
+        home->showEmptyMode(4);
+        QVERIFY(home->currentGrid());
+        QCOMPARE(ZEBConfig::instance()->currentView(), nullptr);
         delete home;
         QVERIFY(!ZEBScreenHomeSection::instance());
     }
@@ -279,8 +287,11 @@ private slots:
 
     void gridCamerasAndSaveButton()
     {
-        ZEBComCamGrid grid(9);
-        QCOMPARE(grid.cells().size(), 9);
+        ZEBComCusViewMode viewMode(QStringLiteral("Front door"));
+        viewMode.setId(QStringLiteral("saved-view"));
+        viewMode.setGridMode(16);
+        ZEBComCamGrid grid(&viewMode, true);
+        QCOMPARE(grid.cells().size(), 16);
         grid.cells().at(7)->setSerial(QStringLiteral("S7"));
         grid.cells().at(2)->setSerial(QStringLiteral("S2"));
         QCOMPARE(grid.getCamsInGrid(), QStringList({QStringLiteral("S2"), QStringLiteral("S7")}));
@@ -292,8 +303,6 @@ private slots:
         emit ZEBConfig::instance()->sn_grid_save();
         QVERIFY(!grid.saveButton()->isEnabled());
 
-        ZEBComCusViewMode viewMode(QStringLiteral("Front door"));
-        grid.setViewMode(&viewMode, true);
         QCOMPARE(grid.viewModeName(), QStringLiteral("Front door"));
         QSignalSpy restore(&grid, &ZEBComCamGrid::snRestore);
         grid.restoreSaved();
@@ -304,9 +313,10 @@ private slots:
 
     void removeCameraItemFromTheBarAlive()
     {
+        ZEBResCamera gate(QJsonObject{{"serial", "A"}, {"name", "Gate"}});
+        ZEBResCamera yard(QJsonObject{{"serial", "B"}, {"name", "Yard"}});
         auto* bar = new ZEBComCustomBar;
-        bar->addCameraItem(QStringLiteral("A"), QStringLiteral("Gate"));
-        bar->addCameraItem(QStringLiteral("B"), QStringLiteral("Yard"));
+        bar->setCameras({&gate, &yard});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("A"));
         QCOMPARE(bar->cameraSerials(), QStringList{QStringLiteral("B")});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("unknown"));
@@ -317,7 +327,7 @@ private slots:
         ZEBComCustomBar::removeCameraItem(QStringLiteral("B"));
 
         ZEBComCustomBar newer;
-        newer.addCameraItem(QStringLiteral("B"), QStringLiteral("Yard"));
+        newer.setCameras({&yard});
         ZEBComCustomBar::removeCameraItem(QStringLiteral("B"));
         QVERIFY(newer.cameraSerials().isEmpty());
     }

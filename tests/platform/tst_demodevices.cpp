@@ -37,14 +37,35 @@ private slots:
 
         SimulatedDeviceSdk sdk(dir.filePath("devices.json"));
         QVERIFY(sdk.init(QString()));
-        QCOMPARE(sdk.devices().size(), cameras.size());
+        QStringList simulated;
+        for (const SimulatedDevice& d : sdk.devices())
+            simulated << d.serial;
+        int relayOnly = 0;
+        int refusing = 0;
         for (const QJsonValue& v : cameras) {
             const QJsonObject cam = v.toObject();
             const QString serial = cam.value("serial").toString();
             const QJsonObject account = cam.value("account").toObject();
+            const QJsonObject device = cam.value("device").toObject();
+            // Reached through relay links only: no device to open.
+            if (!device.value("sdk").toBool(true)) {
+                QVERIFY2(!simulated.contains(serial), qPrintable(serial));
+                ++relayOnly;
+                continue;
+            }
+            QVERIFY2(simulated.contains(serial), qPrintable(serial));
             int error = 0;
             const long login = sdk.loginCloud(serial, 34567, account.value("username").toString(),
                                               account.value("password").toString(), &error);
+            if (device.value("login_refused").toBool()) {
+                // The right account, and still no way in by serial or by LAN address.
+                QVERIFY2(login <= 0, qPrintable(serial));
+                const QString lan = cam.value("info").toObject().value("ethernet").toObject().value("ip_addr").toString();
+                QVERIFY(sdk.loginLan(lan, 34567, account.value("username").toString(),
+                                     account.value("password").toString(), &error) <= 0);
+                ++refusing;
+                continue;
+            }
             QVERIFY2(login > 0, qPrintable(serial));
             SdkFindCondition c;
             const int day[3] = {QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()};
@@ -64,6 +85,10 @@ private slots:
             }
             QVERIFY(sdk.logout(login));
         }
+        QCOMPARE(simulated.size(), cameras.size() - relayOnly);
+        // The demo's 16-camera place holds relay-only cameras and one device that refuses its login.
+        QVERIFY(relayOnly > 0);
+        QCOMPARE(refusing, 1);
     }
 };
 

@@ -2,9 +2,9 @@ eklv_test(tst_pageview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pageview.cpp LIBS e
 eklv_test(tst_mainwindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp LIBS eklv_app PkgConfig::HTTPLIB LABEL x11)
 eklv_test(tst_uistate SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_uistate.cpp LIBS eklv_shell LABEL gui)
 eklv_test(tst_navigator SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_navigator.cpp LIBS eklv_shell LABEL gui)
-eklv_test(tst_tabscreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tabscreen.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellStandIns.h
+eklv_test(tst_tabscreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tabscreen.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
   LIBS eklv_shell LABEL gui)
-eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellStandIns.h
+eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
   LIBS eklv_shell LABEL gui)
 eklv_test(tst_frameedges SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frameedges.cpp LIBS eklv_shell LABEL unit)
 eklv_test(tst_windowstates SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowstates.cpp LIBS eklv_shell LABEL x11)

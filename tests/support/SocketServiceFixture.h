@@ -98,6 +98,38 @@ public:
         return out;
     }
 
+    // REST calls the service logged on that path.
+    int calls(const QString& path) const
+    {
+        int n = 0;
+        for (const ZEBFakeLogEntry& e : service->requestLog())
+            n += e.path == path ? 1 : 0;
+        return n;
+    }
+
+    // The body of the last REST call on that path (empty when none).
+    QJsonObject lastBody(const QString& path) const
+    {
+        QJsonObject body;
+        for (const ZEBFakeLogEntry& e : service->requestLog()) {
+            if (e.path == path)
+                body = e.bodyJson();
+        }
+        return body;
+    }
+
+    // The next REST call on path gets this answer; a held one waits for service->releaseHeld(path).
+    void scriptOnce(const QString& path, int status, const QByteArray& body, bool held = false)
+    {
+        ZEBFakeScript s;
+        s.path = path;
+        s.status = status;
+        s.body = body;
+        s.held = held;
+        s.times = 1;
+        service->addScript(s);
+    }
+
     std::unique_ptr<ZEBFakeService> service;
     bool loggedIn = true;
 };

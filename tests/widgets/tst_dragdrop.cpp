@@ -1,11 +1,10 @@
+#include "DragLoop.h"
 #include "EklvTest.h"
 
 #include "IZEBWidget.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QTimer>
-#include <QWindow>
 
 // A real drag between two widgets of one window, run by the platform's drag loop (needs X11).
 namespace {
@@ -23,16 +22,6 @@ protected:
     void initData() override {}
     void initUi() override {}
 };
-
-void sendMouse(QWidget* over, QEvent::Type type, Qt::MouseButtons buttons)
-{
-    const QPoint local = over->rect().center();
-    const QPoint global = over->mapToGlobal(local);
-    QWindow* window = over->window()->windowHandle();
-    QMouseEvent e(type, window->mapFromGlobal(global), global,
-                  type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(window, &e);
-}
 
 } // namespace
 
@@ -91,16 +80,8 @@ void TestDragDrop::dragToTarget()
     QSignalSpy dropped(target, &IZEBWidget::snDropData);
 
     // The drag loop runs inside onMouseMove: the pointer is moved and released from timers.
-    QTimer::singleShot(100, target, [target] { sendMouse(target, QEvent::MouseMove, Qt::LeftButton); });
-    QTimer::singleShot(250, target, [target] { sendMouse(target, QEvent::MouseMove, Qt::LeftButton); });
-    QTimer::singleShot(400, target, [target] { sendMouse(target, QEvent::MouseButtonRelease, Qt::NoButton); });
-    QTimer escape; // never leave the loop hanging
-    escape.setSingleShot(true);
-    connect(&escape, &QTimer::timeout, [&window] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(window.windowHandle(), &key);
-    });
-    escape.start(5000);
+    QTimer escape;
+    DragLoop::dropOn(target, &window, &escape);
 
     const QPoint start = source->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

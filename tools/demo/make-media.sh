@@ -5,7 +5,9 @@
 #   tools/demo/make-media.sh <folder> [scenario.json]
 #
 # The cameras (serial, device account, LAN address) are those of the scenario (default: the demo's),
-# so the accounts the local service hands out open the simulated devices. Clips are made once (kept
+# so the accounts the local service hands out open the simulated devices. A camera whose "device" says
+# "sdk": false is left out (relay links only); "login_refused": true makes a device that refuses every
+# login, so the client falls back to its relay link. Clips are made once (kept
 # when present); devices.json is written every time, since its recordings are dated today.
 # The client finds the file through the installation setting "devices":
 #
@@ -95,6 +97,23 @@ queue_clip() { # out size seconds pattern
   [ -s "$1" ] || [ -n "${QUEUED[$1]:-}" ] || { QUEUED[$1]=1; CLIPS+=("$1|$2|$3|$4"); }
 }
 
+# The camera fields the devices file needs, one tab-separated row per camera in scenario order ("-" for
+# a field the camera lacks or leaves empty: read would merge empty columns).
+camera_rows() {
+  printf '%s\n' "$PATHS" | awk -F '\t' '
+    function field(i, k) { return ((i SUBSEP k) in v) && v[i, k] != "" ? v[i, k] : "-" }
+    match($1, /^cameras\.[0-9]+\./) {
+      i = substr($1, 9, RLENGTH - 9) + 0; k = substr($1, RLENGTH + 1)
+      if (!((i SUBSEP k) in v)) v[i, k] = $2
+      if (i + 1 > n) n = i + 1
+    }
+    END {
+      for (i = 0; i < n; i++)
+        print field(i, "serial") "\t" field(i, "account.username") "\t" field(i, "account.password") "\t" \
+              field(i, "info.ethernet.ip_addr") "\t" field(i, "device.sdk") "\t" field(i, "device.login_refused")
+    }'
+}
+
 json_text() { # a JSON string literal of $1
   local v=${1//\\/\\\\}
   printf '"%s"' "${v//\"/\\\"}"
@@ -114,14 +133,15 @@ index=0
 first=1
 {
   echo '{ "devices": ['
-  for i in $(printf '%s\n' "$PATHS" | sed -n 's/^cameras\.\([0-9]*\)\.serial\t.*/\1/p'); do
-    # awk reads to the end: leaving early would break the pipe under printf (SIGPIPE, fatal with pipefail).
-    get() { printf '%s\n' "$PATHS" | awk -F '\t' -v k="cameras.$i.$1" '$1 == k && !found { print $2; found = 1 }'; }
-    serial=$(get serial)
-    user=$(get account.username)
-    password=$(get account.password)
-    lan=$(get info.ethernet.ip_addr)
+  # One row per camera: serial, user, password, LAN address, device.sdk, device.login_refused.
+  while IFS=$'\t' read -r serial user password lan sdk refused; do
     [ -n "$serial" ] || continue
+    # A camera the scenario reaches only through relay links has no device to log in to.
+    [ "$sdk" != "false" ] || continue
+    [ "$refused" = "true" ] || refused=false
+    [ "$user" != "-" ] || user=""
+    [ "$password" != "-" ] || password=""
+    [ "$lan" != "-" ] || lan=""
     name=$(safe_name "$serial")
     pattern=${PATTERNS[$((index % ${#PATTERNS[@]}))]}
     index=$((index + 1))
@@ -144,9 +164,9 @@ first=1
       { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:$REC_END", "type": 0, "media": "$name-rec.mp4" },
       { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec.mp4" }
     ],
-    "behaviour": { "login_delay_ms": 50, "lan_login_refused": false, "cloud_login_refused": false, "drop_after_ms": 0 } }
+    "behaviour": { "login_delay_ms": 50, "lan_login_refused": $refused, "cloud_login_refused": $refused, "drop_after_ms": 0 } }
 EOF
-  done
+  done < <(camera_rows)
   echo '] }'
 } > "$TMP_DEVICES"
 

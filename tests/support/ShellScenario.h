@@ -6,6 +6,8 @@
 #include "SignInHarness.h"
 #include "ZEBApiSession.h"
 #include "ZEBConfig.h"
+#include "ZEBConfigV2.h"
+#include "ZEBNavigator.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,15 +45,26 @@ inline QJsonArray companies()
         company("company-empty", QString::fromUtf8("Công ty trống"), "LIC-EMPTY", 2, QJsonArray())};
 }
 
-inline QJsonObject scenario()
+inline QJsonObject scenario(const QJsonArray& notifications = QJsonArray())
 {
     QJsonObject s = SignIn::scenario();
+    s.insert("notifications", notifications);
     QJsonArray users = s.value("users").toArray();
     users.append(QJsonObject{{"id", "user-shell"}, {"phone", kPhone}, {"password", "shell1234"}, {"otp", "5678"},
                              {"token", kToken}});
     s.insert("users", users);
     s.insert("companies", companies());
     return s;
+}
+
+// No company, place, endpoint mode or history left from the case before.
+inline void forgetSelection()
+{
+    ZEBNavigator::instance()->reset();
+    ZEBConfig::instance()->reset();
+    ZEBApiSession::instance()->setLicense(QString());
+    ZEBConfigV2::instance()->setPersonal(false);
+    ZEBConfigV2::instance()->setUseSerialList(false);
 }
 
 // The service's envelope of a company list, for scripted replies.
@@ -61,14 +74,15 @@ inline QByteArray companyList(const QJsonArray& list)
 }
 
 // Starts the service with this scenario (written beside the test) and stores the user's session as a
-// remembered sign-in leaves it (the tab screen restores the token from there).
-inline bool start(SignIn::Harness& h)
+// remembered sign-in leaves it (the tab screen restores the token from there). notifications: the bell
+// list of the service.
+inline bool start(SignIn::Harness& h, const QJsonArray& notifications = QJsonArray())
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("shell-scenario.json"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    file.write(QJsonDocument(scenario()).toJson());
+    file.write(QJsonDocument(scenario(notifications)).toJson());
     file.close();
     if (!h.start(10, 10, path))
         return false;

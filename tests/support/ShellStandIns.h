@@ -13,6 +13,7 @@
 #include "ZEBSettingsScreen.h"
 #include "ZEBShellHooks.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -26,6 +27,15 @@ inline QStringList& log()
 inline void note(const QString& call)
 {
     log() << call;
+}
+// The home section was told the outcome of a company load (reloaded or failed).
+inline bool homeAnswered()
+{
+    for (const QString& call : log()) {
+        if (call.startsWith(QLatin1String("home.reload")) || call == QLatin1String("home.failed"))
+            return true;
+    }
+    return false;
 }
 
 class Home : public ZEBHomeScreen
@@ -68,6 +78,10 @@ public:
     }
     void loadCameras() override { note("moments.load"); }
     void reset() override { note("moments.reset"); }
+    void openFromNotification(const ZEBResNotification& notification) override
+    {
+        note("moments.open:" + notification.attachField.cameraSerial);
+    }
     void showAccessPage(int code) override { note(QStringLiteral("moments.access:%1").arg(code)); }
     bool hasMomentView() const override { return !shown.isEmpty(); }
     QStringList shownSerials() const override { return shown; }
@@ -100,6 +114,10 @@ public:
     void resetScreen() override { note("settings.reset"); }
     void cancelRequests() override { note("settings.cancel"); }
     void showCurrentTab() override { note("settings.reload"); }
+    void openInboxLetter(const ZEBResNotification& record, const QString& letterId) override
+    {
+        note(QStringLiteral("settings.letter:%1:%2").arg(letterId, record.attachField.companyId));
+    }
     void showAccessPage(int code) override { note(QStringLiteral("settings.access:%1").arg(code)); }
 };
 
@@ -147,7 +165,10 @@ public:
     void selectPlace(const QString& placeId) override { marked = placeId; }
     void setSelectedCompanyIndex(int index) override { companyIndex = index; }
     void setSelectedIndex(int index) override { placeIndex = index; }
+    void setCurrentPlaceId(const QString& id) override { marked = id; }
+    int placePermission(const QString& placeId) const override { return permissions.value(placeId); }
     QString marked;
+    QHash<QString, int> permissions;
     int companyIndex = -2;
     int placeIndex = -2;
 };
@@ -199,14 +220,21 @@ inline Popups& popups()
     return p;
 }
 
-// Registers every stand-in with the shell.
-inline void install()
+// Registers the four stand-in screens with the shell.
+inline void installScreens()
 {
     ZEBShellHooks& hooks = ZEBShellHooks::instance();
     hooks.createHomeScreen = []() -> ZEBHomeScreen* { return new Home; };
     hooks.createMomentsScreen = []() -> ZEBMomentsScreen* { return new Moments; };
     hooks.createManageScreen = []() -> ZEBManageScreen* { return new Manage; };
     hooks.createSettingsScreen = []() -> ZEBSettingsScreen* { return new Settings; };
+}
+
+// Registers every stand-in with the shell.
+inline void install()
+{
+    installScreens();
+    ZEBShellHooks& hooks = ZEBShellHooks::instance();
     hooks.companyPopup = [](bool create) -> ZEBCompanyPopup* {
         if (create && !popups().company)
             popups().company = new CompanyPopup;

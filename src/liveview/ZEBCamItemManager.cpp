@@ -1,0 +1,9 @@
+#include "ZEBCamItemManager.h"
+
+QPointer<ZEBCamItemManager> ZEBCamItemManager::instance()
+{
+    static QPointer<ZEBCamItemManager> manager;
+    if (!manager)
+        manager = new ZEBCamItemManager;
+    return manager;
+}
