@@ -121,8 +121,7 @@ std::unique_ptr<ZEBCamProcessV2> TestCamProcessRecord::playingRelay()
 
 int TestCamProcessRecord::relayHandle(const ZEBCamProcessV2& process) const
 {
-    const auto plays = playsOf(m_player, process);
-    return plays.isEmpty() ? 0 : plays.last().handle;
+    return CamProcessFixture::relayHandle(m_player, process);
 }
 
 int TestCamProcessRecord::callsOf(const ZEBCamProcessV2& process, const QString& name) const
