@@ -2,7 +2,6 @@
 // relay flows are in ZEBCamProcessV2Flows.cpp.
 #include "ZEBCamProcessV2.h"
 
-#include "FramelessWindow.h"
 #include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
@@ -55,6 +54,7 @@ ZEBCamProcessV2::ZEBCamProcessV2(const WId& ownerWinId, QObject* parent)
     initGuard(m_loginGuard, &ZEBCamProcessV2::loginGuardFired);
     initGuard(m_playGuard, &ZEBCamProcessV2::playGuardFired);
     initGuard(m_retryTimer, &ZEBCamProcessV2::retryRelay);
+    initGuard(m_recordStartWait, &ZEBCamProcessV2::recordStartWaitExpired);
 
     m_streamRect = new ZEBGridUIStream(nullptr);
     // Taking the id creates the native window the video is drawn into.
@@ -455,36 +455,4 @@ QString ZEBCamProcessV2::dssUrlForStreamMode() const
     if (at < 0 || m_dssUrlTemplate.midRef(at, 2) != QLatin1String("%1"))
         return QString();
     return m_dssUrlTemplate.left(at) + QString::number(m_streamMode) + m_dssUrlTemplate.mid(at + 2);
-}
-
-// ---- end of a recording ----
-
-void ZEBCamProcessV2::slRecordFinished(QJsonObject json)
-{
-    // The moment row and the toast about the saved recording come first once the recording flow
-    // writes them.
-    Q_UNUSED(json);
-    finishAfterRecording();
-}
-
-void ZEBCamProcessV2::slRecordFail()
-{
-    finishAfterRecording();
-}
-
-void ZEBCamProcessV2::finishAfterRecording()
-{
-    // Exit and sign-out waited for this recording to end; they go on from here.
-    switch (ZEBConfig::instance()->stopReason()) {
-    case ZEBConfig::StopByExit:
-        if (FramelessWindow* window = FramelessWindow::existing())
-            window->close();
-        break;
-    case ZEBConfig::StopByLogout:
-        if (FramelessWindow* window = FramelessWindow::existing())
-            window->backToLogin();
-        break;
-    case ZEBConfig::StopByPageChange:
-        break;
-    }
 }

@@ -72,6 +72,7 @@ public:
         int loginGuardMs = 300000;   // device login
         int playGuardMs = 300000;    // device real play
         int retryDelayMs = -1;       // relay retry; -1: DELAY_RETRY of the configuration
+        int recordStartWaitMs = 10000; // a stop waits this long for the recording's start
     };
     static Timings& timings();
 
@@ -102,6 +103,9 @@ public:
     int viewerRetries() const { return m_viewerRetries; }
     int dssRetrySlots() const { return m_dssRetrySlots; }
     bool isRecording() const { return m_isRecording; }
+    bool recordStarted() const { return m_recordStarted; }
+    QJsonObject recordJson() const { return m_recordJson; }
+    QString recordThumbnail() const { return m_recordThumbnail; }
     ZEBDSSController* dssController() const;
     // The relay play URL with "%1" for the stream kind; empty when the relay way is closed.
     QString dssUrlTemplate() const { return m_dssUrlTemplate; }
@@ -163,6 +167,24 @@ public slots:
     void slCallCameraShow(bool camHidden);
     void slCallCameraShow() { slCallCameraShow(false); }
 
+    // Capture and local recording of the stream (state 8 only).
+    void slCallCapture(QString fileLocation);
+    void slCallStartRecord(QString fileLocation);
+    void slCallStopRecord(bool timeOff);
+    void slCallStopRecord() { slCallStopRecord(false); }
+    void slCaptureSuccess(long playHandle, QString fileLocation);
+    void slCaptureFail(long playHandle);
+    void slStartRecordOk(long playHandle, QJsonObject json);
+    void slStartRecordFail(long playHandle);
+    void slStopRecordOk(long playHandle, QJsonObject json);
+    void slStopRecordFail(long playHandle);
+    void slDSSCaptureSuccess(QString fileLocation);
+    void slDSSCaptureFail();
+    void slDSSStartRecordOk(QJsonObject json);
+    void slDSSStartRecordFail();
+    void slDSSStopRecordOk(QJsonObject json);
+    void slDSSStopRecordFail();
+
     void slRecordFinished(QJsonObject json);
     void slRecordFail();
 
@@ -174,8 +196,13 @@ signals:
     void snStreamFinished(QPointer<ZEBGridUIStream> streamRect);
     void snStreamFail(eStreamErr err);
     void snStreamDisconnect();
+    void snCaptureFinished(QString fileLocation);
+    void snCaptureFail();
     void snRecordFinished(QJsonObject json);
     void snRecordFail();
+    // A recording was kept as a moment and its toast is due: the live view shows it with a
+    // thumbnail widget made from this picture.
+    void snMomentSaved(QString thumbnailFile);
 
 private slots:
     void slStatusChanged(eStreamState status);
@@ -192,6 +219,18 @@ private:
     void sendSocket(const QJsonObject& json);
     void logResult(const QString& result) const;
     void finishAfterRecording();
+
+    // Recording.
+    void connectSdkResults();
+    void connectDssResults();
+    void captureDone(bool ok, const QString& fileLocation);
+    void recordStartConfirmed(const QJsonObject& json);
+    void recordStartFailed();
+    void sendStop();
+    void recordStopped(bool ok, QJsonObject json);
+    void recordStartWaitExpired();
+    bool storeMoment(const QJsonObject& json);
+    void endOwnPart();
 
     // State work.
     void requestDetails();
@@ -236,6 +275,12 @@ private:
     bool m_viewersIncreased = false;
     bool m_isRecording = false;
     bool m_recordStarted = false;
+    QJsonObject m_recordJson;
+    QString m_recordThumbnail;
+    // A stop asked before the start was confirmed: sent once it is, or given up when it never is.
+    bool m_stopPending = false;
+    bool m_stopTimeOff = false;
+    qint64 m_stopRequestedMs = 0;
 
     QPointer<ZEBSDKController> m_sdk;
     QPointer<ZEBRequest> m_detailsRequest;
@@ -250,6 +295,7 @@ private:
     QTimer m_loginGuard;
     QTimer m_playGuard;
     QTimer m_retryTimer;
+    QTimer m_recordStartWait;
 
     // Connections held while the process waits for that answer.
     QMetaObject::Connection m_detailsReply;

@@ -94,6 +94,7 @@ void ZEBCamProcessV2::slDSSReceiveFrame()
         return;
     m_dss->disconnect(this);
     connect(m_dss, &ZEBDSSController::snDSSDisconnected, this, &ZEBCamProcessV2::slDSSDisconnect);
+    connectDssResults();
 }
 
 void ZEBCamProcessV2::slDSSDisconnect()
@@ -239,7 +240,8 @@ void ZEBCamProcessV2::waitFirstFrame()
 
 void ZEBCamProcessV2::slReceiveFrame(long winId)
 {
-    if (winId != m_streamWinId || m_playHndle < 1)
+    // Frames already queued when the first one was taken still arrive: only the first one counts.
+    if (!m_frame || winId != m_streamWinId || m_playHndle < 1)
         return;
     drop(m_frame);
     m_dssRetrySlots = kDssRetrySlots;
@@ -256,6 +258,7 @@ void ZEBCamProcessV2::slReceiveFrame(long winId)
     m_loginGuard.stop();
     m_playGuard.stop();
     connect(controller, &ZEBSDKController::snDisconnect, this, &ZEBCamProcessV2::slDisconnect, Qt::UniqueConnection);
+    connectSdkResults();
 }
 
 void ZEBCamProcessV2::slDisconnect(long pLoginId, QString pSerial)

@@ -104,6 +104,13 @@ inline QList<ScriptedRelayPlayer::Call> playsOf(const ScriptedRelayPlayer& playe
     return out;
 }
 
+// The handle of the relay player's newest play into the process's window, 0 before one.
+inline int relayHandle(const ScriptedRelayPlayer& player, const ZEBCamProcessV2& process)
+{
+    const auto plays = playsOf(player, process);
+    return plays.isEmpty() ? 0 : plays.last().handle;
+}
+
 // The SDK's calls that start with the text.
 inline int sdkCalls(const ScriptedDeviceSdk& sdk, const QString& start)
 {

@@ -591,6 +591,8 @@ void TestCamProcess::framesOfOthersIgnored()
     emit controller->snReceiveFrame(process->streamWinId() + 1);
     emit controller->snReceiveFrame(process->streamWinId());
     emit controller->snReceiveFrame(process->streamWinId());
+    // A frame queued before the first one was taken arrives after it: it opens nothing again.
+    process->slReceiveFrame(process->streamWinId());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().value<QPointer<ZEBGridUIStream>>(), process->streamRect());
 }

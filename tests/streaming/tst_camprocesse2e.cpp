@@ -3,6 +3,8 @@
 // process's own stream widget.
 #include "CamProcessFixture.h"
 #include "DbManager.h"
+#include "ZEBConfig.h"
+#include "ZEBDBMUserMoment.h"
 #include "MediaFixtures.h"
 #include "ZEBSDKController.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
@@ -31,6 +33,8 @@ private slots:
     void opensToFirstFrame_data();
     void opensToFirstFrame();
     void failingRelayEndsInConnectionLost();
+    void recordingBecomesAMoment_data();
+    void recordingBecomesAMoment();
 
 private:
     std::unique_ptr<ZEBCamProcessV2> open(const QString& serial);
@@ -155,6 +159,55 @@ void TestCamProcessE2E::failingRelayEndsInConnectionLost()
     // Each retry asked for a new link first.
     QCOMPARE(m_service.received(ZEBSocketV2::typeGetDssLink, "CAM-BROKEN").size(), ZEBCamProcessV2::kDssRetrySlots);
     QCOMPARE(process->streamRect()->framesPresented(), quint64(0));
+}
+
+void TestCamProcessE2E::recordingBecomesAMoment_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("timeOff");
+
+    QTest::newRow("device, stopped by the user") << "CAM-DEVICE" << false;
+    QTest::newRow("relay, stopped at the time limit") << "CAM-LINK" << true;
+}
+
+void TestCamProcessE2E::recordingBecomesAMoment()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, timeOff);
+
+    ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
+    ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
+    // Without a cell (owner window 0) the process ends itself after its recording: held loosely.
+    QPointer<ZEBCamProcessV2> process(open(serial).release());
+    QSignalSpy finished(process.data(), &ZEBCamProcessV2::snStreamFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, EklvTest::kWaitMs);
+    QSignalSpy saved(process.data(), &ZEBCamProcessV2::snMomentSaved);
+    QSignalSpy failed(process.data(), &ZEBCamProcessV2::snRecordFail);
+    QJsonObject json;
+    connect(process.data(), &ZEBCamProcessV2::snRecordFinished, this, [&json](QJsonObject j) { json = j; });
+
+    const QString location = m_dir.filePath(QStringLiteral("Record/%1").arg(serial));
+    process->slCallStartRecord(location);
+    QTRY_VERIFY_WITH_TIMEOUT(process->recordStarted(), EklvTest::kWaitMs);
+    // A few seconds of video, so that the recording holds key frames and its length can be probed.
+    QTest::qWait(2500);
+    process->slCallStopRecord(timeOff);
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !failed.isEmpty(), EklvTest::kWaitMs);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(!json.isEmpty());
+
+    const QString mp4 = expandStoredPath(json.value("path").toString(), json.value("file").toString()) + ".mp4";
+    QVERIFY2(QFile::exists(mp4), qPrintable(mp4));
+    QVERIFY(MediaFixtures::probe(mp4, "format=duration").toDouble() > 1.0);
+    QCOMPARE(saved.first().first().toString(), json.value("thumnail").toString());
+
+    const QList<ZEBDBMUserMoment> rows = DbManager::instance()->selectAll(
+        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE serial = :serial AND type = 2"), {{":serial", serial}}});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().file(), json.value("file").toString());
+    QCOMPARE(rows.first().user(), SocketService::kPhone);
+    QCOMPARE(rows.first().end_time(), json.value("endTime").toString().toLongLong());
+    QTRY_VERIFY_WITH_TIMEOUT(!process, EklvTest::kWaitMs);
 }
 
 EKLV_TEST_MAIN(TestCamProcessE2E)

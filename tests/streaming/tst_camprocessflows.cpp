@@ -109,8 +109,7 @@ std::unique_ptr<ZEBCamProcessV2> TestCamProcessFlows::open(const QString& serial
 
 int TestCamProcessFlows::relayHandle(const ZEBCamProcessV2& process) const
 {
-    const auto plays = playsOf(m_player, process);
-    return plays.isEmpty() ? 0 : plays.last().handle;
+    return CamProcessFixture::relayHandle(m_player, process);
 }
 
 bool TestCamProcessFlows::waitRelayPlays(const ZEBCamProcessV2& process, int count) const
