@@ -20,7 +20,10 @@
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
 
+#include "ZEBComRefesh.h"
+
 #include <QHBoxLayout>
+#include <memory>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -66,14 +69,19 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
     m_mainLayout->addWidget(m_area, 1);
 
     m_placeLoad = new ZEBHomePlaceLoad(this);
-    connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, &ZEBScreenHomeSection::snProcessDone);
+    connectSideBar();
     connect(loader, &ZEBViewModeUIProcess::snDisplayGrid, this, &ZEBScreenHomeSection::showViewMode);
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::startLoading,
             Qt::QueuedConnection);
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlaceFullMode, this,
             &ZEBScreenHomeSection::startLoadingFullMode);
-    // No place to show: the placeholder view.
-    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, [this]() { showEmptyMode(); }, Qt::QueuedConnection);
+    // No place to show: the side bar empties its lists, then the placeholder view.
+    connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, [this]() {
+        ZEBAccessPages::remove(m_mainLayout, m_errorPage);
+        m_sideBar->show();
+        m_area->show();
+        emit m_sideBar->snShowEmptyMode();
+    }, Qt::QueuedConnection);
     connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying);
 }
 
@@ -92,6 +100,61 @@ void ZEBScreenHomeSection::buildGridHeader()
     layout->addWidget(m_recordButton);
     // Sign-out and exit stop a running recording through the UI state.
     ZEBConfig::instance()->setRecordButton(m_recordButton);
+}
+
+void ZEBScreenHomeSection::connectSideBar()
+{
+    ZEBComCustomBar* bar = m_sideBar;
+    // The lists reach the bar through its own (queued) entry points: the records live until then.
+    connect(m_placeLoad, &ZEBHomePlaceLoad::snViewModes, this, [this, bar](QList<ZEBResCustomView> views) {
+        auto records = std::make_shared<QList<ZEBResCustomView*>>();
+        for (const ZEBResCustomView& view : views)
+            *records << new ZEBResCustomView(view);
+        emit bar->snFnGet_ViewModeByPlace(*records);
+        QMetaObject::invokeMethod(this, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+    });
+    connect(m_placeLoad, &ZEBHomePlaceLoad::snCameras, this, [this, bar](QList<ZEBResCamera> cameras) {
+        auto records = std::make_shared<QList<ZEBResCamera*>>();
+        for (const ZEBResCamera& camera : cameras)
+            *records << new ZEBResCamera(camera);
+        emit bar->snFnGet_CameraByPlace(*records);
+        QMetaObject::invokeMethod(this, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+    });
+    connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, [this, bar](bool ok) {
+        bar->refreshControl()->setActive(true);
+        if (ok)
+            emit bar->snFnGet_LastViewMode(); // the bar then selects the view to show
+        else
+            emit snProcessDone(); // nothing to select: the tab screen's cover goes
+    });
+    connect(bar, &ZEBComCustomBar::snReloadPlace, this, [this]() {
+        if (ZEBConfigV2::instance()->useSerialList())
+            emit snFnGet_CompanyPlaceFullMode();
+        else
+            emit snFnGet_CompanyPlace();
+    }, Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snSelectViewMode, this, &ZEBScreenHomeSection::loadView, Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snShowEmptyMode, this, [this]() { showEmptyMode(); }, Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snToggleCusBar, this, [this]() {
+        const bool shown = ZEBConfig::instance()->isCustomBarShown();
+        ZEBViewModeUIProcess::instance()->slSetCusBarToggle(shown);
+        if (m_grid)
+            m_grid->setMode(shown);
+    }, Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snDoubleClickCamera, this, [this](const QString& serial) {
+        if (m_grid)
+            m_grid->addOneCam(serial);
+    }, Qt::QueuedConnection);
+    // The bar names no entry: the view on screen is the one renamed there.
+    connect(bar, &ZEBComCustomBar::snViewModeNameChanged, this, [this]() {
+        if (m_grid)
+            saveCustomView(m_grid->viewMode());
+    }, Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snAutoSelected, this, [this]() {
+        if (m_grid)
+            m_grid->setMode(ZEBConfig::instance()->isCustomBarShown());
+        emit snProcessDone();
+    }, Qt::QueuedConnection);
 }
 
 void ZEBScreenHomeSection::reload()

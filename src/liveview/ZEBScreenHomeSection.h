@@ -66,6 +66,7 @@ public slots:
 
 private:
     void buildGridHeader();
+    void connectSideBar();
     void dropGrid();
     void addGrid(ZEBComCamGrid* grid);
 

@@ -176,8 +176,15 @@ T* child(QWidget* root, const char* name)
 // Inputs take keys only while they have the focus, as for a user.
 inline bool typeInto(QWidget* input, const QString& text)
 {
-    input->setFocus(Qt::MouseFocusReason);
-    if (!QTest::qWaitFor([input]() { return input->hasFocus(); }, EklvTest::kWaitMs))
+    // The offscreen platform activates every window it shows, native video windows of live cells
+    // included, so another window may take the activation back meanwhile: ask again until it holds.
+    if (!QTest::qWaitFor([input]() {
+            if (!input->hasFocus()) {
+                input->activateWindow();
+                input->setFocus(Qt::MouseFocusReason);
+            }
+            return input->hasFocus();
+        }, EklvTest::kWaitMs))
         return false;
     QTest::keyClicks(input, text);
     return true;

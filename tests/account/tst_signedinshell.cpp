@@ -20,6 +20,7 @@
 #include "ZEBManageUserWidget.h"
 #include "ZEBSessionReset.h"
 #include "ZEBInputText.h"
+#include "ZEBLastView.h"
 #include "ZEBManageCamera.h"
 #include "ZEBNavigator.h"
 #include "ZEBPermissionWCP.h"
@@ -66,14 +67,14 @@ private:
     QToolButton* titleButton(const char* name) const { return window->findChild<QToolButton*>(QLatin1String(name)); }
     int switches() const { return h.count(kFamilySwitch) + h.count(kEnterpriseSwitch); }
 
-    // The login page to the main tab screen through the real pages, as the demo's user.
-    void signIn()
+    // The login page to the main tab screen through the real pages, as the demo's user; the first
+    // company load ends on the place of the user's last view, else on the demo's first company with a place.
+    void signIn(const QString& expectedPlace = QStringLiteral("place-home"))
     {
         signInThroughPages(window, view);
         QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY(tabScreen() != nullptr);
-        // The first company load ends on the demo's first company with a place.
-        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), QStringLiteral("place-home"));
+        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), expectedPlace);
     }
 
     // Company row, then place row, through the title bar as a user does.
@@ -201,6 +202,10 @@ private slots:
         QPointer<ZEBCompanyDialog> oldCompanies = ZEBCompanyDialog::existing();
         QPointer<ZEBPlaceDialog> oldPlaces = ZEBPlaceDialog::existing();
         QPointer<ZEBComVTabBar> oldScreen = tabScreen();
+        // The home tab keeps the user's last view: signing in again returns to its place.
+        const QJsonObject lastView = lastViewGet();
+        QVERIFY(lastView.value(QStringLiteral("status")).toBool());
+        const QString lastPlace = lastView.value(QStringLiteral("place_id")).toString();
         window->backToLogin();
         QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(view)));
         QVERIFY(!window->isLoggedInLayout());
@@ -210,9 +215,9 @@ private slots:
         QVERIFY(ZEBSettingsStore::instance()->stringValue("TOKEN", QString()).isEmpty());
 
         h.service->clearLog();
-        signIn();
+        signIn(lastPlace);
         QCOMPARE(h.count(kListPath), 1);
-        QCOMPARE(window->company()->name(), kFamily);
+        QVERIFY(window->company()->name() != ZEBTranslator::instance()->translate(ZEBTranslator::Title, QStringLiteral("lbl_company")));
 
         // The company button opens its pop-up (a second handler would close it again).
         choosePlace(1, 0);
