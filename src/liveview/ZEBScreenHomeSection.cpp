@@ -1,34 +1,45 @@
 #include "ZEBScreenHomeSection.h"
 
 #include "ZEBAccessPages.h"
-#include "ZEBPermissionPages.h"
+#include "ZEBApiSession.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCusViewMode.h"
 #include "ZEBComCustomBar.h"
+#include "ZEBComRefesh.h"
 #include "ZEBConfig.h"
-#include "ZEBFullRecord.h"
-#include "ZEBNavigator.h"
-#include "ZEBNotificationSystem.h"
-#include "ZEBTranslator.h"
-#include "ZEBRecordButtonV2.h"
-
 #include "ZEBConfigV2.h"
+#include "ZEBFullRecord.h"
 #include "ZEBHomePlaceLoad.h"
 #include "ZEBLastView.h"
-#include "ZEBApiSession.h"
+#include "ZEBNavigator.h"
+#include "ZEBNotificationSystem.h"
+#include "ZEBPermissionPages.h"
+#include "ZEBRecordButtonV2.h"
+#include "ZEBTranslator.h"
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
 
-#include "ZEBComRefesh.h"
-
 #include <QHBoxLayout>
-#include <memory>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+// The bar takes record pointers through queued entry points: copies that live until the event loop
+// has delivered them.
+template<typename T, typename Emit>
+void handOverRecords(QObject* context, const QList<T>& values, Emit emitRecords)
+{
+    auto records = std::make_shared<QList<T*>>();
+    for (const T& value : values)
+        *records << new T(value);
+    emitRecords(*records);
+    QMetaObject::invokeMethod(context, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+}
+
 QPointer<ZEBScreenHomeSection>& current()
 {
     static QPointer<ZEBScreenHomeSection> section;
@@ -105,20 +116,11 @@ void ZEBScreenHomeSection::buildGridHeader()
 void ZEBScreenHomeSection::connectSideBar()
 {
     ZEBComCustomBar* bar = m_sideBar;
-    // The lists reach the bar through its own (queued) entry points: the records live until then.
     connect(m_placeLoad, &ZEBHomePlaceLoad::snViewModes, this, [this, bar](QList<ZEBResCustomView> views) {
-        auto records = std::make_shared<QList<ZEBResCustomView*>>();
-        for (const ZEBResCustomView& view : views)
-            *records << new ZEBResCustomView(view);
-        emit bar->snFnGet_ViewModeByPlace(*records);
-        QMetaObject::invokeMethod(this, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+        handOverRecords(this, views, [bar](const QList<ZEBResCustomView*>& r) { emit bar->snFnGet_ViewModeByPlace(r); });
     });
     connect(m_placeLoad, &ZEBHomePlaceLoad::snCameras, this, [this, bar](QList<ZEBResCamera> cameras) {
-        auto records = std::make_shared<QList<ZEBResCamera*>>();
-        for (const ZEBResCamera& camera : cameras)
-            *records << new ZEBResCamera(camera);
-        emit bar->snFnGet_CameraByPlace(*records);
-        QMetaObject::invokeMethod(this, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+        handOverRecords(this, cameras, [bar](const QList<ZEBResCamera*>& r) { emit bar->snFnGet_CameraByPlace(r); });
     });
     connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, [this, bar](bool ok) {
         bar->refreshControl()->setActive(true);
