@@ -152,6 +152,8 @@ private slots:
         choosePlace(0, 0);
         expectSwitch(kFamilySwitch, "place-home", "", kFamily);
         QCOMPARE(switches(), 4);
+        // The place's view is shown, so it becomes the view the next sign-in returns to.
+        QTRY_COMPARE(lastViewGet().value(QStringLiteral("place_id")).toString(), QStringLiteral("place-home"));
     }
 
     void backAndForwardWalkTheTabsVisited()
