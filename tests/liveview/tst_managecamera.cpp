@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace ManageCameraSession;
@@ -258,6 +259,31 @@ private slots:
         QCOMPARE(page.cameraSerials(), serials);
         QCOMPARE(page.findChildren<ZEBCameraIDetail*>().size(), serials.size());
         QVERIFY(!page.isBuildingCards());
+    }
+
+    // The pacer hands out every number once, in order, then says it is done; stopped, it hands out no more.
+    void pacerCountsOnce()
+    {
+        ZEBManageCameraPacer pacer;
+        QSignalSpy values(&pacer, &ZEBManageCameraPacer::valueCreated);
+        QSignalSpy done(&pacer, &ZEBManageCameraPacer::finished);
+        pacer.setCount(3);
+        pacer.start();
+        QVERIFY(values.isEmpty());
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(values.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(values.at(i).first().toInt(), i);
+        QVERIFY(!pacer.isRunning());
+
+        ZEBManageTimings::setForTest(60000, ZEBManageTimings::kSlideMs);
+        values.clear();
+        pacer.start();
+        QTRY_COMPARE(values.size(), 1);
+        QVERIFY(pacer.isRunning());
+        pacer.stop();
+        QVERIFY(!pacer.isRunning());
+        QCOMPARE(done.size(), 1);
     }
 
     // A reset while cards are still being built: the pacer and the unfinished list go, no card is added.
