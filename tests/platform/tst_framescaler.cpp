@@ -1,6 +1,6 @@
 // Decoded frames to RGB32 at a cell's size: the 2x2 halving against a plain reference (the vector path,
 // its tail and odd edges), how often a frame is halved, and the pictures against libswscale's own
-// scaling for 4:2:0 frames (halved first) and other formats (scaled directly).
+// scaling for 4:2:0 frames (halved and scaled in 4:2:0 first) and other formats (scaled directly).
 #include "EklvTest.h"
 
 #include "media/FrameScaler.h"
@@ -144,6 +144,8 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::newRow("4:2:0 halved once, converted unscaled") << QSize(640, 360) << QSize(320, 180) << int(AV_PIX_FMT_YUV420P);
         QTest::newRow("4:2:0 halved twice, then scaled") << QSize(1280, 720) << QSize(300, 170) << int(AV_PIX_FMT_YUV420P);
+        QTest::newRow("4:2:0 halved, then scaled to an odd width") << QSize(640, 360) << QSize(291, 162) << int(AV_PIX_FMT_YUV420P);
+        QTest::newRow("4:2:0 enlarged") << QSize(320, 180) << QSize(641, 361) << int(AV_PIX_FMT_YUV420P);
         QTest::newRow("4:2:0 odd sizes") << QSize(645, 363) << QSize(161, 90) << int(AV_PIX_FMT_YUV420P);
         // Widths the unscaled converter does not fill by itself.
         QTest::newRow("4:2:0 halved to 318 wide") << QSize(636, 358) << QSize(318, 179) << int(AV_PIX_FMT_YUV420P);

@@ -34,7 +34,8 @@ bool isPlanar420(int format)
 
 FrameScaler::~FrameScaler()
 {
-    sws_freeContext(m_sws);
+    sws_freeContext(m_resize);
+    sws_freeContext(m_convert);
 }
 
 int FrameScaler::halvings(const QSize& srcSize, const QSize& size)
@@ -107,6 +108,31 @@ FrameScaler::Planes FrameScaler::halve(const Planes& in, int step)
     return out;
 }
 
+bool FrameScaler::resize(Planes& planes, const QSize& size, int format)
+{
+    m_resize = sws_getCachedContext(m_resize, planes.width, planes.height, AVPixelFormat(format), size.width(),
+                                    size.height(), AVPixelFormat(format), SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_resize)
+        return false;
+    Planes out;
+    out.width = size.width();
+    out.height = size.height();
+    out.stride[0] = alignUp(size.width());
+    out.stride[1] = out.stride[2] = alignUp((size.width() + 1) / 2);
+    const size_t lumaBytes = size_t(out.stride[0]) * size_t(size.height());
+    const size_t chromaBytes = size_t(out.stride[1]) * size_t((size.height() + 1) / 2);
+    if (m_resized.size() < lumaBytes + 2 * chromaBytes)
+        m_resized.resize(lumaBytes + 2 * chromaBytes);
+    uint8_t* dst[4] = {m_resized.data(), m_resized.data() + lumaBytes, m_resized.data() + lumaBytes + chromaBytes,
+                       nullptr};
+    if (sws_scale(m_resize, planes.data, planes.stride, 0, planes.height, dst, out.stride) <= 0)
+        return false;
+    for (int p = 0; p < 3; ++p)
+        out.data[p] = dst[p];
+    planes = out;
+    return true;
+}
+
 bool FrameScaler::scale(const AVFrame* src, const QSize& size, uint8_t* dst, int bytesPerLine)
 {
     if (!src || src->format < 0 || size.isEmpty() || !dst)
@@ -122,6 +148,8 @@ bool FrameScaler::scale(const AVFrame* src, const QSize& size, uint8_t* dst, int
     const int steps = planar420 ? halvings(QSize(src->width, src->height), size) : 0;
     for (int step = 0; step < steps; ++step)
         planes = halve(planes, step);
+    if (planar420 && (planes.width != size.width() || planes.height != size.height()) && !resize(planes, size, src->format))
+        return false;
 
     // libswscale's unscaled 4:2:0 converter leaves the last columns of some widths unwritten (widths that
     // are not a multiple of 16): such a picture is converted wider, into a spare buffer, when the planes'
@@ -131,20 +159,20 @@ bool FrameScaler::scale(const AVFrame* src, const QSize& size, uint8_t* dst, int
         && wide != size.width() && planes.stride[0] >= wide && planes.stride[1] >= wide / 2
         && planes.stride[2] >= wide / 2;
     const int width = widen ? wide : size.width();
-    m_sws = sws_getCachedContext(m_sws, widen ? wide : planes.width, planes.height, AVPixelFormat(src->format),
+    m_convert = sws_getCachedContext(m_convert, widen ? wide : planes.width, planes.height, AVPixelFormat(src->format),
                                  width, size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_sws)
+    if (!m_convert)
         return false;
     if (!widen) {
         uint8_t* out[4] = {dst, nullptr, nullptr, nullptr};
         int lines[4] = {bytesPerLine, 0, 0, 0};
-        return sws_scale(m_sws, planes.data, planes.stride, 0, planes.height, out, lines) > 0;
+        return sws_scale(m_convert, planes.data, planes.stride, 0, planes.height, out, lines) > 0;
     }
     const size_t wideLine = size_t(wide) * 4;
     m_wide.resize(wideLine * size_t(size.height()));
     uint8_t* out[4] = {m_wide.data(), nullptr, nullptr, nullptr};
     int lines[4] = {int(wideLine), 0, 0, 0};
-    if (sws_scale(m_sws, planes.data, planes.stride, 0, planes.height, out, lines) <= 0)
+    if (sws_scale(m_convert, planes.data, planes.stride, 0, planes.height, out, lines) <= 0)
         return false;
     for (int y = 0; y < size.height(); ++y)
         std::memcpy(dst + size_t(y) * size_t(bytesPerLine), m_wide.data() + size_t(y) * wideLine, size_t(size.width()) * 4);

@@ -8,10 +8,12 @@
 struct AVFrame;
 struct SwsContext;
 
-// Turns decoded frames into RGB32 pictures of a given size, for one thread. A 4:2:0 frame at least twice
-// the target's size on both axes is first halved (2x2 average, as often as it fits), so that libswscale
-// converts a frame of the target's size on its unscaled path instead of filtering the whole frame down:
-// several times cheaper for the usual grid of small cells. Other frames are scaled by libswscale alone.
+// Turns decoded frames into RGB32 pictures of a given size, for one thread. A 4:2:0 frame is brought to
+// the target's size in 4:2:0 first: halved (2x2 average) as often as it stays at least that size, then
+// scaled by libswscale for what is left, and only then converted to RGB32 by libswscale's unscaled
+// converter. Several times cheaper than scaling straight into RGB32, whose filters are slow (and very
+// slow for widths that are not a multiple of 16), for the usual grid of small cells. Frames of other
+// formats are scaled by libswscale alone.
 class FrameScaler
 {
 public:
@@ -42,8 +44,11 @@ private:
         int stride[4] = {0, 0, 0, 0};
     };
     Planes halve(const Planes& in, int step);
+    bool resize(Planes& planes, const QSize& size, int format);
 
-    SwsContext* m_sws = nullptr;
+    SwsContext* m_resize = nullptr;    // 4:2:0 to 4:2:0 at the target's size
+    SwsContext* m_convert = nullptr;   // to RGB32
+    std::vector<uint8_t> m_resized;
     std::vector<uint8_t> m_buffers[2];   // halving steps alternate between them
     std::vector<uint8_t> m_wide;         // a picture converted wider than asked
 };
