@@ -52,14 +52,8 @@ void TestCameraViewRecord::initTestCase()
     const QJsonObject account{{"user", "admin"}, {"password", "cam-pass"}};
     const QJsonArray devices{
         QJsonObject{{"serial", "CAM-DEVICE"}, {"account", account}, {"media", QJsonObject{{"main", "cam.mp4"}}}}};
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
+    m_sdk = useSimulatedSdk(m_dir.filePath("devices.json"), devices);
+    QVERIFY(m_sdk);
     QVERIFY(ZEBSDKController::instance()->isInitialised());
     QVERIFY(m_service.start(QJsonArray{camera("CAM-DEVICE", {{"admission", "allow_plain"}})}));
 

@@ -61,14 +61,8 @@ void TestCamProcessE2E::initTestCase()
                     {"media", QJsonObject{{"main", "cam.mp4"}}},
                     {"behaviour", QJsonObject{{"cloud_login_refused", true}}}},
     };
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
+    m_sdk = useSimulatedSdk(m_dir.filePath("devices.json"), devices);
+    QVERIFY(m_sdk);
     QVERIFY(ZEBSDKController::instance()->isInitialised());
 
     m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
