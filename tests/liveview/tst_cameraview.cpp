@@ -61,6 +61,8 @@ private slots:
     void cameraChangeLeavesTheRecordingToEnd();
     void singleLiveAndBack();
     void fullScreenAndBack();
+    void liveBarSwitchesTheStream_data();
+    void liveBarSwitchesTheStream();
     void pictureInPicture_data();
     void pictureInPicture();
 
@@ -497,6 +499,29 @@ void TestCameraView::fullScreenAndBack()
     emit a->liveBar()->snFullScrClicked();
     QVERIFY(!a->isFullscreen());
     QCOMPARE(a->liveBar()->fullScreenImage()->imagePath(), imageHome(QStringLiteral("IMG_FullScreenWhite")));
+}
+
+void TestCameraView::liveBarSwitchesTheStream_data()
+{
+    QTest::addColumn<bool>("twoChannels");
+    QTest::newRow("two channels: the other one loads") << true;
+    QTest::newRow("one channel: refused, still streaming") << false;
+}
+
+void TestCameraView::liveBarSwitchesTheStream()
+{
+    QFETCH(bool, twoChannels);
+    QVERIFY(showGrid());
+    ZEBComCameraView_V2* a = cell(0);
+    a->setIsSingleLive(true);
+    QVERIFY(streaming(a));
+    ZEBCamProcessV2* process = a->process();
+    process->setChannels(twoChannels ? QMap<int, QString>{{0, "HD"}, {1, "FHD"}} : QMap<int, QString>{{0, "HD"}});
+    process->setIsAllowSwitch(true);
+    process->setStreamMode(0);
+    emit a->liveBar()->snModeClicked();
+    QCOMPARE(a->status(), twoChannels ? ZEBComCameraView_V2::Loading : ZEBComCameraView_V2::Streaming);
+    QCOMPARE(process->streamMode(), twoChannels ? 1 : 0);
 }
 
 void TestCameraView::pictureInPicture_data()
