@@ -14,6 +14,7 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
 #include "ZEBGridUIDragOut.h"
+#include "ZEBGridUIError.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPathNames.h"
 #include "ZEBResourcePaths.h"
@@ -59,6 +60,8 @@ private slots:
     void captureIsKeptAsAMoment();
     void lastFrameAtTheInterval();
     void cameraChangeLeavesTheRecordingToEnd();
+    void failedCellOpensAgain_data();
+    void failedCellOpensAgain();
     void singleLiveAndBack();
     void fullScreenAndBack();
     void liveBarSwitchesTheStream_data();
@@ -437,15 +440,56 @@ void TestCameraView::cameraChangeLeavesTheRecordingToEnd()
     QCOMPARE(ZEBNotificationSystem::instance()->title(), QStringLiteral("Khoảnh khắc chưa được lưu"));
 }
 
+void TestCameraView::failedCellOpensAgain_data()
+{
+    QTest::addColumn<bool>("byRescan");
+    QTest::newRow("after the rescan interval") << true;
+    QTest::newRow("by the error page's action") << false;
+}
+
+void TestCameraView::failedCellOpensAgain()
+{
+    QFETCH(bool, byRescan);
+    // Without the rescan the cell waits for the user (the interval is far beyond the test).
+    ZEBComCameraView_V2::setRescanMsForTest(byRescan ? 0 : EklvTest::kWaitMs * 10);
+    ZEBCamProcessV2::timings().retryDelayMs = 0;
+    QVERIFY(showGrid());
+    ZEBComCameraView_V2* b = cell(1);
+    // Every relay try fails: the process gives up with a lost connection.
+    int failed = 0;
+    while (b->status() != ZEBComCameraView_V2::Error) {
+        QVERIFY(QTest::qWaitFor([&] { return relayHandle(b) > failed || b->status() == ZEBComCameraView_V2::Error; },
+                                EklvTest::kWaitMs));
+        if (b->status() == ZEBComCameraView_V2::Error)
+            break;
+        failed = relayHandle(b);
+        QVERIFY(m_player.fireFailed(failed));
+    }
+    QCOMPARE(b->currentPage(), b->errorPage());
+    QPointer<ZEBCamProcessV2> gaveUp = b->process();
+    if (!byRescan)
+        emit b->errorPage()->snActionClick();
+    // Opened again: loading with a new process for the same camera.
+    QTRY_VERIFY(!gaveUp);
+    QCOMPARE(b->status(), ZEBComCameraView_V2::Loading);
+    QCOMPARE(b->process()->serial(), QStringLiteral("CAM-B"));
+    ZEBComCameraView_V2::setRescanMsForTest(-1);
+    ZEBCamProcessV2::timings() = ZEBCamProcessV2::Timings();
+}
+
 void TestCameraView::singleLiveAndBack()
 {
     QVERIFY(showGrid());
     ZEBComCameraView_V2* a = cell(0);
     QVERIFY(streaming(a));
     QSignalSpy enter(a, &ZEBComCameraView_V2::snEnterSingleLive);
+    // The grid passes the ask on to the home section.
+    QSignalSpy gridAsks(m_grid, &ZEBComCamGrid::snEnterSingleLive);
     QTest::mouseDClick(a, Qt::LeftButton);
     QCOMPARE(enter.size(), 1);
     QCOMPARE(enter.first().at(0).value<ZEBComCameraView_V2*>(), a);
+    QCOMPARE(gridAsks.size(), 1);
+    QCOMPARE(gridAsks.first().at(0).value<ZEBComCameraView_V2*>(), a);
     // An empty cell is not enlarged.
     QSignalSpy enterEmpty(cell(2), &ZEBComCameraView_V2::snEnterSingleLive);
     QTest::mouseDClick(cell(2), Qt::LeftButton);

@@ -7,15 +7,12 @@
 #include "SocketServiceFixture.h"
 #include "ZEBCamProcessV2.h"
 #include "ZEBDSSController.h"
-#include "ZEBSDKController.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBSocketV2.h"
 #include "devicesdk/ScriptedDeviceSdk.h"
-#include "devicesdk/SimulatedDeviceSdk.h"
 #include "relayplayer/ScriptedRelayPlayer.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QtTest>
 
 #include <memory>
@@ -95,22 +92,6 @@ public:
 private:
     SocketService::Fixture m_socket;
 };
-
-// The simulated device SDK playing the devices of the list (written to devicesFile), made the SDK
-// behind the controller, which logs in through the cloud only. Null when the file cannot be written.
-inline std::shared_ptr<SimulatedDeviceSdk> useSimulatedSdk(const QString& devicesFile, const QJsonArray& devices)
-{
-    QFile file(devicesFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return nullptr;
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    auto sdk = std::make_shared<SimulatedDeviceSdk>(devicesFile);
-    DeviceSdk::setInstance(sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
-    return sdk;
-}
 
 // The relay player's calls for the window of a process.
 inline QList<ScriptedRelayPlayer::Call> playsOf(const ScriptedRelayPlayer& player, const ZEBCamProcessV2& process)
