@@ -286,6 +286,8 @@ void ZEBScreenHomeSection::connectGrid(ZEBComCamGrid* grid)
         if (!ZEBConfig::instance()->isCustomBarShown())
             m_sideBar->toggleCusBar();
     }, Qt::QueuedConnection);
+    // A cell double-clicked: enlarged as single live.
+    connect(grid, &ZEBComCamGrid::snEnterSingleLive, this, &ZEBScreenHomeSection::enterSingleLive);
     // The view is loaded again from what is stored.
     connect(grid, &ZEBComCamGrid::snRestore, this, [this](ZEBComCusViewMode* entry, bool) {
         resetDetailToLive();

@@ -14,6 +14,7 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
 #include "ZEBGridUIDragOut.h"
+#include "ZEBGridUIError.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPathNames.h"
 #include "ZEBResourcePaths.h"
@@ -59,8 +60,12 @@ private slots:
     void captureIsKeptAsAMoment();
     void lastFrameAtTheInterval();
     void cameraChangeLeavesTheRecordingToEnd();
+    void failedCellOpensAgain_data();
+    void failedCellOpensAgain();
     void singleLiveAndBack();
     void fullScreenAndBack();
+    void liveBarSwitchesTheStream_data();
+    void liveBarSwitchesTheStream();
     void pictureInPicture_data();
     void pictureInPicture();
 
@@ -435,15 +440,56 @@ void TestCameraView::cameraChangeLeavesTheRecordingToEnd()
     QCOMPARE(ZEBNotificationSystem::instance()->title(), QStringLiteral("Khoảnh khắc chưa được lưu"));
 }
 
+void TestCameraView::failedCellOpensAgain_data()
+{
+    QTest::addColumn<bool>("byRescan");
+    QTest::newRow("after the rescan interval") << true;
+    QTest::newRow("by the error page's action") << false;
+}
+
+void TestCameraView::failedCellOpensAgain()
+{
+    QFETCH(bool, byRescan);
+    // Without the rescan the cell waits for the user (the interval is far beyond the test).
+    ZEBComCameraView_V2::setRescanMsForTest(byRescan ? 0 : EklvTest::kWaitMs * 10);
+    ZEBCamProcessV2::timings().retryDelayMs = 0;
+    QVERIFY(showGrid());
+    ZEBComCameraView_V2* b = cell(1);
+    // Every relay try fails: the process gives up with a lost connection.
+    int failed = 0;
+    while (b->status() != ZEBComCameraView_V2::Error) {
+        QVERIFY(QTest::qWaitFor([&] { return relayHandle(b) > failed || b->status() == ZEBComCameraView_V2::Error; },
+                                EklvTest::kWaitMs));
+        if (b->status() == ZEBComCameraView_V2::Error)
+            break;
+        failed = relayHandle(b);
+        QVERIFY(m_player.fireFailed(failed));
+    }
+    QCOMPARE(b->currentPage(), b->errorPage());
+    QPointer<ZEBCamProcessV2> gaveUp = b->process();
+    if (!byRescan)
+        emit b->errorPage()->snActionClick();
+    // Opened again: loading with a new process for the same camera.
+    QTRY_VERIFY(!gaveUp);
+    QCOMPARE(b->status(), ZEBComCameraView_V2::Loading);
+    QCOMPARE(b->process()->serial(), QStringLiteral("CAM-B"));
+    ZEBComCameraView_V2::setRescanMsForTest(-1);
+    ZEBCamProcessV2::timings() = ZEBCamProcessV2::Timings();
+}
+
 void TestCameraView::singleLiveAndBack()
 {
     QVERIFY(showGrid());
     ZEBComCameraView_V2* a = cell(0);
     QVERIFY(streaming(a));
     QSignalSpy enter(a, &ZEBComCameraView_V2::snEnterSingleLive);
+    // The grid passes the ask on to the home section.
+    QSignalSpy gridAsks(m_grid, &ZEBComCamGrid::snEnterSingleLive);
     QTest::mouseDClick(a, Qt::LeftButton);
     QCOMPARE(enter.size(), 1);
     QCOMPARE(enter.first().at(0).value<ZEBComCameraView_V2*>(), a);
+    QCOMPARE(gridAsks.size(), 1);
+    QCOMPARE(gridAsks.first().at(0).value<ZEBComCameraView_V2*>(), a);
     // An empty cell is not enlarged.
     QSignalSpy enterEmpty(cell(2), &ZEBComCameraView_V2::snEnterSingleLive);
     QTest::mouseDClick(cell(2), Qt::LeftButton);
@@ -497,6 +543,29 @@ void TestCameraView::fullScreenAndBack()
     emit a->liveBar()->snFullScrClicked();
     QVERIFY(!a->isFullscreen());
     QCOMPARE(a->liveBar()->fullScreenImage()->imagePath(), imageHome(QStringLiteral("IMG_FullScreenWhite")));
+}
+
+void TestCameraView::liveBarSwitchesTheStream_data()
+{
+    QTest::addColumn<bool>("twoChannels");
+    QTest::newRow("two channels: the other one loads") << true;
+    QTest::newRow("one channel: refused, still streaming") << false;
+}
+
+void TestCameraView::liveBarSwitchesTheStream()
+{
+    QFETCH(bool, twoChannels);
+    QVERIFY(showGrid());
+    ZEBComCameraView_V2* a = cell(0);
+    a->setIsSingleLive(true);
+    QVERIFY(streaming(a));
+    ZEBCamProcessV2* process = a->process();
+    process->setChannels(twoChannels ? QMap<int, QString>{{0, "HD"}, {1, "FHD"}} : QMap<int, QString>{{0, "HD"}});
+    process->setIsAllowSwitch(true);
+    process->setStreamMode(0);
+    emit a->liveBar()->snModeClicked();
+    QCOMPARE(a->status(), twoChannels ? ZEBComCameraView_V2::Loading : ZEBComCameraView_V2::Streaming);
+    QCOMPARE(process->streamMode(), twoChannels ? 1 : 0);
 }
 
 void TestCameraView::pictureInPicture_data()

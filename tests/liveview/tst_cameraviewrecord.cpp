@@ -4,6 +4,7 @@
 // recording's thumbnail.
 #include "../streaming/CamProcessFixture.h"
 #include "DbManager.h"
+#include "LiveRoads.h"
 #include "MediaFixtures.h"
 #include "ZEBApiHooks.h"
 #include "ZEBComCameraView_V2.h"
@@ -12,11 +13,8 @@
 #include "ZEBNotificationSystem.h"
 #include "ZEBRecordButtonV2.h"
 #include "ZEBRecordThumnail.h"
-#include "ZEBSDKController.h"
 #include "ZEBStreamLiveBar.h"
-#include "devicesdk/SimulatedDeviceSdk.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -39,7 +37,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     Service m_service;
-    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
+    LiveRoads m_roads;
 };
 
 void TestCameraViewRecord::initTestCase()
@@ -52,15 +50,7 @@ void TestCameraViewRecord::initTestCase()
     const QJsonObject account{{"user", "admin"}, {"password", "cam-pass"}};
     const QJsonArray devices{
         QJsonObject{{"serial", "CAM-DEVICE"}, {"account", account}, {"media", QJsonObject{{"main", "cam.mp4"}}}}};
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
-    QVERIFY(ZEBSDKController::instance()->isInitialised());
+    QVERIFY(m_roads.install(m_dir.filePath("devices.json"), devices));
     QVERIFY(m_service.start(QJsonArray{camera("CAM-DEVICE", {{"admission", "allow_plain"}})}));
 
     ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
@@ -73,9 +63,7 @@ void TestCameraViewRecord::cleanupTestCase()
 {
     ZEBRecordButtonV2::setCountdownMsForTest(0);
     m_service.stop();
-    delete ZEBSDKController::instance().data();
-    DeviceSdk::setInstance(nullptr);
-    m_sdk->shutdown();
+    m_roads.uninstall();
 }
 
 void TestCameraViewRecord::recordingFromTheCell_data()

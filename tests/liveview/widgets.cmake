@@ -12,6 +12,9 @@ eklv_test(tst_cameraview SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cameraview.cpp ${
 # A recording from a cell end to end: local service on 127.0.0.1, the simulated device SDK, ffmpeg.
 eklv_test(tst_cameraviewrecord SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cameraviewrecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice LABEL e2e)
+# A real drag out of a cell (X server), cells opening against the local service (127.0.0.1).
+eklv_test(tst_celldrag SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldrag.cpp ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h
+  LIBS eklv_liveview eklv_fakeservice LABEL x11)
 # Live video end to end: sign-in through the pages, the Home tab's grid through the simulated device
 # SDK and the relay player against the local service.
 eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp LIBS eklv_app eklv_fakeservice LABEL e2e)
