@@ -137,6 +137,7 @@ void ZEBComCamGrid::buildCells()
 ZEBComCameraView_V2* ZEBComCamGrid::makeCell(int index, const QString& serial, QWidget* parent)
 {
     auto* cell = new ZEBComCameraView_V2(m_gridMode, index, serial, true, parent);
+    connect(cell, &ZEBComCameraView_V2::snEnterSingleLive, this, &ZEBComCamGrid::snEnterSingleLive);
     connect(cell, &ZEBComCameraView_V2::snRemoveCam, this, [this](const QString& removed) {
         if (!removed.isEmpty())
             markDataChange();
