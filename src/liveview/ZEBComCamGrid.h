@@ -68,6 +68,8 @@ signals:
     void snGridChanged();
     void snRestore(ZEBComCusViewMode* pViewMode, bool openMode);
     void snToogleCusBar(bool value);
+    // A cell asks to be enlarged alone (double click); the home section does it.
+    void snEnterSingleLive(ZEBComCameraView_V2* cell, QWidget* parent);
     // A save of the view succeeded (the view entry holds what was saved, a new view its id).
     void snSaved();
     // A cell asks to be enlarged as single live.

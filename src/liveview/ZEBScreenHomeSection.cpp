@@ -78,6 +78,7 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
     m_stack->addWidget(loader);
     m_mainLayout->addWidget(m_stackHost, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setStyleSheet(qssHome(QStringLiteral("HomeSection")));
 
     m_placeLoad = new ZEBHomePlaceLoad(this);
     connectSideBar();
@@ -300,6 +301,7 @@ void ZEBScreenHomeSection::connectGrid(ZEBComCamGrid* grid)
         if (grid == m_grid)
             rememberView(grid->viewMode());
     });
+    connect(grid, &ZEBComCamGrid::snEnterSingleLive, this, &ZEBScreenHomeSection::enterSingleLive);
 }
 
 void ZEBScreenHomeSection::rememberView(ZEBComCusViewMode* viewMode)

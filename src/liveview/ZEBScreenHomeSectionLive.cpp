@@ -214,7 +214,7 @@ void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)
         m_sideBar->hide();
         m_stackHost->hide();
         if (cell)
-            QMetaObject::invokeMethod(cell, "hideLiveBar");
+            cell->hideLiveBar();
     }
     m_detail->hide();
     // The cell may have gone with its grid meanwhile: only the navigator's flag is left to clear.
@@ -239,8 +239,8 @@ void ZEBScreenHomeSection::onCaptureClicked()
 {
     if (!m_singleLive || m_singleLive->status() != ZEBComCameraView_V2::Streaming)
         return;
-    QMetaObject::invokeMethod(m_singleLive, "setIsCapture", Q_ARG(bool, true));
-    QMetaObject::invokeMethod(m_singleLive, "slCallCapture");
+    m_singleLive->setIsCapture(true);
+    m_singleLive->slCallCapture();
 }
 
 void ZEBScreenHomeSection::onRecordClicked()
@@ -253,7 +253,7 @@ void ZEBScreenHomeSection::onRecordClicked()
     m_captureButton->hide();
     m_recordLiveButton->hide();
     m_recordButton->start();
-    QMetaObject::invokeMethod(m_singleLive, "slCallStartRecord");
+    m_singleLive->slCallStartRecord();
 }
 
 void ZEBScreenHomeSection::onRecordStopped(bool timerOff)
@@ -265,7 +265,7 @@ void ZEBScreenHomeSection::onRecordStopped(bool timerOff)
             m_recordButton->setIsPip(false);
             m_singleLive->setIsPip(false);
         }
-        QMetaObject::invokeMethod(m_singleLive, "slCallStopRecord", Q_ARG(bool, timerOff));
+        m_singleLive->slCallStopRecord(timerOff);
     }
     m_recordingFlag = 0;
 }

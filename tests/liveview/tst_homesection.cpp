@@ -395,6 +395,39 @@ private slots:
         QCOMPARE(home.recordLiveButton()->state(), int(ZEBLiveButton::Inactive));
     }
 
+    // Leaving the page while the record button's recording runs: the recording goes on in
+    // picture-in-picture, and coming back ends that; without a recording nothing changes.
+    void pageChangeWhileRecordingGoesToPictureInPicture_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("recording") << true;
+        QTest::newRow("not recording") << false;
+    }
+    void pageChangeWhileRecordingGoesToPictureInPicture()
+    {
+        QFETCH(bool, recording);
+        ZEBScreenHomeSection home;
+        home.show();
+        // As every load does: the detail area on its live page.
+        home.resetDetailToLive();
+        ZEBComCameraView_V2* cell = cellWithCamera(home, 4, 0);
+        cell->setStatus(ZEBComCameraView_V2::Streaming);
+        home.enterSingleLive(cell, nullptr);
+        QVERIFY(home.singleLiveBox()->isVisible());
+        if (recording)
+            press(home.recordLiveButton());
+        QCOMPARE(home.recordingFlag(), recording ? 1 : 0);
+        home.hide();
+        QCOMPARE(cell->isPip(), recording);
+        QCOMPARE(home.recordButton()->isPip(), recording);
+        home.show();
+        QVERIFY(!cell->isPip());
+        QVERIFY(!home.recordButton()->isPip());
+        if (recording)
+            home.recordButton()->slStop(false);
+        QCOMPARE(home.recordingFlag(), 0);
+    }
+
     // The full-record tile shows the camera's page in place of the live view; the navigator's back
     // (or the live tile) returns to the live page.
     void fullRecordPageAndBack()

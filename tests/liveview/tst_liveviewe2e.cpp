@@ -2,12 +2,13 @@
 // (REST and WebSocket on 127.0.0.1), the simulated device SDK playing a clip and the FFmpeg relay
 // player playing the service's relay stream. The place's default view of four plays through both
 // roads; growing it to 16 keeps the four; cameras from the side bar open alone; a refused camera
-// shows its error; a dropped device opens again; a new view is created on the service and comes
-// back after signing in again.
+// shows its error; a dropped device opens again; a capture and a five-second recording from single
+// live become moments; a new view is created on the service and comes back after signing in again.
 #include "DbManager.h"
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "LiveRoads.h"
+#include "MediaFixtures.h"
 #include "ZEBAppHooks.h"
 #include "ZEBApiTimings.h"
 #include "ZEBCamProcessV2.h"
@@ -18,17 +19,22 @@
 #include "ZEBComCustomBar.h"
 #include "ZEBComVTabBar.h"
 #include "ZEBConfig.h"
+#include "ZEBDBMUserMoment.h"
 #include "ZEBDSSController.h"
 #include "ZEBGridUIError.h"
 #include "ZEBGridUIStream.h"
+#include "ZEBLiveButton.h"
 #include "ZEBNavigator.h"
 #include "ZEBPageView.h"
+#include "ZEBRecordButtonV2.h"
 #include "ZEBScreenHomeSection.h"
 #include "ZEBUserLogin.h"
 
 // The sign-in pages as the account tests drive them.
 #include "../account/SignInHarness.h"
 
+#include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -99,6 +105,13 @@ private:
             n += sessionId.isEmpty() || e.message.value("session_id").toString() == sessionId;
         }
         return n;
+    }
+
+    static QList<ZEBDBMUserMoment> moments(const QString& serial, int type)
+    {
+        return DbManager::instance()->selectAll(
+            {QStringLiteral("SELECT * FROM tbl_user_moment WHERE serial = :serial AND type = :type"),
+             {{":serial", serial}, {":type", type}}});
     }
 
     QJsonArray detailsAsked(int call) const { return h.calls(kDetails).at(call).bodyJson().value("camera_list").toArray(); }
@@ -255,6 +268,56 @@ private slots:
         QPointer<ZEBCamProcessV2> first = cell(6)->process();
         QTRY_VERIFY_WITH_TIMEOUT(cell(6)->process() != first.data(), kStreamWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(6)), kStreamWaitMs);
+    }
+
+    // A double click enlarges the cell in the detail area; its capture button keeps the picture as
+    // a JPEG and a moment row; the navigator's back puts the cell back.
+    void captureFromSingleLive()
+    {
+        ZEBComCameraView_V2* enlarged = cell(0);
+        QVERIFY(streaming(enlarged));
+        QTest::mouseDClick(enlarged, Qt::LeftButton);
+        QTRY_COMPARE(home()->getSingleLiveView().data(), enlarged);
+        QVERIFY(home()->detailArea()->isVisible());
+        QTRY_VERIFY(home()->captureButton()->state() != int(ZEBLiveButton::Inactive));
+        QTest::mousePress(home()->captureButton(), Qt::LeftButton);
+        const QString serial = enlarged->serial();
+        QList<ZEBDBMUserMoment> rows;
+        QTRY_VERIFY_WITH_TIMEOUT(!(rows = moments(serial, 1)).isEmpty(), kStreamWaitMs);
+        const QString jpeg = expandStoredPath(rows.first().path(), rows.first().file());
+        QVERIFY2(QImage(jpeg).width() > 0, qPrintable(jpeg));
+
+        ZEBNavigator::instance()->back();
+        QVERIFY(!home()->getSingleLiveView());
+        QVERIFY(home()->stackHost()->isVisible());
+        QCOMPARE(enlarged->parentWidget(), grid()->cells().at(0)->parentWidget());
+    }
+
+    // Record in single live; the indicator's count-down (shortened to five seconds) ends it: an MP4
+    // and a moment row.
+    void fiveSecondRecording()
+    {
+        ZEBComCameraView_V2* enlarged = cell(1);
+        QVERIFY(streaming(enlarged));
+        QTest::mouseDClick(enlarged, Qt::LeftButton);
+        QTRY_COMPARE(home()->getSingleLiveView().data(), enlarged);
+        QTRY_VERIFY(home()->recordLiveButton()->state() != int(ZEBLiveButton::Inactive));
+        ZEBRecordButtonV2::setCountdownMsForTest(5000);
+        QTest::mousePress(home()->recordLiveButton(), Qt::LeftButton);
+        QCOMPARE(home()->recordingFlag(), 1);
+        QSignalSpy stopped(home()->recordButton(), &ZEBRecordButtonV2::snStop);
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, kStreamWaitMs);
+        QCOMPARE(stopped.first().first().toBool(), true);
+        QCOMPARE(home()->recordingFlag(), 0);
+        const QString serial = enlarged->serial();
+        QList<ZEBDBMUserMoment> rows;
+        QTRY_VERIFY_WITH_TIMEOUT(!(rows = moments(serial, 2)).isEmpty(), kStreamWaitMs);
+        const QString mp4 = expandStoredPath(rows.first().path(), rows.first().file()) + ".mp4";
+        QVERIFY2(QFile::exists(mp4), qPrintable(mp4));
+        QVERIFY(MediaFixtures::probe(mp4, "format=duration").toDouble() > 1.0);
+        ZEBRecordButtonV2::setCountdownMsForTest(0);
+        ZEBNavigator::instance()->back();
+        QVERIFY(!home()->getSingleLiveView());
     }
 
     // A view added in the side bar is created on the service when shown, keeps its cameras when
