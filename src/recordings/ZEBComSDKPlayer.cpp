@@ -84,8 +84,8 @@ bool ZEBComSDKPlayer::isOffline() const
 
 long ZEBComSDKPlayer::currentLogin() const
 {
-    const long shared = ZEBFullRecord::deviceLoginId();
-    return shared >= 1 ? shared : m_loginId;
+    // The screen forgets its login when the device reports a disconnect: read it afresh every time.
+    return ZEBFullRecord::deviceLoginId();
 }
 
 void ZEBComSDKPlayer::setRecord(const QString& serial, const H264_DVR_FILE_DATA& file)
@@ -198,7 +198,8 @@ void ZEBComSDKPlayer::stop()
 
 void ZEBComSDKPlayer::tick()
 {
-    if (currentLogin() < 1) {
+    m_loginId = currentLogin();
+    if (m_loginId < 1) {
         // The device went away: nothing more will play.
         stopHandle();
         m_playing = false;
