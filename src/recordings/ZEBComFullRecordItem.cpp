@@ -108,7 +108,7 @@ void ZEBComFullRecordItem::buildNormal()
     layout->addSpacing(5);
     if (m_onCamera)
         m_anrButton->setVisible(m_downloadAllowed);
-    connect(m_cloudButton, &QToolButton::clicked, this, [this] { emit downloadRequested(m_position, m_onCamera); });
+    connect(m_cloudButton, &QToolButton::clicked, this, [this] { emit downloadRequested(m_position, false); });
     connect(m_anrButton, &QToolButton::clicked, this, [this] { emit downloadRequested(m_position, true); });
     installEventFilter(this);
 }

@@ -45,7 +45,8 @@ public:
 
 signals:
     void onClickedItem(int pos);
-    void downloadRequested(int pos, bool onCamera);
+    // The row's download buttons: the cloud button starts at once, the on-camera one asks first.
+    void downloadRequested(int pos, bool confirm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 #include "ZEBFullRecordAnrSearch.h"
 
 class QLabel;
@@ -75,6 +77,9 @@ public slots:
     void selectPrevious();
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onClickedItemDownload(int pos);
+    // A row's download button: a busy task, a camera record without a device login or a confirmation
+    // answer through a dialog; otherwise the download starts.
+    void onRowDownload(int pos, bool confirm);
     void slCamDisconnect(long loginId, QString serial);
 
 protected:
@@ -107,6 +112,9 @@ private:
     void onSelectionChanged();
     void selectRow(int row);
     void hidePlayersAndPages();
+    void startRowDownload(int pos);
+    void showDialog(int type, const QString& title, const QString& text, const QString& style,
+                    const QString& accept, const QString& reject, std::function<void()> onAccept);
 
     QString m_serial;
     QString m_user;

@@ -286,6 +286,7 @@ void ZEBFullRecord::addItemPos(int pos, int size)
     m_list->setItemWidget(item, row);
     m_rows.append(row);
     connect(row, &ZEBComFullRecordItem::onClickedItem, this, &ZEBFullRecord::onClickedItemDownload);
+    connect(row, &ZEBComFullRecordItem::downloadRequested, this, &ZEBFullRecord::onRowDownload);
     if (pos == size - 1)
         finishLoading();
 }
