@@ -173,6 +173,7 @@ void ZEBFullRecord::openCamera()
         return;
     ++m_generation;
     m_busy = true;
+    m_openedSerial = m_serial;
     ZEBComSDKPlayer::playHandles().clear();
     m_offset = 0;
     m_currentPage = 1;

@@ -43,6 +43,8 @@ public:
     QString serial() const { return m_serial; }
     // (Re)opens the screen for the serial; refused while a camera is being opened.
     void openCamera();
+    // The camera the page was last opened for.
+    QString openedSerial() const { return m_openedSerial; }
 
     bool isFullScreen() const;
     void exitFullScreen();
@@ -117,6 +119,7 @@ private:
                     const QString& accept, const QString& reject, std::function<void()> onAccept);
 
     QString m_serial;
+    QString m_openedSerial;
     QString m_user;
     QString m_password;
     long m_loginId = -1;
