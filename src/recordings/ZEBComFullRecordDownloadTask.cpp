@@ -3,6 +3,7 @@
 #include "desktop/ZEBFfmpegPaths.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
+#include "ZEBRecordingUrl.h"
 #include "ZEBRequest.h"
 #include "ZEBSdkPlayback.h"
 
@@ -25,13 +26,6 @@ const QString kCameraFrameRate = QStringLiteral("13");
 void report(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-bool isWebUrl(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString withSuffix(const QString& mp4Name, const QString& suffix)
@@ -137,7 +131,7 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
     const QUrl url = QUrl::fromEncoded(m_queue.first().toLocal8Bit(), QUrl::StrictMode);
     m_outputPath = QDir(downloadsFolder()).filePath(makeFileName(m_name));
     m_file.setFileName(m_outputPath);
-    if (!isWebUrl(url)) {
+    if (!isRecordingUrl(url)) {
         report(QStringLiteral("Refused download '%1': only http and https").arg(QString::fromUtf8(url.toEncoded())));
         m_busy = false;
         emit failed();

@@ -4,6 +4,7 @@
 #include "ZEBComFullRecordError.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBQVideoWidget.h"
+#include "ZEBRecordingUrl.h"
 #include "ZEBRequest.h"
 #include "ZEBResourcePaths.h"
 
@@ -25,13 +26,6 @@
 
 namespace {
 constexpr int kSkipMs = 5000;
-
-bool isWebUrl(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 } // namespace
 
 ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
@@ -127,7 +121,7 @@ void ZEBComFullRecordPlayer::loadUrl(const QString& url)
     m_control->setButtonsEnabled(false);
 
     const QUrl target(url, QUrl::StrictMode);
-    if (!isWebUrl(target)) {
+    if (!isRecordingUrl(target)) {
         fail();
         return;
     }
