@@ -1,7 +1,6 @@
 #include "ZEBComFullRecordDownloadTask.h"
 
 #include "desktop/ZEBFfmpegPaths.h"
-#include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBRecordingUrl.h"
 #include "ZEBRequest.h"
@@ -335,9 +334,7 @@ void ZEBComFullRecordDownloadTask::cancel()
 void ZEBComFullRecordDownloadTask::retry()
 {
     if (m_onCamera) {
-        const long shared = ZEBFullRecord::deviceLoginId();
-        if (shared >= 1)
-            m_loginId = shared;
+        // Only the login this download was given: the screen's may belong to another camera by now.
         if (m_loginId < 1) {
             emit failed();
             return;

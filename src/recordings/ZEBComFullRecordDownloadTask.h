@@ -36,7 +36,8 @@ public:
     void retry();
     bool isDownloading() const { return m_busy; }
     bool isOnCamera() const { return m_onCamera; }
-    long currentLoginId() const { return m_loginId; }
+    // The device login of the last camera download, offered only for that same camera.
+    long loginIdFor(const QString& serial) const { return serial == m_serial ? m_loginId : -1; }
     // The file being (or last) written: the .mp4 of a cloud download, the .h264 of a camera's one.
     QString outputPath() const { return m_outputPath; }
     QString convertedPath() const { return m_mp4Path; }

@@ -332,8 +332,8 @@ void ZEBFullRecord::onRowDownload(int pos, bool confirm)
         return;
     }
     long login = deviceLoginId();
-    if (login < 1 && task->currentLoginId() > 0)
-        login = task->currentLoginId();
+    if (login < 1)
+        login = task->loginIdFor(m_serial);
     if (login < 1 || !record.deviceFile) {
         showDialog(1, tr("dlg_anr_download_title"), tr("dlg_download_cam_off"), style,
                    tr("dlg_download_restrict_ok"), QString(), nullptr);
@@ -363,7 +363,7 @@ void ZEBFullRecord::startRowDownload(int pos)
     }
     long login = deviceLoginId();
     if (login < 1)
-        login = task->currentLoginId();
+        login = task->loginIdFor(m_serial);
     task->startAnrDownload(login, *record.deviceFile, name, m_serial, 0);
 }
 

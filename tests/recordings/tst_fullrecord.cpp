@@ -7,11 +7,14 @@
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
 #include "ZEBComFullRecordCalendar.h"
+#include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBComFullRecordError.h"
 #include "ZEBComFullRecordItem.h"
 #include "ZEBComFullRecordPlayer.h"
 #include "ZEBComSDKPlayer.h"
 #include "ZEBConfig.h"
+#include "ZEBDialog.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBSDKController.h"
@@ -24,11 +27,22 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
+// Releases a held request once it has reached the service (it may still be on its way); QTRY
+// evaluates its condition once more after success, so the release is remembered.
+struct HeldReply
+{
+    SocketService::Fixture& fixture;
+    QString path;
+    bool done = false;
+    bool release() { return done || (done = fixture.service->releaseHeld(path)); }
+};
+
 const QString kSerial = QStringLiteral("CAM-REC");
 const QString kPaged = QStringLiteral("CAM-PAGED");
 
@@ -99,6 +113,7 @@ private slots:
     void pageFailureEndsLoad();
     void cloudPlayerFailures_data();
     void cloudPlayerFailures();
+    void rowDownloadsIntoDownloads();
 
 private:
     std::unique_ptr<ZEBFullRecord> open(const QString& serial);
@@ -227,7 +242,8 @@ void TestFullRecord::pagingLoadsOnScroll()
     QVERIFY(page->row(30)->isLoadingRow());
     QVERIFY(!(page->list()->item(30)->flags() & Qt::ItemIsSelectable));
     QTRY_COMPARE(pageCalls(), 2);
-    QVERIFY(m_fixture.service->releaseHeld(pagePath()));
+    HeldReply held{m_fixture, pagePath()};
+    QTRY_VERIFY(held.release());
     QTRY_VERIFY(page->isPageIdle());
     QCOMPARE(page->rowCount(), 60);
     QVERIFY(!page->row(59)->isLoadingRow());
@@ -262,7 +278,8 @@ void TestFullRecord::dayPickedDuringLoadIsIgnored()
     // A second day while the first loads is refused.
     page->onClickedDate(older);
     QCOMPARE(page->selectedDay(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    QVERIFY(m_fixture.service->releaseHeld(pagePath()));
+    HeldReply held{m_fixture, pagePath()};
+    QTRY_VERIFY(held.release());
     QTRY_VERIFY(page->isDayIdle());
     QCOMPARE(page->rowCount(), 30);
     QCOMPARE(pageCalls(), 2);
@@ -300,8 +317,9 @@ void TestFullRecord::pageFailureEndsLoad()
     QVERIFY(!page->loadingLabel()->isVisible());
     QCOMPARE(page->rowCount(), 0);
     if (timeout) {
-        // The late answer changes nothing.
-        QVERIFY(m_fixture.service->releaseHeld(pagePath()));
+        // The late answer changes nothing (the request may reach the service only now).
+        HeldReply held{m_fixture, pagePath()};
+        QTRY_VERIFY(held.release());
         QTRY_VERIFY(ZEBApiSession::instance()->liveRequestCount() == 0);
         QCOMPARE(page->rowCount(), 0);
         timings().pageTimeoutMs = 20000;
@@ -356,7 +374,8 @@ void TestFullRecord::cloudPlayerFailures()
     QVERIFY(player.mediaPlayer()->media().isNull());
     QVERIFY(!player.isFetching());
     if (held) {
-        QVERIFY(m_fixture.service->releaseHeld(QStringLiteral("/media/rec.mp4")));
+        HeldReply held{m_fixture, QStringLiteral("/media/rec.mp4")};
+        QTRY_VERIFY(held.release());
         timings().probeTimeoutMs = 5000;
     }
     if (!url.isEmpty()) {
@@ -371,6 +390,44 @@ void TestFullRecord::cloudPlayerFailures()
     QTRY_COMPARE(player.mediaPlayer()->state(), QMediaPlayer::PlayingState);
     QVERIFY(!player.isErrorShown());
     QCOMPARE(failed.count(), 1);
+}
+
+// A row's download button fetches its recording into Downloads; a second one while it runs is refused.
+void TestFullRecord::rowDownloadsIntoDownloads()
+{
+    auto page = open(kSerial);
+    QTRY_VERIFY(!page->isBusy());
+    QTRY_COMPARE(page->selectedRow(), 0);
+    ZEBComFullRecordItem* row = page->row(0);
+    const QString expected = QDir(ZEBComFullRecordDownloadTask::downloadsFolder())
+                                 .filePath(ZEBComFullRecordDownloadTask::makeFileName(row->baseName()));
+    QVERIFY(row->cloudButton()->isVisible());
+    ZEBFakeScript s;
+    s.path = QStringLiteral("/media/rec.mp4");
+    s.status = 0;
+    s.held = true;
+    s.times = 1;
+    m_fixture.service->addScript(s);
+    const int fetched = m_fixture.calls(s.path);
+    QTest::mouseClick(row->cloudButton(), Qt::LeftButton);
+    QVERIFY(ZEBComFullRecordDownloadTask::instance()->isDownloading());
+    QTRY_COMPARE(m_fixture.calls(s.path), fetched + 1);
+
+    page->list()->setCurrentRow(1);
+    QTest::mouseClick(page->row(1)->cloudButton(), Qt::LeftButton);
+    auto* busy = page->findChild<ZEBDialog*>(QStringLiteral("fullRecordDialog"));
+    QVERIFY(busy);
+    QTRY_VERIFY(busy->isVisible());
+    QCOMPARE(busy->titleLabel()->text(), QStringLiteral("Không thể tải"));
+    busy->accept();
+
+    HeldReply held{m_fixture, s.path};
+    QTRY_VERIFY(held.release());
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    QTRY_VERIFY(bar->isSuccessShown());
+    QCOMPARE(ZEBComFullRecordDownloadTask::instance()->outputPath(), expected);
+    QCOMPARE(QFileInfo(expected).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
+    QFile::remove(expected);
 }
 
 EKLV_TEST_MAIN(TestFullRecord)

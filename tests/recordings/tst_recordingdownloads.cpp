@@ -19,6 +19,16 @@
 #include <memory>
 
 namespace {
+// Releases a held request once it has reached the service (it may still be on its way); QTRY
+// evaluates its condition once more after success, so the release is remembered.
+struct HeldReply
+{
+    SocketService::Fixture& fixture;
+    QString path;
+    bool done = false;
+    bool release() { return done || (done = fixture.service->releaseHeld(path)); }
+};
+
 const QString kMedia = QStringLiteral("/media/rec.mp4");
 
 QString downloads(const QString& name)
@@ -211,7 +221,8 @@ void TestRecordingDownloads::cancelRemovesPartialFile()
     QVERIFY(!bar->isVisible());
     QVERIFY(!task->isDownloading());
     QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
-    QVERIFY(m_fixture.service->releaseHeld(kMedia));
+    HeldReply held{m_fixture, kMedia};
+    QTRY_VERIFY(held.release());
 }
 
 void TestRecordingDownloads::startCamera(const QString& name)
