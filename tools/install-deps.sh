@@ -12,6 +12,9 @@ PACKAGES=(
   # the benchmarks: the GStreamer peer (gst-launch-1.0, MPEG-TS demux and H.264 parse, scale, convert,
   # ximagesink) and the start-up timing's X damage events
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-bad gstreamer1.0-x libx11-dev libxdamage-dev
+  # recordings: .h264 and MP4 through Qt Multimedia (h264parse is in plugins-bad), and opening folders
+  # and links on the desktop
+  gstreamer1.0-plugins-bad xdg-utils
   libcpp-httplib-dev
   fonts-open-sans
   xvfb xauth

@@ -1,6 +1,332 @@
 #include "ZEBComFullRecordPlayer.h"
 
+#include "FramelessWindow.h"
+#include "ZEBComFullRecordError.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBQVideoWidget.h"
+#include "ZEBRecordingUrl.h"
+#include "ZEBRequest.h"
+#include "ZEBResourcePaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSlider>
+#include <QTemporaryFile>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSkipMs = 5000;
+} // namespace
+
 ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
     : ZEBFullRecordPlayerBase(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
+    m_player = new QMediaPlayer(this, QMediaPlayer::VideoSurface);
+    m_network = new QNetworkAccessManager(this);
+    m_video = new ZEBQVideoWidget;
+    m_video->setStyleSheet(QStringLiteral("background:#1a1b1d;"));
+    m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    m_player->setVideoOutput(m_video);
+    m_error = new ZEBComFullRecordError(nullptr, ZEBComFullRecordError::ConnectionError);
+    buildFrame(m_video, m_error);
+    m_control = control();
+    m_videoArea = videoArea();
+
+    m_probeGuard.setSingleShot(true);
+    m_hideTimer.setSingleShot(true);
+    connect(&m_probeGuard, &QTimer::timeout, this, [this] {
+        // No status in time: the recording is not reachable.
+        abortFetch();
+        fail();
+    });
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        if (m_fullScreen)
+            m_control->hide();
+    });
+
+    connect(m_control->playButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::togglePlay);
+    connect(m_control->rewindButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::rewind);
+    connect(m_control->fastForwardButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fastforward);
+    connect(m_control->fullScreenButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fullScreen);
+    connect(m_control->slider(), &QSlider::sliderMoved, this, &ZEBComFullRecordPlayer::setPosition);
+    connect(m_error, &ZEBComFullRecordError::snActionRetryClicked, this, [this] { loadUrl(m_url); });
+
+    connect(m_player, &QMediaPlayer::stateChanged, this, &ZEBComFullRecordPlayer::onState);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &ZEBComFullRecordPlayer::onStatus);
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        m_control->setPosition(int(ms));
+        m_control->setTimeText(int(ms));
+    });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { m_control->setDuration(int(ms)); });
+    connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this](QMediaPlayer::Error e) {
+        qDebug() << "cloud player error" << e;
+        fail();
+    });
+    m_videoArea->installEventFilter(this);
+    m_video->installEventFilter(this);
+}
+
+ZEBComFullRecordPlayer::~ZEBComFullRecordPlayer()
+{
+    abortFetch();
+    m_player->setMedia(QMediaContent());
+}
+
+bool ZEBComFullRecordPlayer::isErrorShown() const
+{
+    return !m_error->isHidden();
+}
+
+qreal ZEBComFullRecordPlayer::rateFor(ZEBPlayerControl::SpeedRate rate)
+{
+    return rate == ZEBPlayerControl::Slow ? 0.5 : rate == ZEBPlayerControl::Fast ? 2.0 : 1.0;
+}
+
+void ZEBComFullRecordPlayer::abortFetch()
+{
+    m_probeGuard.stop();
+    if (QNetworkReply* reply = m_reply.data()) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void ZEBComFullRecordPlayer::loadUrl(const QString& url)
+{
+    // A newer load aborts the older fetch; its late signals reach nothing.
+    abortFetch();
+    m_player->setMedia(QMediaContent());
+    delete m_file;
+    m_file = nullptr;
+    m_url = url;
+    m_statusSeen = false;
+    m_writeFailed = false;
+    m_error->hide();
+    m_video->show();
+    m_control->slider()->setEnabled(false);
+    m_control->setButtonsEnabled(false);
+
+    const QUrl target(url, QUrl::StrictMode);
+    if (!isRecordingUrl(target)) {
+        fail();
+        return;
+    }
+    m_file = new QTemporaryFile(QDir::temp().filePath(QStringLiteral("eklv-recording-XXXXXX.mp4")), this);
+    if (!m_file->open()) {
+        fail();
+        return;
+    }
+    QNetworkRequest request = ZEBRequest::buildRequest(url, ZEBRequest::Headers());
+    request.setTransferTimeout(timings().transferTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ZEBComFullRecordPlayer::onMetaData);
+    connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordPlayer::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordPlayer::onFinished);
+    m_probeGuard.start(timings().probeTimeoutMs);
+}
+
+void ZEBComFullRecordPlayer::onMetaData()
+{
+    QNetworkReply* reply = m_reply.data();
+    if (!reply || m_statusSeen)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return;
+    // The probe has its answer.
+    m_statusSeen = true;
+    m_probeGuard.stop();
+    const int code = status.toInt();
+    if (code < 200 || code > 299) {
+        abortFetch();
+        fail();
+    }
+}
+
+void ZEBComFullRecordPlayer::onReadyRead()
+{
+    QNetworkReply* reply = m_reply.data();
+    if (!reply || !m_file)
+        return;
+    onMetaData();
+    if (!m_reply)
+        return;
+    const QByteArray data = reply->readAll();
+    if (m_file->write(data) != data.size())
+        m_writeFailed = true;
+}
+
+void ZEBComFullRecordPlayer::onFinished()
+{
+    QNetworkReply* reply = m_reply.data();
+    if (!reply)
+        return;
+    onReadyRead();
+    if (!m_reply)
+        return;
+    const bool ok = reply->error() == QNetworkReply::NoError && m_statusSeen && !m_writeFailed && m_file
+        && m_file->flush() && m_file->size() > 0;
+    m_reply = nullptr;
+    m_probeGuard.stop();
+    reply->deleteLater();
+    if (!ok) {
+        fail();
+        return;
+    }
+    startMedia();
+}
+
+void ZEBComFullRecordPlayer::startMedia()
+{
+    FramelessWindow* window = FramelessWindow::existing();
+    m_player->setPlaybackRate(rateFor(window ? window->fullRecordSpeed() : speed()));
+    m_control->slider()->setEnabled(true);
+    m_control->setButtonsEnabled(true);
+    m_video->show();
+    m_player->setPosition(0);
+    m_player->setMedia(QUrl::fromLocalFile(m_file->fileName()));
+    play();
+}
+
+void ZEBComFullRecordPlayer::fail()
+{
+    m_player->setMedia(QMediaContent());
+    m_video->hide();
+    m_error->show();
+    m_control->setButtonsEnabled(false);
+    m_control->slider()->setEnabled(false);
+    m_control->setPosition(0);
+    m_control->positionLabel()->setText(QStringLiteral("0:00"));
+    m_control->durationLabel()->setText(QStringLiteral("0:00"));
+    emit loadFailed();
+}
+
+void ZEBComFullRecordPlayer::play()
+{
+    ZEBFullRecordPlayerBase::play();
+    m_player->setPlaybackRate(rateFor(speed()));
+    if (!m_player->media().isNull())
+        m_player->play();
+}
+
+void ZEBComFullRecordPlayer::pause()
+{
+    ZEBFullRecordPlayerBase::pause();
+    m_player->pause();
+}
+
+void ZEBComFullRecordPlayer::stop()
+{
+    abortFetch();
+    ZEBFullRecordPlayerBase::pause();
+    m_player->stop();
+}
+
+void ZEBComFullRecordPlayer::togglePlay()
+{
+    if (m_player->state() == QMediaPlayer::PlayingState)
+        pause();
+    else
+        play();
+}
+
+void ZEBComFullRecordPlayer::rewind()
+{
+    setPosition(int(qMax<qint64>(0, m_player->position() - kSkipMs)));
+}
+
+void ZEBComFullRecordPlayer::fastforward()
+{
+    const qint64 duration = m_player->duration();
+    setPosition(int(qBound<qint64>(0, m_player->position() + kSkipMs, qMax<qint64>(0, duration))));
+}
+
+void ZEBComFullRecordPlayer::setPosition(int position)
+{
+    m_control->setTimeText(position);
+    m_player->setPosition(position);
+}
+
+void ZEBComFullRecordPlayer::applySpeed(ZEBPlayerControl::SpeedRate rate)
+{
+    setSpeed(rate);
+    m_player->setPlaybackRate(rateFor(rate));
+}
+
+void ZEBComFullRecordPlayer::onState(QMediaPlayer::State state)
+{
+    m_control->setPlaying(state == QMediaPlayer::PlayingState);
+}
+
+void ZEBComFullRecordPlayer::onStatus(QMediaPlayer::MediaStatus status)
+{
+    if (status == QMediaPlayer::InvalidMedia) {
+        fail();
+    } else if (status != QMediaPlayer::NoMedia && status != QMediaPlayer::UnknownMediaStatus
+               && status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia) {
+        m_video->show();
+        m_control->setButtonsEnabled(true);
+    }
+    emit mediaStatusChanged(status);
+}
+
+void ZEBComFullRecordPlayer::fullScreen()
+{
+    if (m_fullScreen) {
+        m_fullScreen = false;
+        m_hideTimer.stop();
+        m_control->show();
+        exitFullScreen();
+        return;
+    }
+    m_fullScreen = true;
+    setWindowFlags(windowFlags() | Qt::Window);
+    showFullScreen();
+    m_hideTimer.start(timings().controlHideMs);
+}
+
+bool ZEBComFullRecordPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fullScreen && event->type() == QEvent::MouseMove) {
+        // Moving the mouse brings the control bar back for a while.
+        m_control->show();
+        m_hideTimer.start(timings().controlHideMs);
+    }
+    return ZEBFullRecordPlayerBase::eventFilter(watched, event);
+}
+
+void ZEBComFullRecordPlayer::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_fullScreen)
+            fullScreen();
+        break;
+    case Qt::Key_Space:
+        togglePlay();
+        break;
+    case Qt::Key_Left:
+        rewind();
+        break;
+    case Qt::Key_Right:
+        fastforward();
+        break;
+    default:
+        ZEBFullRecordPlayerBase::keyPressEvent(event);
+    }
 }

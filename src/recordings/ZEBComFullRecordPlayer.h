@@ -2,10 +2,82 @@
 
 #include "ZEBFullRecordPlayerBase.h"
 
-// The cloud-recording player of the full-record page.
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTemporaryFile;
+class ZEBComFullRecordError;
+class ZEBQVideoWidget;
+
+// The cloud-recording player of the full-record page. The recording is fetched by our own network
+// code (TLS verified with the installation's trust) into a private temporary file that the media
+// player reads: the media back end never opens the service's URL itself. Only http and https are
+// fetched; a non-2xx status, a redirect, no answer in time or a broken transfer shows the
+// connection-error page, whose retry loads the same URL again.
 class ZEBComFullRecordPlayer : public ZEBFullRecordPlayerBase
 {
     Q_OBJECT
 public:
     explicit ZEBComFullRecordPlayer(QWidget* parent = nullptr);
+    ~ZEBComFullRecordPlayer() override;
+
+    void loadUrl(const QString& url);
+    QString url() const { return m_url; }
+    QMediaPlayer* mediaPlayer() const { return m_player; }
+    ZEBComFullRecordError* errorPage() const { return m_error; }
+    ZEBQVideoWidget* videoWidget() const { return m_video; }
+    bool isErrorShown() const;
+    bool isFetching() const { return !m_reply.isNull(); }
+
+    void play() override;
+    void pause() override;
+    void stop();
+    void togglePlay();
+    void rewind();
+    void fastforward();
+    void setPosition(int position);
+    void fullScreen();
+    bool isFullScreenMode() const { return m_fullScreen; }
+
+    static qreal rateFor(ZEBPlayerControl::SpeedRate rate);
+
+signals:
+    // The media player's status, relayed: stays connected whatever the player rebuilds.
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    // A load ended in the error page.
+    void loadFailed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void abortFetch();
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void fail();
+    void startMedia();
+    void onState(QMediaPlayer::State state);
+    void onStatus(QMediaPlayer::MediaStatus status);
+    void applySpeed(ZEBPlayerControl::SpeedRate rate) override;
+
+    QMediaPlayer* m_player = nullptr;
+    ZEBQVideoWidget* m_video = nullptr;
+    QWidget* m_videoArea = nullptr;
+    ZEBPlayerControl* m_control = nullptr;
+    ZEBComFullRecordError* m_error = nullptr;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QTemporaryFile* m_file = nullptr;
+    QTimer m_probeGuard;
+    QTimer m_hideTimer;
+    QString m_url;
+    bool m_statusSeen = false;
+    bool m_writeFailed = false;
+    bool m_fullScreen = false;
+    Qt::WindowFlags m_savedFlags;
 };

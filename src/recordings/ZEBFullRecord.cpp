@@ -1,19 +1,392 @@
 #include "ZEBFullRecord.h"
 
+#include "FramelessWindow.h"
+#include "media/VideoFrameWidget.h"
+#include "ZEBComExpandLayout.h"
+#include "ZEBComFullRecordCalendar.h"
+#include "ZEBComFullRecordCalendarLayout.h"
+#include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBComFullRecordError.h"
+#include "ZEBComFullRecordItem.h"
 #include "ZEBComFullRecordPlayer.h"
 #include "ZEBComSDKPlayer.h"
+#include "ZEBConfig.h"
+#include "ZEBDialog.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBQLabel.h"
+#include "ZEBSDKController.h"
+#include "ZEBTranslator.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+const QString kListStyle = QStringLiteral(
+    "QListView::item:selected:active {background: #282a2f;}QListView::item:selected{background: #282a2f;}"
+    "QListView::item:hover{background: rgba(255, 255, 255, 0.02); }"
+    "QListView {outline: 0;border: none;border-left: 2px solid #1a1b1d;border-right: 0px solid #1a1b1d;"
+    "background: #1a1b1d;border-bottom: 1px solid rgba(255, 255, 255, 0.05);border-top: 1px solid rgba(255, 255, "
+    "255, 0.05);}QScrollBar:vertical {background: #1a1b1d;width: 6px;border: 2px solid #28292c;margin: 0px 0px 0px "
+    "0px;}QScrollBar::handle:vertical {background: rgba(255, 255, 255, 0.3);width:2px;border-radius: 0px;margin: "
+    "3px 0px 0px 0px;}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: #28292c;}");
+} // namespace
+
+long& ZEBFullRecord::deviceLoginId()
+{
+    static long id = -1;
+    return id;
+}
 
 ZEBFullRecord::ZEBFullRecord(QWidget* parent)
     : ZEBScreenBase(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    buildUi();
+    initConnections();
+}
+
+ZEBFullRecord::~ZEBFullRecord()
+{
+    // Late replies and search results reach nothing; the screen's device login goes with it.
+    ++m_generation;
+    m_pageRequest.drop();
+    m_calendarRequest.drop();
+    m_detailsRequest.drop();
+    logoutOwn();
+}
+
+void ZEBFullRecord::buildUi()
+{
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    auto* left = new QWidget(this);
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setStyleSheet(QStringLiteral("background:#1a1b1d;"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setSpacing(0);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_calendar = new ZEBComFullRecordCalendar;
+    m_calendar->setNavigationBarVisible(false);
+    m_calendar->setGridVisible(false);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setLocale(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+    m_calendar->setContentsMargins(0, 0, 0, 0);
+    m_calendar->setFixedSize(290, 260);
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    m_calendar->setDateRange(monthStart.addMonths(-11), monthStart.addMonths(1).addDays(-1));
+    m_calendar->setSelectedDate(today);
+
+    m_panel = new ZEBComExpandLayout(QString(), 180, left);
+    auto* panelContent = new QVBoxLayout;
+    panelContent->setContentsMargins(0, 0, 0, 0);
+    panelContent->addWidget(new ZEBComFullRecordCalendarLayout(nullptr, m_calendar));
+    m_panel->setContentLayout(panelContent);
+    m_panel->setFixedWidth(332);
+    leftLayout->addWidget(m_panel);
+
+    m_list = new QListWidget(left);
+    m_list->setObjectName(QStringLiteral("fullRecordList"));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(kListStyle);
+    m_list->setFixedWidth(332);
+    QSizePolicy keep = m_list->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_list->setSizePolicy(keep);
+    leftLayout->addWidget(m_list);
+    root->addWidget(left);
+    root->addSpacing(15);
+
+    // The players stay children of the screen: the main window's full-screen handling expects that.
+    auto* area = new QGridLayout;
+    area->setSpacing(0);
+    area->setContentsMargins(0, 0, 0, 0);
     m_cloudPlayer = new ZEBComFullRecordPlayer(this);
     m_sdkPlayer = new ZEBComSDKPlayer(this);
-    layout->addWidget(m_cloudPlayer);
-    layout->addWidget(m_sdkPlayer);
+    m_loading = new QLabel(this);
+    auto* movie = new QMovie(QStringLiteral(":/Resources/Gif/GIF_Refesh.gif"), QByteArray(), m_loading);
+    movie->setScaledSize(QSize(48, 48));
+    m_loading->setMovie(movie);
+    movie->start();
+    m_error = new ZEBComFullRecordError(this, ZEBComFullRecordError::NoData);
+    m_connectionError = new ZEBComFullRecordError(this, ZEBComFullRecordError::ConnectionError);
+    area->addWidget(m_cloudPlayer, 0, 0);
+    area->addWidget(m_sdkPlayer, 0, 0);
+    area->addWidget(m_loading, 0, 0, Qt::AlignCenter);
+    area->addWidget(m_error, 0, 0, Qt::AlignCenter);
+    area->addWidget(m_connectionError, 0, 0, Qt::AlignCenter);
+    root->addLayout(area, 4);
+    root->addSpacing(23);
+
+    m_sdkPlayer->hide();
+    m_error->hide();
+    m_connectionError->hide();
+    m_loading->hide();
+    m_pageGuard.setSingleShot(true);
+    m_firstRowTimer.setSingleShot(true);
+}
+
+void ZEBFullRecord::initConnections()
+{
+    connect(m_cloudPlayer, &ZEBComFullRecordPlayer::mediaStatusChanged, this, &ZEBFullRecord::onMediaStatusChanged);
+    connect(m_sdkPlayer, &ZEBComSDKPlayer::onPlayStatusChanged, this, &ZEBFullRecord::onMediaStatusChanged);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &ZEBFullRecord::onSelectionChanged);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZEBFullRecord::onScrollChange);
+    for (ZEBPlayerControl* control : {m_cloudPlayer->control(), m_sdkPlayer->control()}) {
+        connect(control->nextButton(), &QToolButton::clicked, this, &ZEBFullRecord::selectNext);
+        connect(control->previousButton(), &QToolButton::clicked, this, &ZEBFullRecord::selectPrevious);
+    }
+    connect(m_calendar, &QCalendarWidget::clicked, this, &ZEBFullRecord::onClickedDate);
+    connect(m_calendar, &QCalendarWidget::clicked, m_calendar, &ZEBComFullRecordCalendar::checkClicked);
+    connect(m_connectionError, &ZEBComFullRecordError::snActionRetryClicked, this, &ZEBFullRecord::reloadDay);
+    connect(&m_pageGuard, &QTimer::timeout, this, &ZEBFullRecord::failLoad);
+    connect(&m_firstRowTimer, &QTimer::timeout, this, [this] {
+        if (!m_rows.isEmpty() && m_selectedRow < 0)
+            selectRow(0);
+    });
+    if (QPointer<ZEBSDKController> controller = ZEBSDKController::instance())
+        connect(controller, &ZEBSDKController::snDisconnect, this, &ZEBFullRecord::slCamDisconnect);
+}
+
+void ZEBFullRecord::hidePlayersAndPages()
+{
+    m_cloudPlayer->stop();
+    m_sdkPlayer->stop();
+    m_cloudPlayer->hide();
+    m_sdkPlayer->hide();
+    m_error->hide();
+    m_connectionError->hide();
+}
+
+void ZEBFullRecord::openCamera()
+{
+    if (m_busy)
+        return;
+    ++m_generation;
+    m_busy = true;
+    m_openedSerial = m_serial;
+    ZEBComSDKPlayer::playHandles().clear();
+    m_offset = 0;
+    m_currentPage = 1;
+    m_pageTotal = 0;
+    m_selectedRow = -1;
+    m_pageIdle = false;
+    m_dayIdle = false;
+    m_calendarArrived = false;
+    m_rows.clear();
+    m_records.clear();
+    m_buildStart = 0;
+    m_pageRequest.drop();
+    m_calendarRequest.drop();
+    logoutOwn();
+
+    m_list->clear();
+    m_list->scrollToTop();
+    hidePlayersAndPages();
+    m_calendar->setSelectedDate(QDate::currentDate());
+    m_panel->collapseAndShowToday();
+    m_panel->hide();
+    m_list->hide();
+    m_loading->show();
+    m_selectedDay = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    requestDetails();
+}
+
+void ZEBFullRecord::onSelectionChanged()
+{
+    if (m_records.isEmpty())
+        return;
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= m_rows.size() || row >= m_records.size() || m_rows.at(row)->isLoadingRow())
+        return;
+    if (ZEBComFullRecordItem* previous = row != m_selectedRow ? this->row(m_selectedRow) : nullptr)
+        previous->hideHighlight();
+    m_selectedRow = row;
+    const int n = m_rows.size();
+    const bool prev = row != 0;
+    const bool next = row != 0 ? row != n - 1 : n != 1;
+    ZEBComFullRecordItem* item = m_rows.at(row);
+    item->showHighlight();
+    item->makeCurrent();
+    const ZEBResRecord& record = m_records.at(row);
+    if (ZEBConfig* config = ZEBConfig::instance())
+        config->stopRecordingCountdown(ZEBConfig::StopByPageChange);
+    m_error->hide();
+    m_connectionError->hide();
+    if (record.isAnr && record.deviceFile) {
+        m_cloudPlayer->stop();
+        m_cloudPlayer->hide();
+        m_sdkPlayer->show();
+        m_sdkPlayer->setPreviousEnabled(prev);
+        m_sdkPlayer->setNextEnabled(next);
+        m_sdkPlayer->setRecord(m_serial, *record.deviceFile);
+        m_sdkPlayer->startPlay(row, m_loginId);
+        m_selectedPlayer = m_sdkPlayer;
+    } else {
+        m_sdkPlayer->stop();
+        m_sdkPlayer->hide();
+        m_cloudPlayer->show();
+        m_cloudPlayer->setPreviousEnabled(prev);
+        m_cloudPlayer->setNextEnabled(next);
+        m_cloudPlayer->loadUrl(record.file);
+        m_cloudPlayer->setFocus();
+        m_selectedPlayer = m_cloudPlayer;
+    }
+}
+
+void ZEBFullRecord::selectRow(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->setCurrentRow(row);
+}
+
+void ZEBFullRecord::selectNext()
+{
+    QTimer::singleShot(timings().selectPauseMs, this, [this] {
+        if (!m_pageIdle || m_selectedRow + 1 >= m_records.size() || m_selectedRow + 1 >= m_rows.size())
+            return;
+        selectRow(m_selectedRow + 1);
+    });
+}
+
+void ZEBFullRecord::selectPrevious()
+{
+    QTimer::singleShot(timings().selectPauseMs, this, [this] {
+        if (m_selectedRow > 0)
+            selectRow(m_selectedRow - 1);
+    });
+}
+
+void ZEBFullRecord::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+{
+    if (status != QMediaPlayer::EndOfMedia || m_selectedRow < 0)
+        return;
+    // Only the player of the selected record moves the list on.
+    if (sender() && sender() != m_selectedPlayer.data())
+        return;
+    if (m_selectedRow + 1 < m_records.size() && m_selectedRow + 1 < m_rows.size()
+        && !m_rows.at(m_selectedRow + 1)->isLoadingRow())
+        selectRow(m_selectedRow + 1);
+    else if (m_selectedPlayer == m_sdkPlayer)
+        m_sdkPlayer->stop();
+}
+
+void ZEBFullRecord::onClickedItemDownload(int pos)
+{
+    if (pos >= 0)
+        selectRow(pos);
+}
+
+void ZEBFullRecord::showDialog(int type, const QString& title, const QString& text, const QString& style,
+                               const QString& accept, const QString& reject, std::function<void()> onAccept)
+{
+    // Window-modal and answered through its signal: no event loop of its own.
+    auto* dialog = new ZEBDialog(type, title, text, accept, reject, this);
+    dialog->setObjectName(QStringLiteral("fullRecordDialog"));
+    dialog->setDialogWidth(700);
+    dialog->descriptionLabel()->setStyleSheet(style);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [onAccept](int result) {
+        if (result == ZEBDialog::Accepted && onAccept)
+            onAccept();
+    });
+    dialog->open();
+}
+
+void ZEBFullRecord::onRowDownload(int pos, bool confirm)
+{
+    if (pos < 0 || pos >= m_records.size())
+        return;
+    auto tr = [](const char* key) {
+        return ZEBTranslator::instance()->translate(ZEBTranslator::FullRecord, QLatin1String(key)).replace(
+            QStringLiteral("\\n"), QStringLiteral("\n"));
+    };
+    const QString style = QStringLiteral("color: rgba(255, 255, 255, 0.5);font-size: 16px;line-height: 1.38;");
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    auto busy = [this, task] {
+        if (!task->isDownloading())
+            return false;
+        showDialog(1, QStringLiteral("Không thể tải"),
+                   QStringLiteral("Hiện tại có một video khác đang được tải xuống, bạn không thể tải đồng thời hai\n"
+                                  "video cùng lúc. Vui lòng chờ hoặc hủy video đang tải để tiến hành tải video này."),
+                   QStringLiteral("color: rgba(255, 255, 255, 0.5);font-size: 16px;"), QStringLiteral("Đã hiểu"),
+                   QString(), nullptr);
+        return true;
+    };
+    selectRow(pos);
+    const ZEBResRecord& record = m_records.at(pos);
+    if (!record.isAnr) {
+        if (!busy())
+            startRowDownload(pos);
+        return;
+    }
+    long login = deviceLoginId();
+    if (login < 1)
+        login = task->loginIdFor(m_serial);
+    if (login < 1 || !record.deviceFile) {
+        showDialog(1, tr("dlg_anr_download_title"), tr("dlg_download_cam_off"), style,
+                   tr("dlg_download_restrict_ok"), QString(), nullptr);
+        return;
+    }
+    if (!confirm) {
+        if (!busy())
+            startRowDownload(pos);
+        return;
+    }
+    const QPointer<ZEBComFullRecordItem> row = this->row(pos);
+    showDialog(0, tr("dlg_anr_download_title"), tr("dlg_anr_download_content"), style, tr("dlg_anr_download_ok"),
+               tr("dlg_anr_download_close"), [this, busy, row, pos] {
+                   if (row && row == this->row(pos) && !busy())
+                       startRowDownload(pos);
+               });
+}
+
+void ZEBFullRecord::startRowDownload(int pos)
+{
+    const ZEBResRecord& record = m_records.at(pos);
+    const QString name = m_rows.at(pos)->baseName();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    if (!record.isAnr) {
+        task->startCloudDownload({record.file}, name);
+        return;
+    }
+    long login = deviceLoginId();
+    if (login < 1)
+        login = task->loginIdFor(m_serial);
+    task->startAnrDownload(login, *record.deviceFile, name, m_serial, 0);
+}
+
+void ZEBFullRecord::slCamDisconnect(long loginId, QString serial)
+{
+    Q_UNUSED(serial)
+    if (loginId == m_loginId && m_loginId > 0) {
+        m_loginId = -1;
+        deviceLoginId() = m_loginId;
+    }
+}
+
+void ZEBFullRecord::setPlaying(bool play)
+{
+    if (!m_selectedPlayer || m_selectedRow < 0 || m_records.isEmpty())
+        return;
+    if (play) {
+        m_selectedPlayer->show();
+        m_selectedPlayer->play();
+    } else {
+        m_selectedPlayer->pause();
+        m_selectedPlayer->hide();
+    }
 }
 
 bool ZEBFullRecord::isFullScreen() const
@@ -27,12 +400,23 @@ void ZEBFullRecord::exitFullScreen()
     m_sdkPlayer->exitFullScreen();
 }
 
-void ZEBFullRecord::setPlaying(bool play)
+void ZEBFullRecord::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_selectedPlayer)
-        return;
-    if (play)
-        m_selectedPlayer->play();
-    else
-        m_selectedPlayer->pause();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_cloudPlayer->isFullScreenMode())
+            m_cloudPlayer->fullScreen();
+        break;
+    case Qt::Key_Space:
+        m_cloudPlayer->togglePlay();
+        break;
+    case Qt::Key_Left:
+        m_cloudPlayer->rewind();
+        break;
+    case Qt::Key_Right:
+        m_cloudPlayer->fastforward();
+        break;
+    default:
+        ZEBScreenBase::keyPressEvent(event);
+    }
 }

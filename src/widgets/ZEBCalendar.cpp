@@ -164,16 +164,21 @@ void ZEBCalendar::clickedCalendar(QDate date)
 
 QDate ZEBCalendar::dateAt(int row, int column) const
 {
-    const int r0 = horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader ? 1 : 0;
-    const int c0 = verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader ? 1 : 0;
+    return dateAt(this, row, column);
+}
+
+QDate ZEBCalendar::dateAt(const QCalendarWidget* calendar, int row, int column)
+{
+    const int r0 = calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader ? 1 : 0;
+    const int c0 = calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader ? 1 : 0;
     if (row < r0 || row > r0 + 5 || column < c0 || column > c0 + 6)
         return QDate();
     QDate first;
     for (int day = 1; day <= 31 && !first.isValid(); ++day)
-        first = QDate(yearShown(), monthShown(), day);
+        first = QDate(calendar->yearShown(), calendar->monthShown(), day);
     if (!first.isValid())
         return QDate();
-    int col1 = first.dayOfWeek() - int(firstDayOfWeek());
+    int col1 = first.dayOfWeek() - int(calendar->firstDayOfWeek());
     if (col1 < 0)
         col1 += 7;
     col1 += c0;

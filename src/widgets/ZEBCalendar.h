@@ -30,6 +30,8 @@ public:
     QList<bool> dayFlags() const { return m_flags; }
     // The date in a cell of the inner view, laid out as Qt's calendar model does; null outside the grid.
     QDate dateAt(int row, int column) const;
+    // The same for any calendar widget.
+    static QDate dateAt(const QCalendarWidget* calendar, int row, int column);
 
 signals:
     void indexClicked(int index, QDate date);

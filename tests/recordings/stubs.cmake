@@ -1,1 +1,8 @@
 eklv_test(tst_recordingservices SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingservices.cpp LIBS eklv_recordings LABEL gui)
+# The full-record screen end to end against the local service (in-process, 127.0.0.1) and the simulated SDK.
+eklv_test(tst_fullrecord SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fullrecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h LIBS eklv_recordings eklv_fakeservice LABEL e2e)
+eklv_test(tst_sdkplayer SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sdkplayer.cpp LIBS eklv_recordings LABEL gui)
+# Downloads against the local service (in-process, 127.0.0.1), the scripted SDK and ffmpeg.
+eklv_test(tst_recordingdownloads SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingdownloads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h LIBS eklv_recordings eklv_fakeservice LABEL e2e)

@@ -30,6 +30,8 @@ RECORDING_SECONDS=10
 MAIN_SIZE=640x360
 SUB_SIZE=320x180
 RATE=25
+# The frame rate of the recordings kept on the cameras (the client rewraps them at this rate).
+CAMERA_RECORD_RATE=13
 GOP=25   # a key frame a second: recordings start within a second
 DEVICE_PORT=34567
 
@@ -80,10 +82,10 @@ json_paths() {
 # Test patterns, one per camera so that cells can be told apart.
 PATTERNS=(testsrc2 smptebars testsrc rgbtestsrc smptehdbars yuvtestsrc)
 
-make_clip() { # out size seconds pattern
-  local out=$1 tmp
+make_clip() { # out size seconds pattern [rate]
+  local out=$1 rate=${5:-$RATE} tmp
   tmp="$(dirname "$out")/.partial-$(basename "$out")"
-  ffmpeg -nostdin -y -loglevel error -f lavfi -i "$4=size=$2:rate=$RATE" -t "$3" -c:v libx264 -preset ultrafast \
+  ffmpeg -nostdin -y -loglevel error -f lavfi -i "$4=size=$2:rate=$rate" -t "$3" -c:v libx264 -preset ultrafast \
     -g "$GOP" -pix_fmt yuv420p -movflags +faststart -f mp4 "$tmp"
   mv "$tmp" "$out"
 }
@@ -93,8 +95,8 @@ make_clip() { # out size seconds pattern
 . "$(dirname "$0")/job-pool.sh"
 CLIPS=()
 declare -A QUEUED=()
-queue_clip() { # out size seconds pattern
-  [ -s "$1" ] || [ -n "${QUEUED[$1]:-}" ] || { QUEUED[$1]=1; CLIPS+=("$1|$2|$3|$4"); }
+queue_clip() { # out size seconds pattern [rate]
+  [ -s "$1" ] || [ -n "${QUEUED[$1]:-}" ] || { QUEUED[$1]=1; CLIPS+=("$1|$2|$3|$4|${5:-$RATE}"); }
 }
 
 # The camera fields the devices file needs, one tab-separated row per camera in scenario order ("-" for
@@ -148,7 +150,9 @@ first=1
     echo "make-media: $serial" >&2
     queue_clip "$OUT/$name-main.mp4" "$MAIN_SIZE" "$LIVE_SECONDS" "$pattern"
     queue_clip "$OUT/$name-sub.mp4" "$SUB_SIZE" "$LIVE_SECONDS" "$pattern"
-    queue_clip "$OUT/$name-rec.mp4" "$MAIN_SIZE" "$RECORDING_SECONDS" "$pattern"
+    # Recordings kept on the camera run at the frame rate the client assumes when it rewraps a
+    # downloaded one into MP4.
+    queue_clip "$OUT/$name-rec$CAMERA_RECORD_RATE.mp4" "$MAIN_SIZE" "$RECORDING_SECONDS" "$pattern" "$CAMERA_RECORD_RATE"
     hash=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
 
     [ $first -eq 1 ] || echo ','
@@ -160,9 +164,11 @@ first=1
     "account": { "user": $(json_text "$user"), "password_sha256": "$hash" },
     "media": { "main": "$name-main.mp4", "sub": "$name-sub.mp4" },
     "recordings": [
-      { "file": "$name-0800.h264", "begin": "$TODAY 08:00:00", "end": "$TODAY 08:00:$REC_END", "type": 0, "media": "$name-rec.mp4" },
-      { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:$REC_END", "type": 0, "media": "$name-rec.mp4" },
-      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec.mp4" }
+      { "file": "$name-0800.h264", "begin": "$TODAY 08:00:00", "end": "$TODAY 08:00:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
+      { "file": "$name-1101.h264", "begin": "$TODAY 11:01:00", "end": "$TODAY 11:01:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
+      { "file": "$name-1105.h264", "begin": "$TODAY 11:05:00", "end": "$TODAY 11:05:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
+      { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
+      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" }
     ],
     "behaviour": { "login_delay_ms": 50, "lan_login_refused": $refused, "cloud_login_refused": $refused, "drop_after_ms": 0 } }
 EOF
@@ -172,8 +178,8 @@ EOF
 
 pool_start make-media "${#CLIPS[@]}"
 for clip in "${CLIPS[@]}"; do
-  IFS='|' read -r out size seconds pattern <<< "$clip"
-  pool_run "$(basename "$out")" make_clip "$out" "$size" "$seconds" "$pattern"
+  IFS='|' read -r out size seconds pattern rate <<< "$clip"
+  pool_run "$(basename "$out")" make_clip "$out" "$size" "$seconds" "$pattern" "$rate"
 done
 pool_finish || die "some clips could not be made"
 mv "$TMP_DEVICES" "$DEVICES"

@@ -1,0 +1,349 @@
+#include "ZEBComFullRecordDownloadTask.h"
+
+#include "desktop/ZEBFfmpegPaths.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBRecordingUrl.h"
+#include "ZEBRequest.h"
+#include "ZEBSdkPlayback.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+// Shorter answers are error pages, not recordings.
+constexpr qint64 kMinimumBytes = 300;
+// The frame rate the camera's raw recordings are written at.
+const QString kCameraFrameRate = QStringLiteral("13");
+
+void report(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString withSuffix(const QString& mp4Name, const QString& suffix)
+{
+    return mp4Name.left(mp4Name.size() - 4) + suffix;
+}
+} // namespace
+
+ZEBComFullRecordDownloadTask* ZEBComFullRecordDownloadTask::instance()
+{
+    static ZEBComFullRecordDownloadTask* task = new ZEBComFullRecordDownloadTask;
+    return task;
+}
+
+ZEBComFullRecordDownloadTask::ZEBComFullRecordDownloadTask()
+{
+    m_network = new QNetworkAccessManager(this);
+    connect(&m_poll, &QTimer::timeout, this, &ZEBComFullRecordDownloadTask::poll);
+}
+
+QString ZEBComFullRecordDownloadTask::downloadsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ZEBComFullRecordDownloadTask::stripVietnameseAccents(const QString& text)
+{
+    static const QList<QPair<QRegularExpression, QString>> letters{
+        {QRegularExpression(QStringLiteral("à|á|ạ|ả|ã|â|ầ|ấ|ậ|ẩ|ẫ|ă|ằ|ắ|ặ|ẳ|ẵ")), QStringLiteral("a")},
+        {QRegularExpression(QStringLiteral("è|é|ẹ|ẻ|ẽ|ê|ề|ế|ệ|ể|ễ")), QStringLiteral("e")},
+        {QRegularExpression(QStringLiteral("ì|í|ị|ỉ|ĩ")), QStringLiteral("i")},
+        {QRegularExpression(QStringLiteral("ò|ó|ọ|ỏ|õ|ô|ồ|ố|ộ|ổ|ỗ|ơ|ờ|ớ|ợ|ở|ỡ")), QStringLiteral("o")},
+        {QRegularExpression(QStringLiteral("ù|ú|ụ|ủ|ũ|ư|ừ|ứ|ự|ử|ữ")), QStringLiteral("u")},
+        {QRegularExpression(QStringLiteral("ỳ|ý|ỵ|ỷ|ỹ")), QStringLiteral("y")},
+        {QRegularExpression(QStringLiteral("đ")), QStringLiteral("d")}};
+    QString out = text;
+    for (const auto& letter : letters)
+        out.replace(letter.first, letter.second);
+    return out;
+}
+
+QString ZEBComFullRecordDownloadTask::makeFileName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1).toLower();
+    n.remove(QLatin1Char('#'));
+    n.replace(QLatin1Char(' '), QLatin1Char('-'));
+    n = stripVietnameseAccents(n.trimmed());
+    // Nothing that could leave the folder or hide the file.
+    n.remove(QStringLiteral(".."));
+    n = n.left(120);
+    if (n.isEmpty() || n.startsWith(QLatin1Char('.')))
+        n.prepend(QStringLiteral("recording"));
+    const QDir folder(downloadsFolder());
+    auto free = [&folder](const QString& base) {
+        return !QFileInfo::exists(folder.filePath(base + QStringLiteral(".mp4")))
+            && !QFileInfo::exists(folder.filePath(base + QStringLiteral(".h264")));
+    };
+    if (free(n))
+        return n + QStringLiteral(".mp4");
+    for (int k = 1;; ++k) {
+        const QString candidate = QStringLiteral("%1(%2)").arg(n).arg(k);
+        if (free(candidate))
+            return candidate + QStringLiteral(".mp4");
+    }
+}
+
+// ---- cloud ----
+
+void ZEBComFullRecordDownloadTask::startCloudDownload(const QStringList& urls, const QString& name)
+{
+    m_handle = 0;
+    m_name = name;
+    m_busy = true;
+    m_onCamera = false;
+    m_succeeded = 0;
+    m_queued = 0;
+    m_queue.clear();
+    emit started();
+    if (!urls.isEmpty()) {
+        m_queue.append(urls.last());
+        m_queued = 1;
+    }
+    QTimer::singleShot(0, this, &ZEBComFullRecordDownloadTask::startNextDownload);
+}
+
+void ZEBComFullRecordDownloadTask::startNextDownload()
+{
+    if (m_queue.isEmpty()) {
+        report(QStringLiteral("%1/%2 files downloaded successfully").arg(m_succeeded).arg(m_queued));
+        m_busy = false;
+        emit finished();
+        return;
+    }
+    m_busy = true;
+    m_writeFailed = false;
+    m_failedEarly = false;
+    const QUrl url = QUrl::fromEncoded(m_queue.first().toLocal8Bit(), QUrl::StrictMode);
+    m_outputPath = QDir(downloadsFolder()).filePath(makeFileName(m_name));
+    m_file.setFileName(m_outputPath);
+    if (!isRecordingUrl(url)) {
+        report(QStringLiteral("Refused download '%1': only http and https").arg(QString::fromUtf8(url.toEncoded())));
+        m_busy = false;
+        emit failed();
+        return;
+    }
+    // NewOnly: a file that appeared meanwhile is never overwritten.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        report(QStringLiteral("Problem opening save file '%1' for download '%2': %3")
+                   .arg(m_outputPath, QString::fromUtf8(url.toEncoded()), m_file.errorString()));
+        m_busy = false;
+        emit failed();
+        return;
+    }
+    QNetworkReply* reply = m_network->get(ZEBRequest::buildRequest(url.toString(), ZEBRequest::Headers()));
+    m_reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, &ZEBComFullRecordDownloadTask::onProgress);
+    connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordDownloadTask::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordDownloadTask::onFinished);
+}
+
+void ZEBComFullRecordDownloadTask::onProgress(qint64 received, qint64 total)
+{
+    if (!m_reply || m_failedEarly)
+        return;
+    if (total < kMinimumBytes) {
+        // No length, or too short to be a recording.
+        m_failedEarly = true;
+        emit progress(0);
+        m_reply->abort();
+        return;
+    }
+    emit progress(int(received * 100 / total));
+}
+
+void ZEBComFullRecordDownloadTask::onReadyRead()
+{
+    if (!m_reply || !m_file.isOpen())
+        return;
+    const QByteArray data = m_reply->readAll();
+    if (m_file.write(data) != data.size())
+        m_writeFailed = true;
+}
+
+void ZEBComFullRecordDownloadTask::onFinished()
+{
+    QNetworkReply* reply = m_reply.data();
+    if (!reply)
+        return;
+    onReadyRead();
+    m_reply = nullptr;
+    reply->deleteLater();
+    const bool flushed = m_file.flush();
+    m_file.close();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        report(QStringLiteral("Failed: %1").arg(reply->errorString()));
+    } else if (status >= 300 && status <= 399) {
+        report(QStringLiteral("Request: %1 was redirected with code: %2").arg(reply->url().toString()).arg(status));
+    } else if (status >= 200 && status <= 299 && !m_writeFailed && flushed && !m_failedEarly) {
+        report(QStringLiteral("Succeeded."));
+        ++m_succeeded;
+        m_busy = false;
+        emit progress(100);
+        emit succeeded();
+        return;
+    }
+    failCloud();
+}
+
+void ZEBComFullRecordDownloadTask::failCloud()
+{
+    m_file.close();
+    if (!m_outputPath.isEmpty())
+        QFile::remove(m_outputPath);
+    m_busy = false;
+    emit progress(0);
+    emit failed();
+}
+
+// ---- on the camera ----
+
+void ZEBComFullRecordDownloadTask::startAnrDownload(long loginId, const H264_DVR_FILE_DATA& file, const QString& name,
+                                                    const QString& serial, qintptr user)
+{
+    m_busy = true;
+    m_onCamera = true;
+    m_name = name;
+    m_serial = serial;
+    m_loginId = loginId;
+    m_deviceFile = file;
+    m_user = user;
+    const QString mp4Name = makeFileName(name);
+    m_mp4Path = QDir(downloadsFolder()).filePath(mp4Name);
+    m_outputPath = QDir(downloadsFolder()).filePath(withSuffix(mp4Name, QStringLiteral(".h264")));
+    emit started();
+    startDevice();
+}
+
+void ZEBComFullRecordDownloadTask::startDevice()
+{
+    m_stall = 0;
+    m_lastProgress = 0;
+    m_busy = true;
+    m_handle = ZEBSdkPlayback::instance()->startDownload(m_loginId, m_deviceFile, m_outputPath, m_user);
+    m_poll.start(timings().downloadPollMs);
+}
+
+void ZEBComFullRecordDownloadTask::poll()
+{
+    const int p = ZEBSdkPlayback::instance()->downloadProgress(m_handle);
+    if (p == 100) {
+        m_poll.stop();
+        m_busy = false;
+        ZEBSdkPlayback::instance()->stopDownload(m_handle);
+        emit progress(100);
+        convert();
+    } else if (p < 0) {
+        if (++m_stall >= 3)
+            failAnr();
+    } else if (p > 100) {
+        failAnr();
+    } else {
+        m_stall = p == m_lastProgress ? m_stall + 1 : 0;
+        if (m_stall > 15) {
+            failAnr();
+            return;
+        }
+        m_lastProgress = p;
+        emit progress(p);
+    }
+}
+
+void ZEBComFullRecordDownloadTask::failAnr()
+{
+    m_poll.stop();
+    m_busy = false;
+    ZEBSdkPlayback::instance()->stopDownload(m_handle);
+    QFile::remove(m_outputPath);
+    m_stall = 0;
+    emit progress(0);
+    emit failed();
+}
+
+void ZEBComFullRecordDownloadTask::convert()
+{
+    const QString program = ZEBFfmpegPaths::ffmpeg();
+    auto* ffmpeg = new QProcess(this);
+    m_ffmpeg = ffmpeg;
+    ffmpeg->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString h264 = m_outputPath;
+    const QString mp4 = m_mp4Path;
+    connect(ffmpeg, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, ffmpeg, h264, mp4](int code, QProcess::ExitStatus status) {
+                ffmpeg->deleteLater();
+                const QFileInfo out(mp4);
+                if (status == QProcess::NormalExit && code == 0 && out.exists() && out.size() > 0) {
+                    QFile::remove(h264);
+                    emit progress(0);
+                    emit succeeded();
+                } else {
+                    // The raw recording stays for another try; a broken .mp4 does not.
+                    QFile::remove(mp4);
+                    emit failed();
+                }
+            });
+    connect(ffmpeg, &QProcess::errorOccurred, this, [this, ffmpeg](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        ffmpeg->deleteLater();
+        emit failed();
+    });
+    // -n: the .mp4 name was free when chosen; never write over one that appeared since.
+    ffmpeg->start(program.isEmpty() ? QStringLiteral("ffmpeg") : program,
+                  {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-n"), QStringLiteral("-r"),
+                   kCameraFrameRate, QStringLiteral("-i"), QDir::toNativeSeparators(h264), QStringLiteral("-codec"),
+                   QStringLiteral("copy"), QDir::toNativeSeparators(mp4)});
+}
+
+// ---- both ----
+
+void ZEBComFullRecordDownloadTask::cancel()
+{
+    if (m_onCamera) {
+        if (m_busy) {
+            m_poll.stop();
+            ZEBSdkPlayback::instance()->stopDownload(m_handle);
+            QFile::remove(m_outputPath);
+        }
+        m_onCamera = false;
+    } else if (QNetworkReply* reply = m_reply.data()) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        failCloud();
+    }
+    m_busy = false;
+    emit progress(0);
+}
+
+void ZEBComFullRecordDownloadTask::retry()
+{
+    if (m_onCamera) {
+        // Only the login this download was given: the screen's may belong to another camera by now.
+        if (m_loginId < 1) {
+            emit failed();
+            return;
+        }
+        // Fresh names: a kept .h264 of the last try is never written over.
+        startAnrDownload(m_loginId, m_deviceFile, m_name, m_serial, m_user);
+        return;
+    }
+    m_busy = true;
+    emit started();
+    startNextDownload();
+}

@@ -1,0 +1,7 @@
+#include "ZEBFullRecordTimings.h"
+
+ZEBFullRecordTimings& timings()
+{
+    static ZEBFullRecordTimings values;
+    return values;
+}

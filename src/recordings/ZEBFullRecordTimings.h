@@ -1,0 +1,20 @@
+#pragma once
+
+// Every interval and time-out of the full-record screen, its players and downloads; tests shorten
+// them through timings().
+struct ZEBFullRecordTimings
+{
+    int pageTimeoutMs = 20000;      // a page or calendar reply not here by then ends the load
+    int selectPauseMs = 100;        // next/previous act after this pause
+    int firstRowDelayMs = 200;      // the first row of a day is selected this long after it is built
+    int probeTimeoutMs = 5000;      // a cloud recording that has not answered by then fails
+    int transferTimeoutMs = 30000;  // a cloud recording whose data stalls this long fails
+    int findWaitMs = 5000;          // the device's file search wait
+    int findRepeatMs = 50;          // pause before searching on after a full answer
+    int findMaxRounds = 8;          // searches per segment at most
+    int sdkPositionMs = 500;        // the on-camera player's position poll
+    int downloadPollMs = 1000;      // the on-camera download's progress poll
+    int controlHideMs = 3000;       // full-screen control bar hides after this
+};
+
+ZEBFullRecordTimings& timings();

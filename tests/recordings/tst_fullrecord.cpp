@@ -1,0 +1,434 @@
+// The full-record screen end to end: the local service on 127.0.0.1 over HTTPS with its CA, the
+// simulated device SDK holding the camera's own records, real widgets.
+#include "EklvTest.h"
+#include "DbManager.h"
+#include "MediaFixtures.h"
+#include "SocketServiceFixture.h"
+#include "ZEBApiSession.h"
+#include "ZEBApiUrls.h"
+#include "ZEBComFullRecordCalendar.h"
+#include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBComFullRecordError.h"
+#include "ZEBComFullRecordItem.h"
+#include "ZEBComFullRecordPlayer.h"
+#include "ZEBComSDKPlayer.h"
+#include "ZEBConfig.h"
+#include "ZEBDialog.h"
+#include "ZEBFullRecord.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBSDKController.h"
+#include "devicesdk/SimulatedDeviceSdk.h"
+#include "media/VideoFrameWidget.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+// Releases a held request once it has reached the service (it may still be on its way); QTRY
+// evaluates its condition once more after success, so the release is remembered.
+struct HeldReply
+{
+    SocketService::Fixture& fixture;
+    QString path;
+    bool done = false;
+    bool release() { return done || (done = fixture.service->releaseHeld(path)); }
+};
+
+const QString kSerial = QStringLiteral("CAM-REC");
+const QString kPaged = QStringLiteral("CAM-PAGED");
+
+// The page path as this session asks for it (personal or company account).
+QString pagePath()
+{
+    return QUrl(urlPlaybackV2()).path();
+}
+
+QString today(const QString& time)
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + time;
+}
+
+QJsonObject cloud(const QString& start, int seconds)
+{
+    return QJsonObject{{"start", start}, {"duration", seconds}, {"file", "rec.mp4"}, {"image", "rec.jpg"}};
+}
+
+QJsonObject scenario()
+{
+    QJsonObject s = SocketService::scenario();
+    QJsonArray cameras = s.value("cameras").toArray();
+    const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
+    cameras.append(QJsonObject{
+        {"serial", kSerial},
+        {"name", "Cổng"},
+        {"place", "p1"},
+        {"account", account},
+        {"recordings",
+         QJsonObject{{"today", QJsonArray{cloud("07:30:00", 2), cloud("09:15:00", 2),
+                                          QJsonObject{{"start", "11:00:00"}, {"duration", 600}, {"anr", true}},
+                                          cloud("12:00:00", 2)}},
+                     {"today-1", QJsonArray{cloud("18:45:00", 2)}}}}});
+    QJsonArray many;
+    for (int i = 0; i < 65; ++i)
+        many.append(cloud(QTime(6, 0).addSecs(i * 60).toString(QStringLiteral("hh:mm:ss")), 2));
+    cameras.append(QJsonObject{{"serial", kPaged},
+                               {"name", "Paged"},
+                               {"place", "p1"},
+                               {"account", account},
+                               {"recordings", QJsonObject{{"today", many}, {"today-2", QJsonArray{cloud("10:00:00", 2)}}}}});
+    s.insert("cameras", cameras);
+    return s;
+}
+
+QStringList rowTimes(const ZEBFullRecord& page)
+{
+    QStringList out;
+    for (int i = 0; i < page.rowCount(); ++i)
+        out << page.row(i)->timeText();
+    return out;
+}
+} // namespace
+
+class TestFullRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void opensDayMergedAndPlays();
+    void pagingLoadsOnScroll();
+    void dayPickedDuringLoadIsIgnored();
+    void pageFailureEndsLoad_data();
+    void pageFailureEndsLoad();
+    void cloudPlayerFailures_data();
+    void cloudPlayerFailures();
+    void rowDownloadsIntoDownloads();
+
+private:
+    std::unique_ptr<ZEBFullRecord> open(const QString& serial);
+    int pageCalls() const { return m_fixture.calls(pagePath()); }
+
+    QTemporaryDir m_dir;
+    SocketService::Fixture m_fixture;
+    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
+};
+
+void TestFullRecord::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    DbManager::setPreferredFolderForTests(QDir::currentPath());
+    QVERIFY2(!MediaFixtures::makeClip(m_dir.filePath("media/rec.mp4"), 2.0, QStringLiteral("320x180")).isEmpty(),
+             "ffmpeg makes the recording");
+    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("device.mp4"), 3.0, QStringLiteral("320x180")).isEmpty());
+    const QJsonArray recordings{
+        QJsonObject{{"file", "a.h264"}, {"begin", today("11:01:00")}, {"end", today("11:01:30")}, {"type", 0}, {"media", "device.mp4"}},
+        QJsonObject{{"file", "b.h264"}, {"begin", today("11:05:00")}, {"end", today("11:05:30")}, {"type", 0}, {"media", "device.mp4"}},
+        // Outside the on-camera segment: never listed.
+        QJsonObject{{"file", "c.h264"}, {"begin", today("13:00:00")}, {"end", today("13:00:30")}, {"type", 0}, {"media", "device.mp4"}}};
+    const QJsonObject device{{"serial", kSerial},
+                             {"account", QJsonObject{{"user", "admin"}, {"password", "cam-pass"}}},
+                             {"media", QJsonObject{{"main", "device.mp4"}}},
+                             {"recordings", recordings}};
+    QFile file(m_dir.filePath("devices.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson());
+    file.close();
+    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
+    DeviceSdk::setInstance(m_sdk);
+    ZEBSDKController::tuning().useLocal = 0;
+    ZEBSDKController::tuning().connectWaitMs = 500;
+    QVERIFY(ZEBSDKController::instance()->isInitialised());
+    QVERIFY(m_fixture.start(true, scenario(), m_dir.filePath("media")));
+    ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));
+    timings().sdkPositionMs = 100;
+}
+
+void TestFullRecord::cleanupTestCase()
+{
+    delete ZEBSDKController::instance().data();
+    DeviceSdk::setInstance(nullptr);
+    m_sdk->shutdown();
+}
+
+void TestFullRecord::init()
+{
+    QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
+    QVERIFY(m_fixture.service->reset());
+    timings().pageTimeoutMs = 20000;
+    timings().probeTimeoutMs = 5000;
+}
+
+std::unique_ptr<ZEBFullRecord> TestFullRecord::open(const QString& serial)
+{
+    auto page = std::make_unique<ZEBFullRecord>();
+    // Short enough that a page of rows scrolls.
+    page->resize(1200, 500);
+    page->show();
+    page->setSerial(serial);
+    page->openCamera();
+    return page;
+}
+
+void TestFullRecord::opensDayMergedAndPlays()
+{
+    auto page = open(kSerial);
+    QVERIFY(page->isBusy());
+    QTRY_VERIFY(!page->isBusy());
+    // Cloud rows and the two records the camera kept inside its segment, in time order.
+    QCOMPARE(rowTimes(*page), QStringList({"07:30 - 07:30", "09:15 - 09:15", "11:01 - 11:01", "11:05 - 11:05",
+                                           "12:00 - 12:00"}));
+    QVERIFY(page->records().at(2).isAnr && page->records().at(3).isAnr);
+    QVERIFY(page->ownLoginId() > 0);
+    QCOMPARE(ZEBFullRecord::deviceLoginId(), page->ownLoginId());
+    // The calendar marks today and yesterday, not the day before.
+    QTRY_VERIFY(page->calendar()->isMarked(QDate::currentDate()));
+    QVERIFY(page->calendar()->isMarked(QDate::currentDate().addDays(-1)));
+    QVERIFY(!page->calendar()->isMarked(QDate::currentDate().addDays(-2)));
+
+    // The first row is selected and its recording plays from our own fetch.
+    QTRY_COMPARE(page->selectedRow(), 0);
+    ZEBComFullRecordPlayer* cloudPlayer = page->cloudPlayer();
+    QTRY_COMPARE(cloudPlayer->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QVERIFY(cloudPlayer->mediaPlayer()->media().request().url().isLocalFile());
+    QVERIFY(!cloudPlayer->isErrorShown());
+    QVERIFY(page->row(0)->indicator()->isVisible());
+
+    // The end of the record moves on to the next one.
+    QTRY_COMPARE(page->selectedRow(), 1);
+    QTRY_COMPARE(cloudPlayer->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+
+    // An on-camera row plays into the registered video window: frames arrive, the slider moves.
+    page->list()->setCurrentRow(2);
+    QCOMPARE(page->selectedRow(), 2);
+    ZEBComSDKPlayer* sdkPlayer = page->sdkPlayer();
+    QVERIFY(sdkPlayer->isVisible());
+    QVERIFY(!cloudPlayer->isVisible());
+    QVERIFY(sdkPlayer->playHandle() > 0);
+    QCOMPARE(ZEBComSDKPlayer::playHandles().value(2), sdkPlayer->playHandle());
+    QTRY_VERIFY(sdkPlayer->videoWidget()->framesPresented() > 0);
+    QTRY_VERIFY(sdkPlayer->control()->slider()->value() > 0);
+}
+
+void TestFullRecord::pagingLoadsOnScroll()
+{
+    auto page = open(kPaged);
+    QTRY_VERIFY(!page->isBusy());
+    QCOMPARE(page->rowCount(), 30);
+    QCOMPARE(page->pageTotal(), 3);
+    QCOMPARE(pageCalls(), 1);
+
+    // Below the 70 % point nothing loads.
+    QScrollBar* bar = page->list()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(int(bar->maximum() * 0.5));
+    QCOMPARE(pageCalls(), 1);
+
+    // Held, so that the loading row can be seen.
+    m_fixture.scriptOnce(pagePath(), 0, QByteArray(), true);
+    bar->setValue(bar->maximum());
+    QVERIFY(!page->isPageIdle());
+    QCOMPARE(page->rowCount(), 31);
+    QVERIFY(page->row(30)->isLoadingRow());
+    QVERIFY(!(page->list()->item(30)->flags() & Qt::ItemIsSelectable));
+    QTRY_COMPARE(pageCalls(), 2);
+    HeldReply held{m_fixture, pagePath()};
+    QTRY_VERIFY(held.release());
+    QTRY_VERIFY(page->isPageIdle());
+    QCOMPARE(page->rowCount(), 60);
+    QVERIFY(!page->row(59)->isLoadingRow());
+    QCOMPARE(page->currentPage(), 2);
+
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(page->rowCount(), 65);
+    QTRY_VERIFY(page->isPageIdle());
+    QCOMPARE(page->currentPage(), 3);
+    QCOMPARE(pageCalls(), 3);
+    // The last page loads nothing more.
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(page->rowCount(), 65);
+    QVERIFY(page->isPageIdle());
+    QCOMPARE(pageCalls(), 3);
+    // Rows keep their order across pages.
+    QCOMPARE(page->row(29)->timeText(), QStringLiteral("06:29 - 06:29"));
+    QCOMPARE(page->row(30)->timeText(), QStringLiteral("06:30 - 06:30"));
+}
+
+void TestFullRecord::dayPickedDuringLoadIsIgnored()
+{
+    auto page = open(kPaged);
+    QTRY_VERIFY(!page->isBusy());
+    m_fixture.scriptOnce(pagePath(), 0, QByteArray(), true);
+    const QDate older = QDate::currentDate().addDays(-2);
+    page->onClickedDate(QDate::currentDate());
+    QVERIFY(!page->isDayIdle());
+    QTRY_COMPARE(pageCalls(), 2);
+    // A second day while the first loads is refused.
+    page->onClickedDate(older);
+    QCOMPARE(page->selectedDay(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    HeldReply held{m_fixture, pagePath()};
+    QTRY_VERIFY(held.release());
+    QTRY_VERIFY(page->isDayIdle());
+    QCOMPARE(page->rowCount(), 30);
+    QCOMPARE(pageCalls(), 2);
+
+    // Once idle, the older day loads alone: one row, not mixed with today's.
+    page->onClickedDate(older);
+    QTRY_VERIFY(page->isDayIdle());
+    QCOMPARE(rowTimes(*page), QStringList({"10:00 - 10:00"}));
+}
+
+void TestFullRecord::pageFailureEndsLoad_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("timeout");
+    QTest::newRow("server error") << 500 << false;
+    QTest::newRow("not found") << 404 << false;
+    QTest::newRow("no answer in time") << 0 << true;
+}
+
+void TestFullRecord::pageFailureEndsLoad()
+{
+    QFETCH(int, status);
+    QFETCH(bool, timeout);
+    if (timeout) {
+        timings().pageTimeoutMs = 50;
+        m_fixture.scriptOnce(pagePath(), 0, QByteArray(), true);
+    } else {
+        m_fixture.scriptOnce(pagePath(), status, QByteArrayLiteral("{}"));
+    }
+    auto page = open(kSerial);
+    QTRY_VERIFY(page->connectionErrorPage()->isVisible());
+    QVERIFY(!page->isBusy());
+    QVERIFY(page->isDayIdle());
+    QVERIFY(page->isPageIdle());
+    QVERIFY(!page->loadingLabel()->isVisible());
+    QCOMPARE(page->rowCount(), 0);
+    if (timeout) {
+        // The late answer changes nothing (the request may reach the service only now).
+        HeldReply held{m_fixture, pagePath()};
+        QTRY_VERIFY(held.release());
+        QTRY_VERIFY(ZEBApiSession::instance()->liveRequestCount() == 0);
+        QCOMPARE(page->rowCount(), 0);
+        timings().pageTimeoutMs = 20000;
+    }
+    // Retry loads the day.
+    auto* retry = page->connectionErrorPage()->findChild<QPushButton*>(QStringLiteral("m_btnRetry"));
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(page->rowCount(), 5);
+    QVERIFY(!page->connectionErrorPage()->isVisible());
+}
+
+void TestFullRecord::cloudPlayerFailures_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("not found") << QString() << 404 << QByteArray() << false;
+    QTest::newRow("server error") << QString() << 500 << QByteArray() << false;
+    QTest::newRow("redirect") << QString() << 302 << QByteArray("/media/rec.mp4") << false;
+    QTest::newRow("no answer in time") << QString() << 0 << QByteArray() << true;
+    QTest::newRow("file url") << QStringLiteral("file:///etc/hostname") << 0 << QByteArray() << false;
+}
+
+void TestFullRecord::cloudPlayerFailures()
+{
+    QFETCH(QString, url);
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(bool, held);
+    const QString good = m_fixture.service->httpsUrl() + QStringLiteral("media/rec.mp4");
+    if (url.isEmpty()) {
+        ZEBFakeScript s;
+        s.path = QStringLiteral("/media/rec.mp4");
+        s.status = status;
+        s.held = held;
+        s.times = 1;
+        if (!location.isEmpty())
+            s.headers.append({QByteArrayLiteral("Location"), location});
+        m_fixture.service->addScript(s);
+    }
+    if (held)
+        timings().probeTimeoutMs = 50;
+    ZEBComFullRecordPlayer player;
+    player.resize(640, 480);
+    player.show();
+    QSignalSpy failed(&player, &ZEBComFullRecordPlayer::loadFailed);
+    player.loadUrl(url.isEmpty() ? good : url);
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(player.isErrorShown());
+    QVERIFY(player.mediaPlayer()->media().isNull());
+    QVERIFY(!player.isFetching());
+    if (held) {
+        HeldReply held{m_fixture, QStringLiteral("/media/rec.mp4")};
+        QTRY_VERIFY(held.release());
+        timings().probeTimeoutMs = 5000;
+    }
+    if (!url.isEmpty()) {
+        // Nothing but http and https is ever fetched or played.
+        QCOMPARE(m_fixture.calls(QStringLiteral("/media/rec.mp4")), 0);
+        return;
+    }
+    // Retry loads the same recording again, which now plays.
+    auto* retry = player.errorPage()->findChild<QPushButton*>(QStringLiteral("m_btnRetry"));
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(player.mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QVERIFY(!player.isErrorShown());
+    QCOMPARE(failed.count(), 1);
+}
+
+// A row's download button fetches its recording into Downloads; a second one while it runs is refused.
+void TestFullRecord::rowDownloadsIntoDownloads()
+{
+    auto page = open(kSerial);
+    QTRY_VERIFY(!page->isBusy());
+    QTRY_COMPARE(page->selectedRow(), 0);
+    ZEBComFullRecordItem* row = page->row(0);
+    const QString expected = QDir(ZEBComFullRecordDownloadTask::downloadsFolder())
+                                 .filePath(ZEBComFullRecordDownloadTask::makeFileName(row->baseName()));
+    QVERIFY(row->cloudButton()->isVisible());
+    ZEBFakeScript s;
+    s.path = QStringLiteral("/media/rec.mp4");
+    s.status = 0;
+    s.held = true;
+    s.times = 1;
+    m_fixture.service->addScript(s);
+    const int fetched = m_fixture.calls(s.path);
+    QTest::mouseClick(row->cloudButton(), Qt::LeftButton);
+    QVERIFY(ZEBComFullRecordDownloadTask::instance()->isDownloading());
+    QTRY_COMPARE(m_fixture.calls(s.path), fetched + 1);
+
+    page->list()->setCurrentRow(1);
+    QTest::mouseClick(page->row(1)->cloudButton(), Qt::LeftButton);
+    auto* busy = page->findChild<ZEBDialog*>(QStringLiteral("fullRecordDialog"));
+    QVERIFY(busy);
+    QTRY_VERIFY(busy->isVisible());
+    QCOMPARE(busy->titleLabel()->text(), QStringLiteral("Không thể tải"));
+    busy->accept();
+
+    HeldReply held{m_fixture, s.path};
+    QTRY_VERIFY(held.release());
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    QTRY_VERIFY(bar->isSuccessShown());
+    QCOMPARE(ZEBComFullRecordDownloadTask::instance()->outputPath(), expected);
+    QCOMPARE(QFileInfo(expected).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
+    QFile::remove(expected);
+}
+
+EKLV_TEST_MAIN(TestFullRecord)
+#include "tst_fullrecord.moc"

@@ -1,0 +1,301 @@
+// Recording downloads: file names, a cloud recording from the local service over HTTPS into the
+// Downloads folder with the bar's looks, "open folder" reaching the desktop, cancel, failures, and a
+// camera record through the scripted SDK and a real ffmpeg.
+#include "EklvTest.h"
+#include "DbManager.h"
+#include "MediaFixtures.h"
+#include "SocketServiceFixture.h"
+#include "ZEBComFullRecordCircleProgress.h"
+#include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBQLabel.h"
+#include "devicesdk/ScriptedDeviceSdk.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+// Releases a held request once it has reached the service (it may still be on its way); QTRY
+// evaluates its condition once more after success, so the release is remembered.
+struct HeldReply
+{
+    SocketService::Fixture& fixture;
+    QString path;
+    bool done = false;
+    bool release() { return done || (done = fixture.service->releaseHeld(path)); }
+};
+
+const QString kMedia = QStringLiteral("/media/rec.mp4");
+
+QString downloads(const QString& name)
+{
+    return QDir(ZEBComFullRecordDownloadTask::downloadsFolder()).filePath(name);
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), qint64(data.size()));
+}
+} // namespace
+
+// What "open folder" would open, instead of a file manager.
+class DesktopCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class TestRecordingDownloads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void fileNames_data();
+    void fileNames();
+    void existingFileIsNeverOverwritten();
+    void cloudDownloadEndToEnd();
+    void cloudFailures_data();
+    void cloudFailures();
+    void cancelRemovesPartialFile();
+    void cameraRecordConverts();
+    void cameraRecordFfmpegFailureKeepsRaw();
+    void cameraRecordStalls_data();
+    void cameraRecordStalls();
+
+private:
+    void startCamera(const QString& name);
+
+    QTemporaryDir m_dir;
+    SocketService::Fixture m_fixture;
+    DesktopCatcher m_desktop;
+    std::shared_ptr<ScriptedDeviceSdk> m_sdk;
+};
+
+void TestRecordingDownloads::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    DbManager::setPreferredFolderForTests(QDir::currentPath());
+    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/rec.mp4"), 1.0, QStringLiteral("320x180")).isEmpty());
+    QVERIFY(m_fixture.start(true, SocketService::scenario(), m_dir.filePath("media")));
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
+    timings().downloadPollMs = 5;
+}
+
+void TestRecordingDownloads::cleanup()
+{
+    ZEBComFullRecordDownloadTask::instance()->cancel();
+    QDir folder(ZEBComFullRecordDownloadTask::downloadsFolder());
+    for (const QString& name : folder.entryList(QDir::Files))
+        folder.remove(name);
+    QVERIFY(m_fixture.service->reset());
+    DeviceSdk::setInstance(nullptr);
+}
+
+void TestRecordingDownloads::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("camera name") << QStringLiteral("#Phòng khách-14122026-101500") << "phong-khach-14122026-101500.mp4";
+    QTest::newRow("last path part") << QStringLiteral("#Cổng/Sau-14122026-101500") << "sau-14122026-101500.mp4";
+    QTest::newRow("stamp alone") << QStringLiteral("14122026-101500") << "14122026-101500.mp4";
+    QTest::newRow("all accents") << QStringLiteral("Đường Ấp Ưu Ỹ") << "duong-ap-uu-y.mp4";
+    QTest::newRow("no escape") << QStringLiteral("..") << "recording.mp4";
+    QTest::newRow("windows separators") << QStringLiteral("a\\b\\Cam 1") << "cam-1.mp4";
+}
+
+void TestRecordingDownloads::fileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(ZEBComFullRecordDownloadTask::makeFileName(name), file);
+}
+
+void TestRecordingDownloads::existingFileIsNeverOverwritten()
+{
+    writeFile(downloads("cam-1.mp4"), "first");
+    QCOMPARE(ZEBComFullRecordDownloadTask::makeFileName("Cam 1"), QStringLiteral("cam-1(1).mp4"));
+    // A kept raw file of a camera record holds its name too.
+    writeFile(downloads("cam-1(1).h264"), "raw");
+    QCOMPARE(ZEBComFullRecordDownloadTask::makeFileName("Cam 1"), QStringLiteral("cam-1(2).mp4"));
+}
+
+void TestRecordingDownloads::cloudDownloadEndToEnd()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    writeFile(downloads("cong-14122026-101500.mp4"), "older download");
+    QSignalSpy progress(task, &ZEBComFullRecordDownloadTask::progress);
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("#Cổng-14122026-101500"));
+    QVERIFY(task->isDownloading());
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->isInProgressShown());
+    QCOMPARE(bar->closeButton()->text(), QStringLiteral("Hủy"));
+    QTRY_VERIFY(bar->isSuccessShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(0).toInt(), 100);
+    QCOMPARE(bar->ring()->fraction(), 1.0);
+    // The older file is left as it was; the new one is complete.
+    QCOMPARE(task->outputPath(), downloads("cong-14122026-101500(1).mp4"));
+    QFile older(downloads("cong-14122026-101500.mp4"));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("older download"));
+    QCOMPARE(QFileInfo(task->outputPath()).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
+    QVERIFY(bar->closeButton()->text().isEmpty());
+
+    // "Open folder" asks the desktop for the Downloads folder.
+    m_desktop.opened.clear();
+    QTest::mouseClick(bar->openLink(), Qt::LeftButton);
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(ZEBComFullRecordDownloadTask::downloadsFolder())});
+
+    // Closing after success shows no toast and hides the bar.
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+}
+
+void TestRecordingDownloads::cloudFailures_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("location");
+    QTest::newRow("not found") << 404 << QByteArray(400, 'x') << QByteArray();
+    QTest::newRow("server error") << 500 << QByteArray(400, 'x') << QByteArray();
+    QTest::newRow("redirect not followed") << 302 << QByteArray(400, 'x') << QByteArray("/media/rec.mp4");
+    QTest::newRow("too short to be a recording") << 200 << QByteArray(100, 'x') << QByteArray();
+}
+
+void TestRecordingDownloads::cloudFailures()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, location);
+    ZEBFakeScript s;
+    s.path = kMedia;
+    s.status = status;
+    s.body = body;
+    s.contentType = "video/mp4";
+    s.times = 1;
+    if (!location.isEmpty())
+        s.headers.append({QByteArrayLiteral("Location"), location});
+    m_fixture.service->addScript(s);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
+    QCOMPARE(m_fixture.calls(kMedia), 1);
+
+    // Retry repeats the same recording, which now arrives.
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QTRY_VERIFY(bar->isSuccessShown());
+    QVERIFY(QFileInfo(downloads("clip.mp4")).size() > 300);
+    QCOMPARE(m_fixture.calls(kMedia), 2);
+}
+
+void TestRecordingDownloads::cancelRemovesPartialFile()
+{
+    ZEBFakeScript s;
+    s.path = kMedia;
+    s.status = 0;
+    s.held = true;
+    s.times = 1;
+    m_fixture.service->addScript(s);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_COMPARE(m_fixture.calls(kMedia), 1);
+    QVERIFY(QFileInfo::exists(downloads("clip.mp4")));
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
+    HeldReply held{m_fixture, kMedia};
+    QTRY_VERIFY(held.release());
+}
+
+void TestRecordingDownloads::startCamera(const QString& name)
+{
+    m_sdk = std::make_shared<ScriptedDeviceSdk>();
+    DeviceSdk::setInstance(m_sdk);
+    H264_DVR_FILE_DATA file;
+    qstrncpy(file.fileName, "rec.h264", sizeof(file.fileName));
+    ZEBComFullRecordDownloadTask::instance()->startAnrDownload(42, file, name, QStringLiteral("CAM"), 0);
+}
+
+void TestRecordingDownloads::cameraRecordConverts()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    QSignalSpy progress(task, &ZEBComFullRecordDownloadTask::progress);
+    m_sdk.reset();
+    auto sdk = std::make_shared<ScriptedDeviceSdk>();
+    sdk->setDownloadProgress(30);
+    DeviceSdk::setInstance(sdk);
+    H264_DVR_FILE_DATA file;
+    qstrncpy(file.fileName, "rec.h264", sizeof(file.fileName));
+    task->startAnrDownload(42, file, QStringLiteral("#Phòng khách-14122026-101500"), QStringLiteral("CAM"), 0);
+    QCOMPARE(task->outputPath(), downloads("phong-khach-14122026-101500.h264"));
+    QVERIFY(sdk->calls().contains(QStringLiteral("download 42 rec.h264 %1").arg(task->outputPath())));
+    QTRY_VERIFY(progress.count() >= 1);
+    QCOMPARE(progress.first().at(0).toInt(), 30);
+    QVERIFY(bar->isInProgressShown());
+    // The device wrote its raw stream; at 100 % ffmpeg rewraps it.
+    QVERIFY(!MediaFixtures::makeClip(task->outputPath(), 1.0, QStringLiteral("320x180")).isEmpty());
+    sdk->setDownloadProgress(60);
+    QTRY_COMPARE(progress.last().at(0).toInt(), 60);
+    sdk->setDownloadProgress(100);
+    QTRY_VERIFY(bar->isSuccessShown());
+    QVERIFY(QFileInfo(downloads("phong-khach-14122026-101500.mp4")).size() > 0);
+    QVERIFY(!QFileInfo::exists(downloads("phong-khach-14122026-101500.h264")));
+    QVERIFY(sdk->callCount(QStringLiteral("stopDownload")) >= 1);
+}
+
+void TestRecordingDownloads::cameraRecordFfmpegFailureKeepsRaw()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    startCamera(QStringLiteral("broken"));
+    writeFile(task->outputPath(), QByteArray(2048, '\x5a')); // not H.264
+    m_sdk->setDownloadProgress(100);
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(QFileInfo::exists(downloads("broken.h264")));
+    QVERIFY(!QFileInfo::exists(downloads("broken.mp4")));
+}
+
+void TestRecordingDownloads::cameraRecordStalls_data()
+{
+    QTest::addColumn<int>("progress");
+    QTest::newRow("refused: negative progress") << -1;
+    QTest::newRow("over 100") << 101;
+    QTest::newRow("never moves") << 42;
+}
+
+void TestRecordingDownloads::cameraRecordStalls()
+{
+    QFETCH(int, progress);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    startCamera(QStringLiteral("stall"));
+    writeFile(task->outputPath(), "partial");
+    m_sdk->setDownloadProgress(progress);
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(downloads("stall.h264")));
+    const int polls = m_sdk->callCount(QStringLiteral("downloadProgress"));
+    QCOMPARE(polls, progress < 0 ? 3 : progress > 100 ? 1 : 17);
+}
+
+EKLV_TEST_MAIN(TestRecordingDownloads)
+#include "tst_recordingdownloads.moc"
