@@ -72,8 +72,6 @@ signals:
     void snEnterSingleLive(ZEBComCameraView_V2* cell, QWidget* parent);
     // A save of the view succeeded (the view entry holds what was saved, a new view its id).
     void snSaved();
-    // A cell asks to be enlarged as single live.
-    void snEnterSingleLive(ZEBComCameraView_V2* cell, QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;

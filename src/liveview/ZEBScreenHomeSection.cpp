@@ -301,7 +301,6 @@ void ZEBScreenHomeSection::connectGrid(ZEBComCamGrid* grid)
         if (grid == m_grid)
             rememberView(grid->viewMode());
     });
-    connect(grid, &ZEBComCamGrid::snEnterSingleLive, this, &ZEBScreenHomeSection::enterSingleLive);
 }
 
 void ZEBScreenHomeSection::rememberView(ZEBComCusViewMode* viewMode)
