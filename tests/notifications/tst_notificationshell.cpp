@@ -4,9 +4,11 @@
 #include "ZEBApiHooks.h"
 #include "ZEBConfigV2.h"
 #include "ZEBNotificationDialog.h"
+#include "ZEBNotificationTimings.h"
 #include "ZEBPermissionWCP.h"
 #include "ZEBPermissionWM.h"
 #include "ZEBResCompany.h"
+#include "ZEBInbox.h"
 #include "ZEBSetting.h"
 
 #include <QJsonDocument>
@@ -25,6 +27,7 @@ private slots:
         QVERIFY(m_server->valid());
         qputenv("EKLV_BASE_URL", m_server->url("http", "/").toUtf8());
         ZEBConfigV2::instance()->setPersonal(true);
+        ZEBNotificationTimings::setRowPaceMs(1);
     }
 
     void singletonPerSession()
@@ -62,12 +65,13 @@ private slots:
         QVERIFY(bell->isLoading());
         QCOMPARE(bell->size(), QSize(342, 63));
         bell->loadFirstPage(); // a load is running: nothing more is asked
-        QTRY_VERIFY(!bell->isLoading());
+        QTRY_VERIFY(!bell->isLoading() && !bell->isBuilding());
         QCOMPARE(m_server->hits("/api/v2/inbox/notification/list/") - before, 1);
         const auto seen = m_server->seen("/api/v2/inbox/notification/list/");
         QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(seen.back().body)).object(),
                  (QJsonObject{{"page_number", 1}, {"max_record", 20}, {"resize_img", true}}));
-        QCOMPARE(bell->rows().size(), 2);
+        // Only camera events are listed: n2 (type 0) is left out.
+        QCOMPARE(bell->rows().size(), 1);
         QCOMPARE(bell->rows().at(0).notificationType, 1011);
         QCOMPARE(bell->pageTotal(), 3);
         QCOMPARE(bell->size(), QSize(342, 600 - 63));
@@ -141,7 +145,8 @@ private slots:
         ZEBResNotification record(QJsonObject{{"attach_field", QJsonObject{{"letter_id", "l-7"}}}});
         setting.openInboxLetter(record, record.attachField.letterId);
         QCOMPARE(setting.currentTab(), int(ZEBSetting::TabInbox));
-        QCOMPARE(setting.openedLetterId(), QStringLiteral("l-7"));
+        // No list shown yet: the inbox searches the service's pages for the letter.
+        QVERIFY(setting.inbox()->isLoading());
         QCOMPARE(changed.count(), 0);
     }
 

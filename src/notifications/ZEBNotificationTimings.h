@@ -1,0 +1,13 @@
+#pragma once
+
+// The intervals and bounds of the notification list, inbox and settings pages, in one place; tests
+// shorten the pace through the setter.
+namespace ZEBNotificationTimings {
+// One list row is built per tick of this length.
+constexpr int kDefaultRowPaceMs = 50;
+int rowPaceMs();
+void setRowPaceMs(int ms);
+
+// Opening a letter by id walks the inbox's pages at most this far.
+constexpr int kMaxSearchPages = 50;
+} // namespace ZEBNotificationTimings
