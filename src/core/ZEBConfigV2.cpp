@@ -1,14 +1,11 @@
 #include "ZEBConfigV2.h"
 
 #include "ZEBCoreTimings.h"
-#include "ZEBCrypto.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
-#include "ZEBPrivateFile.h"
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -18,44 +15,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
-#include <QTime>
 #include <QTimer>
-#include <QWaitCondition>
 
 #include <climits>
-
-// The log file and what its writer threads share. Held through a shared pointer by the configuration
-// and by every running log thread.
-struct ZEBConfigV2::LogSink {
-    QString path;
-    QString passphrase;
-    QMutex lock; // serialises open, write and close of the log file
-    QMutex countLock;
-    QWaitCondition idle;
-    int inFlight = 0;
-    std::atomic<quint64> started{0};
-
-    void writeLine(const QString& text)
-    {
-        {
-            QMutexLocker locker(&lock);
-            QFile file(path);
-            if (ZEBPrivateFile::open(file, QIODevice::WriteOnly | QIODevice::Append)) {
-                const QString line =
-                    QStringLiteral("[%1] === %2").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text);
-                QString protectedLine;
-                ZEBCrypto::instance()->encrypt(line, passphrase, protectedLine);
-                file.write(protectedLine.toLatin1());
-                file.write("\n");
-                file.flush();
-                file.close();
-            }
-        }
-        QMutexLocker counter(&countLock);
-        if (--inFlight == 0)
-            idle.wakeAll();
-    }
-};
 
 // Result of the connectivity check and whether one is running; shared with the check threads.
 struct ZEBConfigV2::NetState {
@@ -89,16 +51,15 @@ QPointer<ZEBConfigV2> ZEBConfigV2::instance()
 }
 
 ZEBConfigV2::ZEBConfigV2()
-    : m_log(std::make_shared<LogSink>())
-    , m_net(std::make_shared<NetState>())
+    : m_net(std::make_shared<NetState>())
 {
-    m_log->passphrase = ZEBInstallSettings::passphrase();
 
     const QString logFolder = QStringLiteral("%1//Log").arg(systemFolder());
     QDir().mkpath(logFolder);
-    m_log->path = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
-    if (QFile::exists(m_log->path))
-        QFile::remove(m_log->path);
+    const QString logPath = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
+    if (QFile::exists(logPath))
+        QFile::remove(logPath);
+    m_log = std::make_unique<ZEBLogWriter>(logPath, ZEBInstallSettings::passphrase());
 
     m_networkTimer.setInterval(0);
     connect(&m_networkTimer, &QTimer::timeout, this, &ZEBConfigV2::onNetworkTick);
@@ -120,7 +81,7 @@ ZEBConfigV2::ZEBConfigV2()
 
 QString ZEBConfigV2::logPath() const
 {
-    return m_log->path;
+    return m_log->path();
 }
 
 int ZEBConfigV2::toMs(int seconds)
@@ -214,21 +175,8 @@ void ZEBConfigV2::readConfig()
 
 void ZEBConfigV2::slLogWrite(const QString& text)
 {
-    if (!m_logWrite)
-        return;
-    std::shared_ptr<LogSink> sink = m_log;
-    {
-        QMutexLocker counter(&sink->countLock);
-        ++sink->inFlight;
-    }
-    ++sink->started;
-    QThread* thread = QThread::create([sink, text] { sink->writeLine(text); });
-    // The caller may be a worker thread that never runs an event loop (SDK callbacks): the thread
-    // object is freed by the main thread, or it would never be.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        thread->moveToThread(app->thread());
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    if (m_logWrite)
+        m_log->write(text);
 }
 
 void ZEBConfigV2::slLogWrite(const QStringList& texts)
@@ -239,18 +187,12 @@ void ZEBConfigV2::slLogWrite(const QStringList& texts)
 
 quint64 ZEBConfigV2::logWritesStarted() const
 {
-    return m_log->started.load();
+    return m_log->started();
 }
 
 bool ZEBConfigV2::waitForLogWrites(int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker counter(&m_log->countLock);
-    while (m_log->inFlight > 0) {
-        if (!m_log->idle.wait(&m_log->countLock, deadline))
-            return m_log->inFlight == 0;
-    }
-    return true;
+    return m_log->waitIdle(timeoutMs);
 }
 
 // ---------------------------------------------------------------------------------------------------

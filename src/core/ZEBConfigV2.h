@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZEBLogWriter.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -41,7 +43,7 @@ public:
     bool isOnline() const;
     void recheckNetwork();
 
-    // Log threads started so far, and a bounded wait for the ones still writing.
+    // Log lines handed to the writer so far, and a bounded wait until all of them are written.
     quint64 logWritesStarted() const;
     bool waitForLogWrites(int timeoutMs) const;
 
@@ -57,7 +59,6 @@ private slots:
     void onNetworkTick();
 
 private:
-    struct LogSink;
     struct NetState;
 
     ZEBConfigV2();
@@ -70,8 +71,7 @@ private:
 
     QString m_configVersion = QString::fromLatin1(configVersion());
     bool m_useSerialList = false;
-    // Log path, file and lock live in a shared sink so that log threads never outlive them.
-    std::shared_ptr<LogSink> m_log;
+    std::unique_ptr<ZEBLogWriter> m_log;
     QTimer m_networkTimer;
     std::shared_ptr<NetState> m_net;
     bool m_recheckPending = false;

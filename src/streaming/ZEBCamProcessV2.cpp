@@ -67,9 +67,8 @@ ZEBCamProcessV2::~ZEBCamProcessV2()
     blockSignals(true);
     const bool playPending = bool(m_playOk);
     stopWaits();
-    if (!m_serial.trimmed().isEmpty())
-        sendSocket(QJsonObject{{"type", "disconnect_viewer_v2"},
-                               {"data", QJsonObject{{"cameras", QJsonArray{m_serial}}}}});
+    // Whatever the state, admitted or not, blank serial included.
+    sendSocket(QJsonObject{{"type", "disconnect_viewer_v2"}, {"data", QJsonObject{{"cameras", QJsonArray{m_serial}}}}});
 
     // A camera change must not leave the device streaming into nothing; a running recording keeps
     // its stream until the recording ends.

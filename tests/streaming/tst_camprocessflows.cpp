@@ -142,6 +142,9 @@ void TestCamProcessFlows::detailsRefused()
     QCOMPARE(int(process->err()), err);
     QCOMPARE(m_service.requests(kDetailsPath), detailRequests);
     QVERIFY(m_service.received(ZEBSocketV2::typeConnectViewerV3, serial).isEmpty());
+    // Deleted, a process never admitted says goodbye all the same, with its serial as it was given.
+    process.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service.received("disconnect_viewer_v2", serial).size(), 1, EklvTest::kWaitMs);
 }
 
 void TestCamProcessFlows::admissionRefused_data()
