@@ -11,6 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" eklv-media-bench [--seconds 10] [--counts 1,4,16]
 //                                                              [--grid 1280x720] [--runs 3]
 
+#include "MediaBenchClip.h"
 #include "MediaBenchCpu.h"
 #include "MediaBenchFileRoad.h"
 #include "MediaBenchFloor.h"
@@ -21,8 +22,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -32,24 +31,6 @@ namespace {
 constexpr int kRate = 25;
 // The clip outlasts a run by this much: relay streams and the peer play it once, from its start.
 constexpr int kClipSpareSeconds = 5;
-
-QString makeClip(const QString& path, int seconds)
-{
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    QProcess probe;
-    probe.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
-    probe.waitForFinished(30000);
-    const bool x264 = probe.readAllStandardOutput().contains("libx264");
-    QStringList args{"-y", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
-                     QStringLiteral("testsrc=size=640x360:rate=%1").arg(kRate), "-t", QString::number(seconds),
-                     "-pix_fmt", "yuv420p", "-c:v", x264 ? "libx264" : "libopenh264", "-g", "50", "-f", "mpegts"};
-    args << path;
-    QProcess p;
-    p.start(ffmpeg, args);
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        return QString();
-    return path;
-}
 
 struct Options
 {
@@ -153,7 +134,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const int clipSeconds = opt.seconds + kClipSpareSeconds;
-    const QString clip = makeClip(dir.filePath(QStringLiteral("bench.ts")), clipSeconds);
+    const QString clip = MediaBenchClip::make(dir.filePath(QStringLiteral("bench.ts")), clipSeconds, kRate);
     if (clip.isEmpty()) {
         std::fprintf(stderr, "could not generate the clip with ffmpeg\n");
         return 1;

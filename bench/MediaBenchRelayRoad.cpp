@@ -1,14 +1,14 @@
 #include "MediaBenchRelayRoad.h"
 
+#include "MediaBenchService.h"
+
 #include "relayplayer/FFmpegRelayPlayer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <memory>
@@ -16,8 +16,6 @@
 
 namespace {
 constexpr char kSerial[] = "BENCH0001";
-// Generous: the service only reads a small scenario and binds a port, but the machine may be busy.
-constexpr int kServiceStartMs = 60000;
 
 struct StreamState
 {
@@ -50,12 +48,7 @@ QJsonObject scenario()
 
 MediaBenchRelayRoad::~MediaBenchRelayRoad()
 {
-    if (m_service.state() != QProcess::NotRunning) {
-        m_service.terminate();
-        if (!m_service.waitForFinished(10000))
-            m_service.kill();
-        m_service.waitForFinished(-1);
-    }
+    MediaBenchService::stop(m_service);
 }
 
 bool MediaBenchRelayRoad::start(const QString& serviceProgram, const QString& clip, QString* error)
@@ -74,26 +67,10 @@ bool MediaBenchRelayRoad::start(const QString& serviceProgram, const QString& cl
     }
     file.close();
 
-    m_service.setProcessChannelMode(QProcess::MergedChannels);
-    m_service.start(serviceProgram, {QStringLiteral("--scenario"), file.fileName(), QStringLiteral("--media"), media,
-                                     QStringLiteral("--http-port"), QStringLiteral("0")});
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
-    QByteArray output;
-    QElapsedTimer waited;
-    waited.start();
-    while (m_playUrl.isEmpty() && waited.elapsed() < kServiceStartMs) {
-        if (!m_service.waitForReadyRead(int(kServiceStartMs - waited.elapsed())))
-            break;
-        output += m_service.readAll();
-        const QRegularExpressionMatch m = listening.match(QString::fromUtf8(output));
-        if (m.hasMatch())
-            m_playUrl = m.captured(1) + QStringLiteral("relay/%1/live0.m3u8").arg(QLatin1String(kSerial));
-    }
-    if (m_playUrl.isEmpty()) {
-        *error = QStringLiteral("the local service (%1) did not start: %2")
-                     .arg(serviceProgram, QString::fromUtf8(output + m_service.readAll()).trimmed());
+    const QString base = MediaBenchService::start(m_service, serviceProgram, file.fileName(), media, error);
+    if (base.isEmpty())
         return false;
-    }
+    m_playUrl = base + QStringLiteral("relay/%1/live0.m3u8").arg(QLatin1String(kSerial));
     return true;
 }
 

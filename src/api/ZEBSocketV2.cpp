@@ -157,6 +157,7 @@ void ZEBSocketV2::slDisconnect()
 {
     // Whatever the state: nothing of this session may be sent, retried or reopened in the next one.
     ++m_session;
+    m_attemptStale = false;
     m_infoRequest.drop();
     m_infoRetryTimer.stop();
     m_pingTimer.stop();
@@ -173,6 +174,7 @@ void ZEBSocketV2::slDisconnect()
 void ZEBSocketV2::slWSKConnected()
 {
     m_reconnectTimer.stop();
+    m_attemptStale = false;
     m_pingTimer.start();
     log(QStringLiteral("[%1] -- slWSKConnected").arg(QLatin1String(kTag)));
 }
@@ -203,5 +205,12 @@ void ZEBSocketV2::slTmerPingTimeOut()
 
 void ZEBSocketV2::slTmerReconnectTimeOut()
 {
+    // An attempt still under way gets one more period: reopening now would abort it and, when the
+    // service had already taken it, leave it with two connections of one client.
+    if (m_webSocket.state() != QAbstractSocket::UnconnectedState && !m_attemptStale) {
+        m_attemptStale = true;
+        return;
+    }
+    m_attemptStale = false;
     slConnect();
 }

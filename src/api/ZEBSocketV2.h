@@ -96,4 +96,6 @@ private:
     // Bumped when the channel is closed for good: resends and staggered replies of an older session
     // find it changed and do nothing.
     quint64 m_session = 0;
+    // The reconnect timer found an attempt still connecting once already.
+    bool m_attemptStale = false;
 };

@@ -84,14 +84,18 @@ void ZEBCameraDrag::press(QMouseEvent* event)
     m_pressPos = event->pos();
 }
 
-void ZEBCameraDrag::move(QWidget* source, QMouseEvent* event, const QString& serial)
+bool ZEBCameraDrag::move(QWidget* source, QMouseEvent* event, const QString& serial, Qt::DropAction* action)
 {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton) || serial.isEmpty())
-        return;
+        return false;
     if ((event->pos() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
-        return;
+        return false;
     m_pressed = false;
-    run(source, QString::fromLatin1(kCellFormat), encodeCell(serial, quint64(source->winId())));
+    const Qt::DropAction result =
+        run(source, QString::fromLatin1(kCellFormat), encodeCell(serial, quint64(source->winId())));
+    if (action)
+        *action = result;
+    return true;
 }
 
 Qt::DropAction ZEBCameraDrag::run(QWidget* source, const QString& format, const QByteArray& data,

@@ -54,8 +54,8 @@ public:
 
     void press(QMouseEvent* event);
     // Starts a cell drag once the mouse moved far enough with the left button held; returns after
-    // the drop.
-    void move(QWidget* source, QMouseEvent* event, const QString& serial);
+    // the drop with true and the drop's action, or false when no drag started.
+    bool move(QWidget* source, QMouseEvent* event, const QString& serial, Qt::DropAction* action = nullptr);
 
     // Runs one drag with the move action and the drag cursor; the main window hears of its start and
     // end. running, when given, gets the drag before it runs (so that it can be cancelled); the caller

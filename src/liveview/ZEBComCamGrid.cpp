@@ -268,6 +268,7 @@ void ZEBComCamGrid::callUpdateViewModeAPI(bool showMsg)
     ZEBViewModeSaver::save(m_viewMode, grid, cameras, this, [this, showMsg](ZEBViewModeSaver::Result result) {
         switch (result) {
         case ZEBViewModeSaver::Saved:
+            emit snSaved();
             if (showMsg) {
                 ZEBNotificationSystem::instance()->showNotificationSystem(
                     homeText("noti-save-title"), homeText("noti-save-des").arg(viewModeName()), 1, 5);

@@ -68,6 +68,8 @@ signals:
     void snGridChanged();
     void snRestore(ZEBComCusViewMode* pViewMode, bool openMode);
     void snToogleCusBar(bool value);
+    // A save of the view succeeded (the view entry holds what was saved, a new view its id).
+    void snSaved();
 
 protected:
     void showEvent(QShowEvent* event) override;

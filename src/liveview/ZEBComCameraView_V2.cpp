@@ -1,12 +1,22 @@
+// The cell itself: its pages, its camera process, the status that picks the page, reopening.
+// Drag and drop, moments and the enlarged forms are in the ZEBComCameraView_V2*.cpp beside it.
 #include "ZEBComCameraView_V2.h"
 
+#include "FramelessWindow.h"
 #include "WindowDragger.h"
 #include "ZEBCamItemManager.h"
+#include "ZEBComCustomBar.h"
+#include "ZEBComImage.h"
 #include "ZEBConfigV2.h"
+#include "ZEBGridUIDragOut.h"
 #include "ZEBGridUIEmpty.h"
 #include "ZEBGridUIError.h"
 #include "ZEBGridUILoading.h"
+#include "ZEBPathNames.h"
+#include "ZEBResourcePaths.h"
+#include "ZEBStreamLiveBar.h"
 
+#include <QFileInfo>
 #include <QStackedLayout>
 
 namespace {
@@ -15,6 +25,12 @@ int& rescanMsOverride()
     static int ms = -1;
     return ms;
 }
+
+QList<ZEBComCameraView_V2*>& liveCells()
+{
+    static QList<ZEBComCameraView_V2*> cells;
+    return cells;
+}
 } // namespace
 
 void ZEBComCameraView_V2::setRescanMsForTest(int ms)
@@ -22,15 +38,22 @@ void ZEBComCameraView_V2::setRescanMsForTest(int ms)
     rescanMsOverride() = ms;
 }
 
+QList<ZEBComCameraView_V2*> ZEBComCameraView_V2::allCells()
+{
+    return liveCells();
+}
+
 ZEBComCameraView_V2::ZEBComCameraView_V2(int gridMode, int gridIndex, const QString& serial, bool waitForBatch,
                                          QWidget* parent)
     : QWidget(parent)
     , m_gridIndex(gridIndex)
 {
+    liveCells().append(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color: #1a1b1d;"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAcceptDrops(true);
+    installEventFilter(this);
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
     m_pages->setSpacing(0);
@@ -41,17 +64,47 @@ ZEBComCameraView_V2::ZEBComCameraView_V2(int gridMode, int gridIndex, const QStr
     m_pages->addWidget(m_loading);
     m_pages->addWidget(m_error);
     m_rescan.setSingleShot(true);
+    m_snapshot.setInterval(0);
+    m_liveBarTimer.setSingleShot(true);
+    m_liveBarTimer.setInterval(kLiveBarMs);
+
+    m_liveBar = new ZEBStreamLiveBar(this);
+    m_liveBar->hide();
+    m_dragOut = new ZEBGridUIDragOut(this);
+    // Its own frameless window, so that it stays over the video's native window.
+    m_delIcon = new ZEBComImage(imageHome(QStringLiteral("IMG_DeleteCam")), this);
+    m_delIcon->setImageSize(32, 32);
+    m_delIcon->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_delIcon->setAttribute(Qt::WA_TranslucentBackground);
+    m_delIcon->setStyleSheet(QStringLiteral("background-color: transparent"));
+    m_delIcon->setPassesPresses(false);
+    m_delIcon->hide();
 
     connect(this, &ZEBComCameraView_V2::snGridModeChanged, this, &ZEBComCameraView_V2::slGridModeChanged);
     connect(this, &ZEBComCameraView_V2::snSerialChanged, this, &ZEBComCameraView_V2::slSerialChanged);
     connect(this, &ZEBComCameraView_V2::snStatusChanged, this, &ZEBComCameraView_V2::slStatusChanged);
+    connect(this, &ZEBComCameraView_V2::snIsPipChanged, this, &ZEBComCameraView_V2::slPipchanged);
     connect(m_error, &ZEBGridUIError::snActionClick, this, &ZEBComCameraView_V2::reopen);
     connect(&m_rescan, &QTimer::timeout, this, [this]() {
         if (m_status == Error)
             reopen();
     });
+    connect(&m_snapshot, &QTimer::timeout, this, &ZEBComCameraView_V2::slTakeLastFrame);
+    connect(&m_liveBarTimer, &QTimer::timeout, this, &ZEBComCameraView_V2::hideLiveBar);
+    connect(m_delIcon, &ZEBComImage::clicked, this, &ZEBComCameraView_V2::removeCamera);
+    connect(m_liveBar, &ZEBStreamLiveBar::snModeClicked, this, [this]() {
+        if (m_status == Streaming && m_process && m_process->slCallSwitchStream())
+            setStatus(Loading);
+    });
+    connect(m_liveBar, &ZEBStreamLiveBar::snFullScrClicked, this, [this]() { setIsFullscreen(!m_isFullscreen); });
     if (WindowDragger* titleBar = WindowDragger::instance())
         connect(titleBar, &WindowDragger::snEMove, this, &ZEBComCameraView_V2::slMainWindowMoved);
+    if (FramelessWindow* window = FramelessWindow::existing()) {
+        connect(window, &FramelessWindow::snCamDragStt, this, &ZEBComCameraView_V2::slCamDragStarted);
+        connect(window, &FramelessWindow::snCamDragEnd, this, &ZEBComCameraView_V2::slCamDragEnded);
+    }
+    if (ZEBComCustomBar* bar = ZEBComCustomBar::instance())
+        connect(bar, &ZEBComCustomBar::snToggleCusBar, this, &ZEBComCameraView_V2::pslShowIconDel);
     if (parent)
         connect(parent, &QObject::destroyed, this, [this]() { m_parentDestroyed = true; });
     setGridMode(gridMode);
@@ -66,6 +119,9 @@ ZEBComCameraView_V2::ZEBComCameraView_V2(QWidget* parent)
 
 ZEBComCameraView_V2::~ZEBComCameraView_V2()
 {
+    liveCells().removeAll(this);
+    if (m_isPip)
+        setIsPip(false);
     if (!m_serial.isEmpty())
         if (QPointer<ZEBCamItemManager> items = ZEBCamItemManager::instance())
             items->slSetNormal(m_serial);
@@ -125,31 +181,17 @@ void ZEBComCameraView_V2::slStatusChanged(eCamState status)
         if (m_process && m_process->streamRect()) {
             m_pages->setCurrentWidget(m_process->streamRect());
             m_process->slCallCameraShow(!isVisible());
+            m_liveBar->slSetMode(m_process->channelName());
         }
         break;
     }
-}
-
-void ZEBComCameraView_V2::setIsPip(bool value)
-{
-    if (value == m_isPip)
-        return;
-    m_isPip = value;
-    emit snIsPipChanged(value);
-}
-
-void ZEBComCameraView_V2::setIsSingleLive(bool value)
-{
-    if (value == m_isSingleLive)
-        return;
-    m_isSingleLive = value;
-    // Back in the grid: the small cells play the light stream again.
-    if (!value && m_status == Streaming) {
-        QTimer::singleShot(0, this, [this]() {
-            if (m_process && m_status == Streaming && !m_isSingleLive && m_process->slCallBackToHD())
-                setStatus(Loading);
-        });
+    if (status != Empty && m_dragOut->isVisible()) {
+        m_dragOut->setMode(ZEBGridUIDragOut::OverCamera);
+        m_dragOut->raise();
     }
+    if (m_liveBar->isVisible())
+        m_liveBar->raise();
+    pslShowIconDel();
 }
 
 void ZEBComCameraView_V2::slSerialChanged(const QString& serial)
@@ -165,16 +207,22 @@ void ZEBComCameraView_V2::startStream()
     auto* process = new ZEBCamProcessV2(winId());
     dropProcess();
     m_process = process;
+    m_snapshot.stop();
     process->setSerial(m_serial, m_waitForBatch);
     m_waitForBatch = false;
     if (QPointer<ZEBGridUIStream> stream = process->streamRect()) {
         stream->setParent(this);
         if (m_pages->indexOf(stream) < 0)
             m_pages->addWidget(stream);
+        stream->installEventFilter(this);
+        stream->setAttribute(Qt::WA_MouseTracking, m_isSingleLive);
     }
     connect(process, &ZEBCamProcessV2::snStreamFinished, this, &ZEBComCameraView_V2::slStreamFinished);
     connect(process, &ZEBCamProcessV2::snStreamFail, this, &ZEBComCameraView_V2::slStreamFail);
     connect(process, &ZEBCamProcessV2::snStreamDisconnect, this, &ZEBComCameraView_V2::slStreamDisconnect);
+    connect(process, &ZEBCamProcessV2::snCaptureFinished, this, &ZEBComCameraView_V2::slCaptureFinished);
+    connect(process, &ZEBCamProcessV2::snCaptureFail, this, &ZEBComCameraView_V2::slCaptureFail);
+    connectMomentToast(process);
 }
 
 void ZEBComCameraView_V2::dropProcess()
@@ -185,8 +233,14 @@ void ZEBComCameraView_V2::dropProcess()
         return;
     disconnect(old, nullptr, this, nullptr);
     if (old->isRecording()) {
-        // It ends its recording on its own and deletes itself then.
+        // Let go rather than deleted: it ends its recording, keeps it as a moment and then deletes
+        // itself. Nothing else would stop it, as the indicator now speaks to this cell's new process.
+        if (QPointer<ZEBGridUIStream> stream = old->streamRect()) {
+            m_pages->removeWidget(stream);
+            stream->hide();
+        }
         old->detachView();
+        old->slCallStopRecord(false);
         return;
     }
     delete old;
@@ -199,12 +253,21 @@ void ZEBComCameraView_V2::slStreamFinished(QPointer<ZEBGridUIStream> streamRect)
     QTimer::singleShot(0, this, [this]() {
         if (!m_isSingleLive && m_process && m_process->slCallBackToHD())
             setStatus(Loading);
+        // The first last frame at once, then at the interval.
+        if (m_status == Streaming) {
+            m_snapshot.stop();
+            m_snapshot.setInterval(0);
+            m_snapshot.start();
+        }
     });
 }
 
 void ZEBComCameraView_V2::slStreamFail(ZEBCamProcessV2::eStreamErr err)
 {
     m_error->setErrorKind(err);
+    const QString lastFrame = cameraSnapshotPath(m_serial, true);
+    if (!lastFrame.isEmpty() && QFileInfo::exists(lastFrame))
+        m_error->setLastImage(QPixmap(lastFrame));
     setStatus(Error);
     if (ZEBConfigV2::instance()->useRescan()) {
         m_rescan.start(rescanMsOverride() >= 0 ? rescanMsOverride() : ZEBConfigV2::instance()->rescanIntervalMs());
@@ -222,69 +285,18 @@ void ZEBComCameraView_V2::reopen()
         setSerial(m_serial);
 }
 
-void ZEBComCameraView_V2::removeCamera()
-{
-    const QString serial = m_serial;
-    if (!serial.isEmpty())
-        if (QPointer<ZEBCamItemManager> items = ZEBCamItemManager::instance())
-            items->slSetNormal(serial);
-    setStatus(Empty);
-    emit snRemoveCam(serial);
-    m_serial.clear();
-    startStream();
-}
-
-void ZEBComCameraView_V2::setIsFullscreen(bool value)
-{
-    if (value == m_isFullscreen)
-        return;
-    m_isFullscreen = value;
-    if (value) {
-        // A window child is skipped by the grid's layout and comes back to its cell on leaving.
-        setWindowFlags(windowFlags() | Qt::Window);
-        showFullScreen();
-    } else {
-        setWindowFlags(windowFlags() & ~Qt::Window);
-        showNormal();
-        show();
-    }
-}
-
 void ZEBComCameraView_V2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_process)
         m_process->slCallCameraShow(false);
+    QTimer::singleShot(kIconDelayMs, this, &ZEBComCameraView_V2::pslShowIconDel);
 }
 
 void ZEBComCameraView_V2::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_delIcon->hide();
     if (m_process)
         m_process->slCallCameraHide();
-}
-
-void ZEBComCameraView_V2::slCaptureFinished(QString fileLocation)
-{
-    // The toast about the saved snapshot (payload company id "ZAV", so that clicking it
-    // switches neither company nor place) is raised here once the toast window exists.
-    Q_UNUSED(fileLocation);
-}
-
-void ZEBComCameraView_V2::slMainWindowMoved()
-{
-    // The cell's floating parts (delete icon, picture-in-picture window) follow the main
-    // window from here once they exist.
-}
-
-void ZEBComCameraView_V2::mousePressEvent(QMouseEvent* event)
-{
-    m_drag.press(event);
-    QWidget::mousePressEvent(event);
-}
-
-void ZEBComCameraView_V2::mouseMoveEvent(QMouseEvent* event)
-{
-    m_drag.move(this, event, m_serial);
-    QWidget::mouseMoveEvent(event);
 }

@@ -383,7 +383,7 @@ void ZEBComCustomBar::renameViewMode(QPointer<ZEBComCusViewMode> entry)
     if (isValidViewName(typed)) {
         if (typed != entry->name()) {
             entry->setName(typed);
-            emit snViewModeNameChanged();
+            emit snViewModeNameChanged(entry);
         }
         entry->setEditing(false);
         ZEBConfig::instance()->setActiveInput(nullptr);

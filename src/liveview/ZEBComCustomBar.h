@@ -65,7 +65,8 @@ signals:
     void snToggleCusBar();
     void snSelectViewMode(ZEBComCusViewMode* pViewMode);
     void snDoubleClickCamera(QString serial);
-    void snViewModeNameChanged();
+    // The entry renamed (not necessarily the view shown).
+    void snViewModeNameChanged(ZEBComCusViewMode* pViewMode);
     void snAutoSelected();
 
 protected:

@@ -4,6 +4,7 @@
 #include "ZEBApiSession.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
+#include "ZEBComAccordion.h"
 #include "ZEBComCusViewMode.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBComRefesh.h"
@@ -16,13 +17,13 @@
 #include "ZEBNotificationSystem.h"
 #include "ZEBPermissionPages.h"
 #include "ZEBRecordButtonV2.h"
+#include "ZEBResourcePaths.h"
 #include "ZEBTranslator.h"
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -56,31 +57,31 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
     m_mainLayout = new QHBoxLayout(this);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->setSpacing(0);
+    m_mainLayout->setAlignment(Qt::AlignLeft);
     m_sideBar = new ZEBComCustomBar(this);
+    buildDetailArea();
+    m_mainLayout->addWidget(m_detail);
+    m_access = new QWidget(this);
+    m_accessLayout = new QHBoxLayout(m_access);
+    m_accessLayout->setContentsMargins(0, 0, 0, 0);
+    m_accessLayout->setSpacing(0);
+    m_access->hide();
+    m_mainLayout->addWidget(m_access);
     m_mainLayout->addWidget(m_sideBar);
 
-    m_area = new QWidget(this);
-    auto* areaLayout = new QVBoxLayout(m_area);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->setSpacing(0);
-    buildGridHeader();
-    areaLayout->addWidget(m_gridHeader);
-    m_areaStack = new QStackedWidget(m_area);
     // The stack host: the loader page first, then the grid of the view shown.
-    m_gridHolder = new QWidget(m_areaStack);
-    m_stack = new QStackedLayout(m_gridHolder);
+    m_stackHost = new QWidget(this);
+    m_stack = new QStackedLayout(m_stackHost);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(0);
     ZEBViewModeUIProcess* loader = ZEBViewModeUIProcess::instance();
     m_stack->addWidget(loader);
-    m_fullRecord = new ZEBFullRecord(m_areaStack);
-    m_areaStack->addWidget(m_gridHolder);
-    m_areaStack->addWidget(m_fullRecord);
-    areaLayout->addWidget(m_areaStack, 1);
-    m_mainLayout->addWidget(m_area, 1);
+    m_mainLayout->addWidget(m_stackHost, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     m_placeLoad = new ZEBHomePlaceLoad(this);
     connectSideBar();
+    connectDetailArea();
     connect(loader, &ZEBViewModeUIProcess::snDisplayGrid, this, &ZEBScreenHomeSection::showViewMode);
     connect(this, &ZEBScreenHomeSection::snFnGet_CompanyPlace, this, &ZEBScreenHomeSection::startLoading,
             Qt::QueuedConnection);
@@ -88,12 +89,21 @@ ZEBScreenHomeSection::ZEBScreenHomeSection()
             &ZEBScreenHomeSection::startLoadingFullMode);
     // No place to show: the side bar empties its lists, then the placeholder view.
     connect(this, &ZEBScreenHomeSection::snFnGet_Failed, this, [this]() {
-        ZEBAccessPages::remove(m_mainLayout, m_errorPage);
-        m_sideBar->show();
-        m_area->show();
+        resetDetailToLive();
+        showGridArrangement();
+        removeAccessPage();
         emit m_sideBar->snShowEmptyMode();
     }, Qt::QueuedConnection);
-    connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying);
+    connect(this, &ZEBScreenHomeSection::snPlayFullRecord, m_fullRecord, &ZEBFullRecord::setPlaying,
+            Qt::QueuedConnection);
+    setObjectName(QStringLiteral("container"));
+}
+
+ZEBScreenHomeSection::~ZEBScreenHomeSection()
+{
+    // The grid first: it deletes its cells, also one enlarged in the detail area, which would
+    // otherwise go with the single-live container before the grid.
+    delete m_grid.data();
 }
 
 QPointer<ZEBScreenHomeSection> ZEBScreenHomeSection::instance()
@@ -101,16 +111,17 @@ QPointer<ZEBScreenHomeSection> ZEBScreenHomeSection::instance()
     return current();
 }
 
-void ZEBScreenHomeSection::buildGridHeader()
+void ZEBScreenHomeSection::showGridArrangement()
 {
-    m_gridHeader = new QWidget(m_area);
-    auto* layout = new QHBoxLayout(m_gridHeader);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    m_recordButton = new ZEBRecordButtonV2(m_gridHeader);
-    layout->addWidget(m_recordButton);
-    // Sign-out and exit stop a running recording through the UI state.
-    ZEBConfig::instance()->setRecordButton(m_recordButton);
+    m_detail->hide();
+    m_sideBar->show();
+    m_stackHost->show();
+}
+
+void ZEBScreenHomeSection::removeAccessPage()
+{
+    ZEBAccessPages::remove(m_accessLayout, m_errorPage);
+    m_access->hide();
 }
 
 void ZEBScreenHomeSection::connectSideBar()
@@ -122,14 +133,9 @@ void ZEBScreenHomeSection::connectSideBar()
     connect(m_placeLoad, &ZEBHomePlaceLoad::snCameras, this, [this, bar](QList<ZEBResCamera> cameras) {
         handOverRecords(this, cameras, [bar](const QList<ZEBResCamera*>& r) { emit bar->snFnGet_CameraByPlace(r); });
     });
-    connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, [this, bar](bool ok) {
-        bar->refreshControl()->setActive(true);
-        if (ok)
-            emit bar->snFnGet_LastViewMode(); // the bar then selects the view to show
-        else
-            emit snProcessDone(); // nothing to select: the tab screen's cover goes
-    });
+    connect(m_placeLoad, &ZEBHomePlaceLoad::snDone, this, &ZEBScreenHomeSection::placeLoaded);
     connect(bar, &ZEBComCustomBar::snReloadPlace, this, [this]() {
+        showLoadingOverlay();
         if (ZEBConfigV2::instance()->useSerialList())
             emit snFnGet_CompanyPlaceFullMode();
         else
@@ -147,16 +153,50 @@ void ZEBScreenHomeSection::connectSideBar()
         if (m_grid)
             m_grid->addOneCam(serial);
     }, Qt::QueuedConnection);
-    // The bar names no entry: the view on screen is the one renamed there.
-    connect(bar, &ZEBComCustomBar::snViewModeNameChanged, this, [this]() {
-        if (m_grid)
-            saveCustomView(m_grid->viewMode());
-    }, Qt::QueuedConnection);
+    // The renamed view is saved under its own id.
+    connect(bar, &ZEBComCustomBar::snViewModeNameChanged, this, &ZEBScreenHomeSection::saveCustomView,
+            Qt::QueuedConnection);
     connect(bar, &ZEBComCustomBar::snAutoSelected, this, [this]() {
         if (m_grid)
             m_grid->setMode(ZEBConfig::instance()->isCustomBarShown());
         emit snProcessDone();
     }, Qt::QueuedConnection);
+}
+
+void ZEBScreenHomeSection::placeLoaded(bool ok)
+{
+    if (ok)
+        emit m_sideBar->snFnGet_LastViewMode(); // the bar then selects the view to show
+    else
+        emit snProcessDone(); // nothing to select: the tab screen's cover goes
+    m_sideBar->refreshControl()->setActive(true);
+    m_sideBar->viewModeAccordion()->setTrailingImage(imageHome(QStringLiteral("IMG_Action")));
+    dropLoadingOverlay();
+}
+
+void ZEBScreenHomeSection::showLoadingOverlay()
+{
+    m_sideBar->refreshControl()->setActive(false);
+    m_sideBar->viewModeAccordion()->setTrailingImage(imageHome(QStringLiteral("IMG_ActionOff")));
+    dropLoadingOverlay();
+    m_loadingOverlay = new QWidget(this);
+    m_loadingOverlay->setObjectName(QStringLiteral("loadingOverlay"));
+    m_loadingOverlay->setAttribute(Qt::WA_StyledBackground);
+    m_loadingOverlay->setStyleSheet(QStringLiteral("background-color: #b31a1b1d"));
+    m_loadingOverlay->resize(size());
+    m_loadingOverlay->move(0, 0);
+    m_loadingOverlay->show();
+    m_loadingOverlay->raise();
+}
+
+void ZEBScreenHomeSection::dropLoadingOverlay()
+{
+    if (!m_loadingOverlay)
+        return;
+    m_sideBar->refreshControl()->setLoading(false);
+    m_loadingOverlay->hide();
+    m_loadingOverlay->deleteLater();
+    m_loadingOverlay = nullptr;
 }
 
 void ZEBScreenHomeSection::reload()
@@ -170,36 +210,56 @@ void ZEBScreenHomeSection::reload()
 void ZEBScreenHomeSection::startLoading()
 {
     setNeedReload(false);
-    ZEBAccessPages::remove(m_mainLayout, m_errorPage);
-    m_sideBar->show();
-    m_area->show();
+    resetDetailToLive();
+    ZEBNavigator::instance()->setHomeGridRestoreBack(false);
+    showGridArrangement();
     m_stack->setCurrentIndex(0);
-    emit snInProcess();
+    removeAccessPage();
+    announceLoad();
     m_placeLoad->start(false);
 }
 
 void ZEBScreenHomeSection::startLoadingFullMode()
 {
     setNeedReload(false);
-    m_sideBar->show();
-    m_area->show();
+    resetDetailToLive();
+    showGridArrangement();
     m_stack->setCurrentIndex(0);
-    emit snInProcess();
+    announceLoad();
     m_placeLoad->start(true);
+}
+
+void ZEBScreenHomeSection::announceLoad()
+{
+    // A refresh from the side bar has its own overlay; any other load closes the panel and lets the
+    // tab screen cover the page.
+    if (m_loadingOverlay)
+        return;
+    if (ZEBConfig::instance()->isCustomBarShown())
+        m_sideBar->toggleCusBar();
+    emit snInProcess();
 }
 
 void ZEBScreenHomeSection::showErrorPage(int code)
 {
+    dropLoadingOverlay();
     QWidget* page = ZEBPermissionPages::create(code, this);
     if (!page)
         return;
     m_sideBar->hide();
-    m_area->hide();
-    ZEBAccessPages::install(m_mainLayout, m_errorPage, page);
+    m_stackHost->hide();
+    m_detail->hide();
+    m_access->show();
+    ZEBAccessPages::install(m_accessLayout, m_errorPage, page);
 }
 
 void ZEBScreenHomeSection::dropGrid()
 {
+    // A cell enlarged in the detail area goes with its grid, not with the container that shows it.
+    if (m_singleLive && m_grid && m_grid->cells().contains(m_singleLive)) {
+        m_singleLive->hide();
+        m_singleLive->setParent(m_grid);
+    }
     m_singleLive = nullptr;
     if (!m_grid)
         return;
@@ -215,8 +275,39 @@ void ZEBScreenHomeSection::addGrid(ZEBComCamGrid* grid)
     grid->setObjectName(QStringLiteral("scr-container"));
     grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_stack->addWidget(grid);
+    connectGrid(grid);
     m_stack->setCurrentWidget(grid);
-    m_areaStack->setCurrentWidget(m_gridHolder);
+}
+
+void ZEBScreenHomeSection::connectGrid(ZEBComCamGrid* grid)
+{
+    // A size change opens the side bar's panel, where the change can be saved.
+    connect(grid, &ZEBComCamGrid::snGridChanged, this, [this]() {
+        if (!ZEBConfig::instance()->isCustomBarShown())
+            m_sideBar->toggleCusBar();
+    }, Qt::QueuedConnection);
+    // The view is loaded again from what is stored.
+    connect(grid, &ZEBComCamGrid::snRestore, this, [this](ZEBComCusViewMode* entry, bool) {
+        resetDetailToLive();
+        showGridArrangement();
+        emit m_sideBar->snSelectViewMode(entry);
+    }, Qt::QueuedConnection);
+    // The view shown was saved (also its first save, which gave it its id): the next sign-in
+    // comes back to it.
+    connect(grid, &ZEBComCamGrid::snSaved, this, [this, grid]() {
+        if (grid == m_grid)
+            rememberView(grid->viewMode());
+    });
+}
+
+void ZEBScreenHomeSection::rememberView(ZEBComCusViewMode* viewMode)
+{
+    if (!viewMode || viewMode->id().isEmpty())
+        return;
+    const bool serialList = ZEBConfigV2::instance()->useSerialList();
+    lastViewSave(ZEBApiSession::instance()->license(),
+                 serialList ? QString() : ZEBConfig::instance()->currentPlaceId(), viewMode->id());
+    ZEBConfig::instance()->setCurrentViewModeId(viewMode->id());
 }
 
 void ZEBScreenHomeSection::showEmptyMode(int mode)
@@ -228,7 +319,7 @@ void ZEBScreenHomeSection::showEmptyMode(int mode)
     m_emptyView = new ZEBComCusViewMode(QStringLiteral("Tùy chỉnh 1"));
     m_emptyView->setGridMode(mode);
     // Viewing only, and the grid does not save it: no placeholder row each time it is shown.
-    addGrid(new ZEBComCamGrid(m_emptyView, false, m_gridHolder));
+    addGrid(new ZEBComCamGrid(m_emptyView, false, m_stackHost));
     emit snProcessDone();
 }
 
@@ -245,17 +336,10 @@ void ZEBScreenHomeSection::showViewMode(ZEBComCusViewMode* viewMode)
     dropGrid();
     if (!viewMode)
         return;
-    auto* grid = new ZEBComCamGrid(viewMode, ZEBConfig::instance()->isCustomBarShown(), m_gridHolder);
-    if (!viewMode->id().isEmpty()) {
-        const bool serialList = ZEBConfigV2::instance()->useSerialList();
-        lastViewSave(ZEBApiSession::instance()->license(),
-                     serialList ? QString() : ZEBConfig::instance()->currentPlaceId(), viewMode->id());
-        ZEBConfig::instance()->setCurrentViewModeId(viewMode->id());
-    }
+    auto* grid = new ZEBComCamGrid(viewMode, ZEBConfig::instance()->isCustomBarShown(), m_stackHost);
+    rememberView(viewMode);
     ZEBConfig::instance()->setCurrentView(grid);
     addGrid(grid);
-    connect(grid, &ZEBComCamGrid::snRestore, this,
-            [this](ZEBComCusViewMode* entry, bool) { loadView(entry); }, Qt::QueuedConnection);
 }
 
 void ZEBScreenHomeSection::saveCustomView(ZEBComCusViewMode* viewMode)
@@ -275,24 +359,10 @@ void ZEBScreenHomeSection::saveCustomView(ZEBComCusViewMode* viewMode)
             ZEBTranslator::instance()->translate(ZEBTranslator::Home, QStringLiteral("noti-save-title")),
             ZEBTranslator::instance()->translate(ZEBTranslator::Home, QStringLiteral("noti-save-des")).arg(entry->name()),
             1, 5);
-        const bool serialList = ZEBConfigV2::instance()->useSerialList();
-        lastViewSave(ZEBApiSession::instance()->license(),
-                     serialList ? QString() : ZEBConfig::instance()->currentPlaceId(), entry->id());
+        rememberView(entry);
         if (m_grid && m_grid->viewMode() == entry)
             m_grid->markSaved();
     });
-}
-
-void ZEBScreenHomeSection::exitSingleLive(const bool& hideFirst)
-{
-    ZEBComCameraView_V2* cell = m_singleLive;
-    m_singleLive = nullptr;
-    if (cell && m_grid) {
-        if (hideFirst)
-            cell->hide();
-        m_grid->restoreCell(cell);
-    }
-    emit ZEBNavigator::instance()->sn_setEnableBack(false);
 }
 
 QString ZEBScreenHomeSection::singleLiveSerial() const

@@ -6,23 +6,30 @@
 #include <QPointer>
 
 class QHBoxLayout;
+class QLabel;
 class QStackedLayout;
-class QStackedWidget;
+class QVBoxLayout;
 class ZEBHomePlaceLoad;
 class ZEBComCamGrid;
 class ZEBComCameraView_V2;
 class ZEBComCustomBar;
 class ZEBComCusViewMode;
+class ZEBComTileBtn;
 class ZEBFullRecord;
+class ZEBLiveButton;
 class ZEBRecordButtonV2;
+class ZEBSingleLive;
 
-// The home screen: side bar, then the grid header above either the camera grid or the
-// embedded full-record page. One home section exists at a time.
+// The Home tab. Three arrangements: the side bar beside the stack host (the loader page or the grid
+// of the view shown); the detail area with one camera enlarged (or its full-record page) under a
+// header of tiles and capture and record controls; or only the lost-permission page. One home
+// section exists at a time.
 class ZEBScreenHomeSection : public ZEBHomeScreen
 {
     Q_OBJECT
 public:
     ZEBScreenHomeSection();
+    ~ZEBScreenHomeSection() override;
 
     static QPointer<ZEBScreenHomeSection> instance();
 
@@ -46,8 +53,19 @@ public:
     ZEBHomePlaceLoad* placeLoad() const { return m_placeLoad; }
     QStackedLayout* stackLayout() const { return m_stack; }
 
+    // Enlarges a cell of the grid alone in the detail area; the same cell again goes back through
+    // the navigator's back step. parent is the cell's parent widget (unused).
+    void enterSingleLive(ZEBComCameraView_V2* cell, QWidget* parent = nullptr);
     // Puts the cell enlarged in single-live view back into the grid and forgets it.
     void exitSingleLive(const bool& hideFirst) override;
+    // The detail area on its live page (the single-live container in place of the full-record page).
+    void resetDetailToLive();
+    void clickLiveTile();
+    // The navigator's back from the full-record page returns to the live page.
+    void clickFullRecordButton() override { clickLiveTile(); }
+    // The recording indicator coming back from picture-in-picture: into the controls box, at the
+    // right edge.
+    void insertTopWidget(QPointer<QWidget> widget);
     QPointer<ZEBComCameraView_V2> getSingleLiveView() const { return m_singleLive; }
     void setSingleLiveView(ZEBComCameraView_V2* cell) { m_singleLive = cell; }
     QString singleLiveSerial() const override;
@@ -57,6 +75,20 @@ public:
     ZEBFullRecord* getFullRecord() const { return m_fullRecord; }
     ZEBComCustomBar* customBar() const { return m_sideBar; }
     ZEBRecordButtonV2* recordButton() const { return m_recordButton; }
+    QWidget* detailArea() const { return m_detail; }
+    QWidget* stackHost() const { return m_stackHost; }
+    QWidget* accessContainer() const { return m_access; }
+    QWidget* controlsBox() const { return m_controls; }
+    QWidget* loadingOverlay() const { return m_loadingOverlay; }
+    ZEBSingleLive* singleLiveBox() const { return m_singleLiveBox; }
+    ZEBComTileBtn* liveTile() const { return m_liveTile; }
+    ZEBComTileBtn* fullRecordTile() const { return m_fullRecordTile; }
+    ZEBLiveButton* captureButton() const { return m_captureButton; }
+    ZEBLiveButton* recordLiveButton() const { return m_recordLiveButton; }
+    QLabel* titleLabel() const { return m_title; }
+    bool isSingleLiveActive() const { return m_singleLiveActive; }
+    // 1 while a recording started by the record button runs.
+    int recordingFlag() const { return m_recordingFlag; }
 
 public slots:
     void reload();
@@ -65,19 +97,50 @@ public slots:
     void startLoadingFullMode();
 
 private:
-    void buildGridHeader();
+    void buildDetailArea();
+    void connectDetailArea();
     void connectSideBar();
+    void connectGrid(ZEBComCamGrid* grid);
     void dropGrid();
     void addGrid(ZEBComCamGrid* grid);
+    void showGridArrangement();
+    void removeAccessPage();
+    void openFullRecord();
+    void swapDetailPage(QWidget* from, QWidget* to);
+    void followCellStatus();
+    void onCaptureClicked();
+    void onRecordClicked();
+    void onRecordStopped(bool timerOff);
+    void onSingleLiveHidden();
+    void onSingleLiveShown();
+    void rememberView(ZEBComCusViewMode* viewMode);
+
+    void showLoadingOverlay();
+    void dropLoadingOverlay();
+    void placeLoaded(bool ok);
+    void announceLoad();
 
     QHBoxLayout* m_mainLayout = nullptr;
+    // Covers the page while a refresh asked from the side bar runs.
+    QPointer<QWidget> m_loadingOverlay;
     ZEBComCustomBar* m_sideBar = nullptr;
-    QWidget* m_area = nullptr;
-    QWidget* m_gridHeader = nullptr;
+    QWidget* m_stackHost = nullptr;
+    QWidget* m_access = nullptr;
+    QHBoxLayout* m_accessLayout = nullptr;
+    QWidget* m_detail = nullptr;
+    QVBoxLayout* m_detailLayout = nullptr;
+    ZEBComTileBtn* m_liveTile = nullptr;
+    ZEBComTileBtn* m_fullRecordTile = nullptr;
+    QLabel* m_title = nullptr;
+    QWidget* m_controls = nullptr;
+    ZEBLiveButton* m_captureButton = nullptr;
+    ZEBLiveButton* m_recordLiveButton = nullptr;
     ZEBRecordButtonV2* m_recordButton = nullptr;
-    QStackedWidget* m_areaStack = nullptr;
-    QWidget* m_gridHolder = nullptr;
+    QLabel* m_rightSpacer = nullptr;
+    ZEBSingleLive* m_singleLiveBox = nullptr;
     ZEBFullRecord* m_fullRecord = nullptr;
+    bool m_singleLiveActive = false;
+    int m_recordingFlag = 0;
     QPointer<ZEBComCamGrid> m_grid;
     QPointer<ZEBComCusViewMode> m_emptyView;
     QStackedLayout* m_stack = nullptr;

@@ -82,10 +82,13 @@ class Harness
 public:
     // Starts the service and points the client at it; the progress tick is shortened so that a full
     // bar (the 30-s limit) takes tickMs * 300.
-    // scenarioPath: a scenario file in place of the tests' own.
-    bool start(int tickMs = 10, int resendSecondMs = 10, const QString& scenarioPath = QString())
+    // scenarioPath: a scenario file in place of the tests' own; mediaDir: where relay streams and
+    // media are served from.
+    bool start(int tickMs = 10, int resendSecondMs = 10, const QString& scenarioPath = QString(),
+               const QString& mediaDir = QString())
     {
         ZEBFakeService::Options options;
+        options.mediaDir = mediaDir;
         if (scenarioPath.isEmpty())
             options.scenario = scenario();
         else

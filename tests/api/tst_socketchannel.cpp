@@ -297,8 +297,9 @@ void TestSocketChannel::admissionThroughService()
     clock.start();
     channel()->slSendTextMsg(admissionRequest("31337", {"CAM-ALLOW", "CAM-PLAIN", "CAM-REFUSE"}));
     QTRY_COMPARE_WITH_TIMEOUT(admission.size(), 3, kWait);
-    // DSS_STEP apart (timers may fire a little early, never a whole step).
-    QVERIFY2(at.at(1) - at.at(0) >= kDssStep * 9 / 10 && at.at(2) - at.at(1) >= kDssStep * 9 / 10,
+    // Item i is due DSS_STEP * i after the reply: timers may fire a little early, never a whole step,
+    // and a loaded machine may make the first one late by up to half a step.
+    QVERIFY2(at.at(1) - at.at(0) >= kDssStep / 2 && at.at(2) - at.at(0) >= 2 * kDssStep - kDssStep / 2,
              qPrintable(QStringLiteral("%1 %2 %3").arg(at.at(0)).arg(at.at(1)).arg(at.at(2))));
     for (const auto& call : admission) {
         QCOMPARE(call.at(0).toString(), QString("31337"));

@@ -181,10 +181,14 @@ private slots:
         }
         QVERIFY(page);
         QCOMPARE(QString::fromLatin1(page->metaObject()->className()), pageClass);
-        QCOMPARE(page->parentWidget(), widget.get());
+        // The page, or the container that holds it, is all the screen shows.
+        QWidget* holder = page;
+        while (holder->parentWidget() && holder->parentWidget() != widget.get())
+            holder = holder->parentWidget();
+        QCOMPARE(holder->parentWidget(), widget.get());
         QVERIFY(page->isVisible());
         for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (child != page)
+            if (child != holder)
                 QVERIFY2(!child->isVisible(), child->metaObject()->className());
         }
 
@@ -266,12 +270,9 @@ private slots:
         ZEBComCamGrid* grid = home.currentGrid();
         QVERIFY(grid);
         ZEBComCameraView_V2* cell = grid->cells().at(3);
-        for (ZEBComCameraView_V2* other : grid->cells()) {
-            if (other != cell)
-                other->hide();
-        }
-        home.setSingleLiveView(cell);
+        home.enterSingleLive(cell, grid);
         QCOMPARE(home.getSingleLiveView().data(), cell);
+        QVERIFY(!grid->isVisible());
 
         home.exitSingleLive(false);
         QVERIFY(!home.getSingleLiveView());

@@ -268,6 +268,9 @@ private slots:
         QTRY_COMPARE(entry->isEditing(), stillEditing);
         QCOMPARE(entry->name(), name);
         QCOMPARE(nameChanged.count(), changed);
+        // The signal names the entry renamed, whatever view is on screen.
+        if (changed)
+            QCOMPARE(nameChanged.first().first().value<ZEBComCusViewMode*>(), entry);
         QCOMPARE(ui()->activeInput() == entry->renameEdit(), stillEditing);
         ui()->setActiveInput(nullptr);
     }

@@ -3,14 +3,11 @@
 // process's own stream widget.
 #include "CamProcessFixture.h"
 #include "DbManager.h"
+#include "LiveRoads.h"
+#include "MediaFixtures.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
-#include "MediaFixtures.h"
-#include "ZEBSDKController.h"
-#include "devicesdk/SimulatedDeviceSdk.h"
-#include "relayplayer/FFmpegRelayPlayer.h"
 
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -41,17 +38,13 @@ private:
 
     QTemporaryDir m_dir;
     Service m_service;
-    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
-    std::unique_ptr<FFmpegRelayPlayer> m_player;
+    LiveRoads m_roads;
 };
 
 void TestCamProcessE2E::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(!MediaFixtures::ffmpegProgram().isEmpty(), "ffmpeg is needed for media fixtures");
-    QVERIFY(QDir().mkpath(m_dir.filePath("media")));
-    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("cam.mp4"), 4.0).isEmpty());
-    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/relay.ts"), 10.0).isEmpty());
+    QVERIFY2(LiveRoads::makeClips(m_dir.path()), "ffmpeg makes the clips of both roads");
     DbManager::setPreferredFolderForTests(QDir::currentPath());
 
     const QJsonArray devices{
@@ -61,20 +54,7 @@ void TestCamProcessE2E::initTestCase()
                     {"media", QJsonObject{{"main", "cam.mp4"}}},
                     {"behaviour", QJsonObject{{"cloud_login_refused", true}}}},
     };
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
-    QVERIFY(ZEBSDKController::instance()->isInitialised());
-
-    m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
-    RelayPlayer::setInstance(m_player.get());
-    ZEBDSSController::timings().busyReleaseMs = 100;
-    ZEBDSSController::timings().busyPollMs = 20;
+    QVERIFY(m_roads.install(m_dir.filePath("devices.json"), devices));
 
     const QJsonObject relay{{"0", "relay.ts"}, {"1", "relay.ts"}};
     const QJsonArray cameras{
@@ -95,11 +75,7 @@ void TestCamProcessE2E::cleanup()
 void TestCamProcessE2E::cleanupTestCase()
 {
     m_service.stop();
-    delete ZEBSDKController::instance().data();
-    DeviceSdk::setInstance(nullptr);
-    m_sdk->shutdown();
-    RelayPlayer::setInstance(nullptr);
-    m_player.reset();
+    m_roads.uninstall();
 }
 
 std::unique_ptr<ZEBCamProcessV2> TestCamProcessE2E::open(const QString& serial)

@@ -194,8 +194,6 @@ void MediaStream::Private::close()
     av_packet_free(&filtered);
     avcodec_free_context(&dec);
     av_bsf_free(&bsf);
-    sws_freeContext(sws);
-    sws = nullptr;
     if (fmt)
         avformat_close_input(&fmt);
 }
@@ -327,19 +325,11 @@ QImage MediaStream::Private::convert(AVFrame* decoded, const QSize& size)
     QImage image = decoded == frame ? pool->image(size) : QImage(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    SwsContext* ctx = decoded == frame ? sws : nullptr;   // grabFrame (other threads) uses its own
-    ctx = sws_getCachedContext(ctx, decoded->width, decoded->height, AVPixelFormat(decoded->format),
-                               size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR,
-                               nullptr, nullptr, nullptr);
-    if (!ctx)
+    // grabFrame (other threads) uses a scaler of its own.
+    FrameScaler other;
+    FrameScaler& scaler = decoded == frame ? this->scaler : other;
+    if (!scaler.scale(decoded, size, image.bits(), int(image.bytesPerLine())))
         return QImage();
-    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int lines[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(ctx, decoded->data, decoded->linesize, 0, decoded->height, dst, lines);
-    if (decoded == frame)
-        sws = ctx;
-    else
-        sws_freeContext(ctx);
     return image;
 }
 

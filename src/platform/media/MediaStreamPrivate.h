@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FramePool.h"
+#include "FrameScaler.h"
 #include "MediaStream.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 class AnnexBWriter;
@@ -67,7 +67,7 @@ struct MediaStream::Private
     AVFormatContext* fmt = nullptr;
     AVCodecContext* dec = nullptr;
     AVBSFContext* bsf = nullptr;
-    SwsContext* sws = nullptr;
+    FrameScaler scaler;
     std::shared_ptr<FramePool> pool = std::make_shared<FramePool>();
     AVPacket* pkt = nullptr;
     AVPacket* filtered = nullptr;

@@ -1,0 +1,23 @@
+#include "MediaBenchClip.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+QString MediaBenchClip::make(const QString& path, int seconds, int rate)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QProcess probe;
+    probe.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    probe.waitForFinished(30000);
+    const bool x264 = probe.readAllStandardOutput().contains("libx264");
+    QStringList args{"-y", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                     QStringLiteral("testsrc=size=640x360:rate=%1").arg(rate), "-t", QString::number(seconds),
+                     "-pix_fmt", "yuv420p", "-c:v", x264 ? "libx264" : "libopenh264", "-g", "50", "-f", "mpegts"};
+    args << path;
+    QProcess p;
+    p.start(ffmpeg, args);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return QString();
+    return path;
+}

@@ -1,0 +1,205 @@
+// The cell enlarged: single live with its live bar, full screen, and the picture-in-picture window.
+#include "ZEBComCameraView_V2.h"
+
+#include "FramelessWindow.h"
+#include "ZEBComImage.h"
+#include "ZEBGridUIEmpty.h"
+#include "ZEBGridUIError.h"
+#include "ZEBGridUILoading.h"
+#include "ZEBSingleLive.h"
+#include "ZEBStreamLiveBar.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+QPointer<ZEBComCameraView_V2>& pipCell()
+{
+    static QPointer<ZEBComCameraView_V2> cell;
+    return cell;
+}
+
+constexpr int kPipRight = 25;
+constexpr int kPipBottom = 24;
+constexpr int kLiveBarHeight = 32;
+} // namespace
+
+ZEBComCameraView_V2* ZEBComCameraView_V2::pipView()
+{
+    return pipCell();
+}
+
+void ZEBComCameraView_V2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (m_status == Empty || m_isFullscreen || m_isPip)
+        return;
+    hideLiveBar();
+    emit snEnterSingleLive(this, parentWidget());
+    pslShowIconDel();
+}
+
+void ZEBComCameraView_V2::setIsSingleLive(bool value)
+{
+    if (value == m_isSingleLive)
+        return;
+    m_isSingleLive = value;
+    setTracking(value);
+    // Back in the grid: the small cells play the light stream again.
+    if (!value && m_status == Streaming) {
+        QTimer::singleShot(0, this, [this]() {
+            if (m_process && m_status == Streaming && !m_isSingleLive && m_process->slCallBackToHD())
+                setStatus(Loading);
+        });
+    }
+    if (!value)
+        hideLiveBar();
+    pslShowIconDel();
+    emit snIsSingleLiveChanged(value);
+}
+
+void ZEBComCameraView_V2::setTracking(bool on)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_empty),
+                            static_cast<QWidget*>(m_loading), static_cast<QWidget*>(m_error)})
+        widget->setAttribute(Qt::WA_MouseTracking, on);
+    if (m_process && m_process->streamRect())
+        m_process->streamRect()->setAttribute(Qt::WA_MouseTracking, on);
+}
+
+bool ZEBComCameraView_V2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Moves over the video reach the cell as its own, so that single live shows the live bar.
+    if (watched != this && event->type() == QEvent::MouseMove && m_isSingleLive && !m_isPip)
+        showLiveBarAWhile();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZEBComCameraView_V2::showLiveBarAWhile()
+{
+    // Not over a recording: the indicator is the control then.
+    if (isRecording())
+        return;
+    placeLiveBar();
+    m_liveBar->show();
+    m_liveBar->raise();
+    m_liveBarTimer.start();
+}
+
+void ZEBComCameraView_V2::hideLiveBar()
+{
+    m_liveBarTimer.stop();
+    m_liveBar->hide();
+    pslShowIconDel();
+}
+
+void ZEBComCameraView_V2::placeLiveBar()
+{
+    m_liveBar->setGeometry(0, height() - kLiveBarHeight, width(), kLiveBarHeight);
+}
+
+void ZEBComCameraView_V2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeLiveBar();
+}
+
+void ZEBComCameraView_V2::setIsFullscreen(bool value)
+{
+    if (value == m_isFullscreen)
+        return;
+    m_isFullscreen = value;
+    m_liveBar->slSetFullScreens(value);
+    if (value) {
+        // A window child is skipped by the grid's layout and comes back to its cell on leaving.
+        setWindowFlags(windowFlags() | Qt::Window);
+        showFullScreen();
+        placeLiveBar();
+    } else {
+        setWindowFlags(windowFlags() & ~Qt::Window);
+        showNormal();
+        show();
+    }
+    pslShowIconDel();
+    emit snIsFullscreenChanged(value);
+}
+
+void ZEBComCameraView_V2::closeEvent(QCloseEvent* event)
+{
+    if (m_isFullscreen) {
+        setIsFullscreen(false);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void ZEBComCameraView_V2::setIsPip(bool value)
+{
+    if (value == m_isPip)
+        return;
+    m_isPip = value;
+    if (value)
+        pipCell() = this;
+    else if (pipCell() == this)
+        pipCell() = nullptr;
+    emit snIsPipChanged(value);
+}
+
+void ZEBComCameraView_V2::slPipchanged(bool isPip)
+{
+    FramelessWindow* window = FramelessWindow::existing();
+    if (isPip) {
+        setTracking(false);
+        hideLiveBar();
+        setFixedSize(kPipWidth, kPipHeight);
+        if (window)
+            setParent(window);
+        setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        const QPoint origin = window ? window->mapToGlobal(QPoint(0, 0)) : QPoint();
+        const QSize area = window ? window->size() : QSize(width() + kPipRight, height() + kPipBottom);
+        m_pipOffset = QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());
+        move(origin + m_pipOffset);
+        if (isHidden())
+            show();
+        raise();
+        return;
+    }
+    setTracking(true);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_parentDestroyed) {
+        // The grid is gone: nothing to come back to.
+        hide();
+        return;
+    }
+    setWindowFlags(windowFlags() & ~(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    if (QPointer<ZEBSingleLive> container = ZEBSingleLive::instance()) {
+        setParent(container);
+        if (QLayout* layout = container->layout())
+            layout->addWidget(this);
+    }
+    show();
+}
+
+void ZEBComCameraView_V2::movePipTo(const QPoint& globalPos)
+{
+    QPoint target = globalPos;
+    if (FramelessWindow* window = FramelessWindow::existing()) {
+        // Kept inside the main window, at least one pixel from each edge.
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        target.setX(qBound(area.left() + 1, target.x(), area.right() - width()));
+        target.setY(qBound(area.top() + 1, target.y(), area.bottom() - height()));
+    }
+    move(target);
+}
+
+void ZEBComCameraView_V2::slMainWindowMoved()
+{
+    if (m_delIcon->isVisible())
+        m_delIcon->move(mapToGlobal(QPoint(8, 8)));
+    if (m_isPip)
+        if (FramelessWindow* window = FramelessWindow::existing())
+            move(window->mapToGlobal(QPoint(0, 0)) + m_pipOffset);
+}

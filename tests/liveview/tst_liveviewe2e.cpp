@@ -1,0 +1,292 @@
+// Live video end to end with the real widgets: sign-in through the pages against the local service
+// (REST and WebSocket on 127.0.0.1), the simulated device SDK playing a clip and the FFmpeg relay
+// player playing the service's relay stream. The place's default view of four plays through both
+// roads; growing it to 16 keeps the four; cameras from the side bar open alone; a refused camera
+// shows its error; a dropped device opens again; a new view is created on the service and comes
+// back after signing in again.
+#include "DbManager.h"
+#include "EklvTest.h"
+#include "FramelessWindow.h"
+#include "LiveRoads.h"
+#include "ZEBAppHooks.h"
+#include "ZEBApiTimings.h"
+#include "ZEBCamProcessV2.h"
+#include "ZEBComCamGrid.h"
+#include "ZEBComCamItem.h"
+#include "ZEBComCameraView_V2.h"
+#include "ZEBComCusViewMode.h"
+#include "ZEBComCustomBar.h"
+#include "ZEBComVTabBar.h"
+#include "ZEBConfig.h"
+#include "ZEBDSSController.h"
+#include "ZEBGridUIError.h"
+#include "ZEBGridUIStream.h"
+#include "ZEBNavigator.h"
+#include "ZEBPageView.h"
+#include "ZEBScreenHomeSection.h"
+#include "ZEBUserLogin.h"
+
+// The sign-in pages as the account tests drive them.
+#include "../account/SignInHarness.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace SignIn;
+
+namespace {
+const QString kPlace = QStringLiteral("place-live");
+const QString kDetails = QStringLiteral("/api/v2/des/camera/streaming-info/");
+const QString kCreate = QStringLiteral("/api/v2/custom-view/create/");
+const QString kUpdate = QStringLiteral("/api/v2/custom-view/update/");
+const QStringList kFour{"CAM-SDK1", "CAM-RELAY1", "CAM-SDK2", "CAM-RELAY2"};
+// Generous: a loaded machine decodes 16 streams slowly, and a sanitizer build is slower still.
+constexpr int kStreamWaitMs = 60000;
+
+QJsonObject camera(const QString& serial, const QString& admission, const QJsonObject& extra = {})
+{
+    QJsonObject c{{"serial", serial},
+                  {"name", serial},
+                  {"place", kPlace},
+                  {"status", 1},
+                  {"permission", -1},
+                  {"admission", admission},
+                  {"account", QJsonObject{{"username", "admin"}, {"password", "cam-pass"}}},
+                  {"relay", QJsonObject{{"0", "relay.ts"}, {"1", "relay.ts"}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        c.insert(it.key(), it.value());
+    return c;
+}
+
+QJsonObject device(const QString& serial, const QJsonObject& behaviour = {})
+{
+    return QJsonObject{{"serial", serial},
+                       {"account", QJsonObject{{"user", "admin"}, {"password", "cam-pass"}}},
+                       {"media", QJsonObject{{"main", "cam.mp4"}, {"sub", "cam.mp4"}}},
+                       {"behaviour", behaviour}};
+}
+} // namespace
+
+class TestLiveViewE2E : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    Harness h;
+    FramelessWindow* m_window = nullptr;
+    ZEBPageView* m_view = nullptr;
+    LiveRoads m_roads;
+
+    ZEBComVTabBar* tabScreen() const { return qobject_cast<ZEBComVTabBar*>(m_view->currentPage()); }
+    static ZEBScreenHomeSection* home() { return ZEBScreenHomeSection::instance(); }
+    static ZEBComCamGrid* grid() { return home() ? home()->currentGrid() : nullptr; }
+    static ZEBComCameraView_V2* cell(int i) { return grid()->cells().at(i); }
+
+    static bool streaming(ZEBComCameraView_V2* c)
+    {
+        return c && c->status() == ZEBComCameraView_V2::Streaming && c->process() && c->process()->streamRect()
+            && c->process()->streamRect()->framesPresented() > 0;
+    }
+
+    // Batch admissions the service received, and single ones naming the serial.
+    int admissions(const QString& sessionId = QString()) const
+    {
+        int n = 0;
+        for (const ZEBFakeSocketEvent& e : h.service->socketEvents()) {
+            if (e.kind != QLatin1String("message") || e.message.value("type").toString() != "connect_viewer_v3")
+                continue;
+            n += sessionId.isEmpty() || e.message.value("session_id").toString() == sessionId;
+        }
+        return n;
+    }
+
+    QJsonArray detailsAsked(int call) const { return h.calls(kDetails).at(call).bodyJson().value("camera_list").toArray(); }
+
+    ZEBComCamItem* sideBarRow(const QString& serial) const
+    {
+        for (ZEBComCamItem* item : home()->customBar()->cameraItems()) {
+            if (item->serial() == serial)
+                return item;
+        }
+        return nullptr;
+    }
+
+    void signIn()
+    {
+        signInThroughPages(m_window, m_view);
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_VERIFY(tabScreen() != nullptr);
+        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), kPlace);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, kStreamWaitMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(LiveRoads::makeClips(m_dir.path()), "ffmpeg makes the clips of both roads");
+        DbManager::setPreferredFolderForTests(QDir::currentPath());
+
+        // Devices the SDK opens; the relay cameras have none, so only their relay link plays them.
+        const QJsonArray devices{device("CAM-SDK1"), device("CAM-SDK2"), device("CAM-EXTRA"),
+                                 device("CAM-DROP", QJsonObject{{"drop_after_ms", 1500}})};
+        QVERIFY(m_roads.install(m_dir.filePath("devices.json"), devices));
+        ZEBCamProcessV2::timings().retryDelayMs = 0;
+        ZEBComCameraView_V2::setRescanMsForTest(200);
+
+        QJsonObject s = scenario();
+        s.insert("companies",
+                 QJsonArray{QJsonObject{{"id", "company-live"},
+                                        {"name", QString::fromUtf8("Gia đình")},
+                                        {"license", ""},
+                                        {"license_type", 1},
+                                        {"places", QJsonArray{QJsonObject{{"id", kPlace}, {"name", "Nhà"}, {"permission", -1}}}}}});
+        s.insert("cameras", QJsonArray{camera("CAM-SDK1", "allow_plain"), camera("CAM-RELAY1", "allow"),
+                                       camera("CAM-SDK2", "allow_plain"), camera("CAM-RELAY2", "allow"),
+                                       camera("CAM-EXTRA", "allow_plain"), camera("CAM-DROP", "allow_plain"),
+                                       camera("CAM-REFUSE", "refuse", {{"admission_reason", "viewer limit"}})});
+        s.insert("custom_views", QJsonArray{QJsonObject{{"id", "cv-four"},
+                                                        {"place", kPlace},
+                                                        {"name", QString::fromUtf8("Bốn góc")},
+                                                        {"grid", 4},
+                                                        {"camera_list", QJsonArray::fromStringList(kFour)}}});
+        QFile scenarioFile(m_dir.filePath("scenario.json"));
+        QVERIFY(scenarioFile.open(QIODevice::WriteOnly));
+        scenarioFile.write(QJsonDocument(s).toJson());
+        scenarioFile.close();
+
+        QVERIFY(h.start(10, 10, scenarioFile.fileName(), m_dir.filePath("media")));
+        ZEBApiTimings::setSessionResetDelayMs(20);
+        ZEBAppHooks::install();
+        m_window = FramelessWindow::instance();
+        m_view = ZEBPageView::instance();
+        m_window->setPageView(m_view);
+        m_window->resize(1600, 1000);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        QTRY_VERIFY_WITH_TIMEOUT(ZEBDSSController::busyWindowIds().isEmpty(), EklvTest::kWaitMs);
+        m_roads.uninstall();
+    }
+
+    // One batch of details and one admission for the four; two play through the device SDK, two
+    // through their relay links, each with frames on screen.
+    void defaultViewOfFourStreams()
+    {
+        signIn();
+        QCOMPARE(grid()->viewMode()->id(), QStringLiteral("cv-four"));
+        QCOMPARE(grid()->cellSerials(), kFour);
+        for (int i = 0; i < 4; ++i)
+            QTRY_VERIFY2_WITH_TIMEOUT(streaming(cell(i)), qPrintable(kFour.at(i)), kStreamWaitMs);
+        QCOMPARE(h.count(kDetails), 1);
+        QCOMPARE(detailsAsked(0).toVariantList().size(), 4);
+        QCOMPARE(admissions(QString::fromLatin1(ZEBCamProcessV2::kBatchSessionId)), 1);
+        for (int i : {0, 2}) {
+            QVERIFY2(cell(i)->process()->playHndle() > 0, qPrintable(kFour.at(i)));
+            QVERIFY(cell(i)->process()->dssUrlForStreamMode().isEmpty());
+        }
+        for (int i : {1, 3}) {
+            QCOMPARE(cell(i)->process()->playHndle(), 0L);
+            QVERIFY2(!cell(i)->process()->dssUrlForStreamMode().isEmpty(), qPrintable(kFour.at(i)));
+        }
+    }
+
+    // 4 -> 16: the four keep their processes and streams, twelve empty cells, nothing asked.
+    void growingToSixteenKeepsTheFour()
+    {
+        QList<QPointer<ZEBCamProcessV2>> processes;
+        for (int i = 0; i < 4; ++i)
+            processes << cell(i)->process();
+        const int details = h.count(kDetails);
+        const int admitted = admissions();
+        grid()->slGridSelected(16);
+        QCOMPARE(grid()->cells().size(), 16);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(cell(i)->process(), processes.at(i).data());
+            QCOMPARE(cell(i)->gridMode(), 16);
+        }
+        for (int i = 4; i < 16; ++i)
+            QVERIFY(!cell(i)->hasCamera());
+        const quint64 frames = cell(1)->process()->streamRect()->framesPresented();
+        QTRY_VERIFY_WITH_TIMEOUT(cell(1)->process()->streamRect()->framesPresented() > frames, kStreamWaitMs);
+        QCOMPARE(h.count(kDetails), details);
+        QCOMPARE(admissions(), admitted);
+        QVERIFY(grid()->saveButton()->isEnabled());
+    }
+
+    // A double click on a side-bar row puts the camera into the first empty cell, which opens it
+    // on its own: its own details, nothing asked for the others.
+    void sideBarCameraOpensAlone()
+    {
+        QTRY_VERIFY(sideBarRow("CAM-EXTRA"));
+        const int details = h.count(kDetails);
+        QTest::mouseDClick(sideBarRow("CAM-EXTRA"), Qt::LeftButton);
+        QTRY_COMPARE(cell(4)->serial(), QStringLiteral("CAM-EXTRA"));
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(4)), kStreamWaitMs);
+        QCOMPARE(h.count(kDetails), details + 1);
+        QCOMPARE(detailsAsked(details).toVariantList(), QVariantList{"CAM-EXTRA"});
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(streaming(cell(i)));
+    }
+
+    void refusedCameraShowsItsError()
+    {
+        QTRY_VERIFY(sideBarRow("CAM-REFUSE"));
+        QTest::mouseDClick(sideBarRow("CAM-REFUSE"), Qt::LeftButton);
+        QTRY_COMPARE(cell(5)->serial(), QStringLiteral("CAM-REFUSE"));
+        QTRY_COMPARE_WITH_TIMEOUT(cell(5)->status(), ZEBComCameraView_V2::Error, kStreamWaitMs);
+        QCOMPARE(cell(5)->currentPage(), static_cast<QWidget*>(cell(5)->errorPage()));
+        QCOMPARE(cell(5)->process()->err(), ZEBCamProcessV2::TooManyViewers);
+    }
+
+    // The device drops its connection: the cell opens the camera again with a new process, which
+    // streams again.
+    void droppedDeviceOpensAgain()
+    {
+        QTRY_VERIFY(sideBarRow("CAM-DROP"));
+        QTest::mouseDClick(sideBarRow("CAM-DROP"), Qt::LeftButton);
+        QTRY_COMPARE(cell(6)->serial(), QStringLiteral("CAM-DROP"));
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(6)), kStreamWaitMs);
+        QPointer<ZEBCamProcessV2> first = cell(6)->process();
+        QTRY_VERIFY_WITH_TIMEOUT(cell(6)->process() != first.data(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(6)), kStreamWaitMs);
+    }
+
+    // A view added in the side bar is created on the service when shown, keeps its cameras when
+    // saved, and is the view shown after signing in again.
+    void newViewComesBackAfterSigningInAgain()
+    {
+        ZEBComCustomBar* bar = home()->customBar();
+        const int creates = h.count(kCreate);
+        bar->addViewMode();
+        QPointer<ZEBComCusViewMode> added = bar->viewModes().last();
+        added->setEditing(false);
+        emit bar->snSelectViewMode(added);
+        QTRY_VERIFY(grid() && grid()->viewMode() == added.data());
+        QTRY_COMPARE(h.count(kCreate), creates + 1);
+        QTRY_VERIFY(!added->id().isEmpty());
+        const QString id = added->id();
+        QTest::mouseDClick(sideBarRow("CAM-RELAY1"), Qt::LeftButton);
+        QTRY_COMPARE(cell(0)->serial(), QStringLiteral("CAM-RELAY1"));
+        QTRY_VERIFY(grid()->saveButton()->isEnabled());
+        grid()->saveButton()->click();
+        QTRY_COMPARE(h.count(kUpdate), 1);
+        QTRY_VERIFY(!grid()->saveButton()->isEnabled());
+
+        // Signed out and in again: the place's lists come anew, and the view shown is the new one.
+        m_window->backToLogin();
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(m_view)));
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->viewMode() && grid()->viewMode()->id() == id, kStreamWaitMs);
+        QCOMPARE(grid()->cellSerials().first(), QStringLiteral("CAM-RELAY1"));
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(0)), kStreamWaitMs);
+    }
+};
+
+EKLV_TEST_MAIN(TestLiveViewE2E)
+#include "tst_liveviewe2e.moc"

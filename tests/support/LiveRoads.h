@@ -1,0 +1,67 @@
+#pragma once
+
+// The two live roads behind the real controllers, as the end-to-end tests use them: the simulated
+// device SDK reading a devices file, and the FFmpeg relay player, with short waits.
+
+#include "MediaFixtures.h"
+#include "ZEBDSSController.h"
+#include "ZEBSDKController.h"
+#include "devicesdk/SimulatedDeviceSdk.h"
+#include "relayplayer/FFmpegRelayPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+class LiveRoads
+{
+public:
+    // The clips both roads play, in dir: "cam.mp4" for the devices, "media/relay.ts" for the relay
+    // links the service serves from dir/media. False without ffmpeg or when one cannot be made.
+    static bool makeClips(const QString& dir)
+    {
+        const QDir folder(dir);
+        return !MediaFixtures::ffmpegProgram().isEmpty() && folder.mkpath(QStringLiteral("media"))
+            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("cam.mp4")), 4.0).isEmpty()
+            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("media/relay.ts")), 10.0).isEmpty();
+    }
+
+    // Writes the devices file ({"devices": devices}) at path and installs both roads; false when the
+    // file cannot be written or the SDK controller does not start.
+    bool install(const QString& path, const QJsonArray& devices)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
+        file.close();
+        m_sdk = std::make_shared<SimulatedDeviceSdk>(path);
+        DeviceSdk::setInstance(m_sdk);
+        ZEBSDKController::tuning().useLocal = 0;
+        ZEBSDKController::tuning().connectWaitMs = 500;
+        m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
+        RelayPlayer::setInstance(m_player.get());
+        ZEBDSSController::timings().busyReleaseMs = 100;
+        ZEBDSSController::timings().busyPollMs = 20;
+        return ZEBSDKController::instance()->isInitialised();
+    }
+
+    // The controller first: it stops its plays before the SDK goes.
+    void uninstall()
+    {
+        delete ZEBSDKController::instance().data();
+        DeviceSdk::setInstance(nullptr);
+        if (m_sdk)
+            m_sdk->shutdown();
+        RelayPlayer::setInstance(nullptr);
+        m_player.reset();
+    }
+
+private:
+    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
+    std::unique_ptr<FFmpegRelayPlayer> m_player;
+};
