@@ -431,6 +431,7 @@ void ZEBNotificationDialog::closeDialog()
 void ZEBNotificationDialog::showEvent(QShowEvent* event)
 {
     m_shown = true;
+    applyMask();
     ZEBBellPopup::showEvent(event);
 }
 
@@ -445,8 +446,15 @@ void ZEBNotificationDialog::paintEvent(QPaintEvent*)
 
 void ZEBNotificationDialog::resizeEvent(QResizeEvent* event)
 {
-    // Without a compositor a translucent window shows black where nothing is painted: the mask keeps
-    // the window to the panel and its arrow.
-    setMask(QRegion(panelShape(rect(), kArrowHeight).toFillPolygon().toPolygon()));
+    applyMask();
     ZEBBellPopup::resizeEvent(event);
+}
+
+void ZEBNotificationDialog::applyMask()
+{
+    // Without a compositor a translucent window shows black where nothing is painted: the mask keeps
+    // the window to the panel and its arrow. Set afresh, since a native window made on reparenting or
+    // on first show does not take over a mask set before it.
+    clearMask();
+    setMask(QRegion(panelShape(rect(), kArrowHeight).toFillPolygon().toPolygon()));
 }
