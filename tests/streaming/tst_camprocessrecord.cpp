@@ -2,9 +2,16 @@
 // with a scripted device SDK and relay player behind them and the local service for the opening.
 #include "CamProcessFixture.h"
 #include "DbManager.h"
+#include "FramelessWindow.h"
+#include "ZEBConfig.h"
+#include "ZEBDBMUserMoment.h"
+#include "ZEBNotificationSystem.h"
+#include "ZEBResPayLoad.h"
 #include "ZEBSDKController.h"
+#include "ZEBSettingsStore.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -14,6 +21,13 @@ using namespace CamProcessFixture;
 
 namespace {
 const QByteArray kKeyFrame("\x00\x00\x00\x01\x65", 5);
+const QString kNotSavedTitle = QStringLiteral("Khoảnh khắc chưa được lưu");
+
+QList<ZEBDBMUserMoment> momentRows(const QString& file)
+{
+    return DbManager::instance()->selectAll(
+        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE file = :file"), {{":file", file}}});
+}
 }
 
 class TestCamProcessRecord : public QObject
@@ -36,6 +50,9 @@ private slots:
     void stopGoesOutWithALateStart();
     void detachedProcessEndsWithItsRecording();
     void noSwitchWhileRecording();
+    // How a recording ends: the moment row, its file, the toast, and the exit or sign-out that waited.
+    void recordingEndByStopReason_data();
+    void recordingEndByStopReason();
 
 private:
     std::unique_ptr<ZEBCamProcessV2> playingDevice(long loginHandle, long playHandle);
@@ -306,6 +323,117 @@ void TestCamProcessRecord::noSwitchWhileRecording()
     QCOMPARE(process->streamMode(), 1);
     QCOMPARE(process->status(), ZEBCamProcessV2::WaitFrame);
     QCOMPARE(sdkCalls(*m_sdk, "stopRealPlay 613"), 0);
+}
+
+void TestCamProcessRecord::recordingEndByStopReason_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("insertFails");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("momentSaved");
+    QTest::addColumn<bool>("notSavedToast");
+    QTest::addColumn<bool>("signedOut");
+    QTest::addColumn<bool>("windowClosed");
+
+    QTest::newRow("page change, stored") << int(ZEBConfig::StopByPageChange) << false << true << true << false << false
+                                         << false;
+    QTest::newRow("page change, insert fails") << int(ZEBConfig::StopByPageChange) << true << false << false << true
+                                               << false << false;
+    QTest::newRow("exit") << int(ZEBConfig::StopByExit) << false << true << false << false << false << true;
+    // Leaving, a moment that could not be kept is not reported either.
+    QTest::newRow("exit, insert fails") << int(ZEBConfig::StopByExit) << true << false << false << false << false
+                                        << true;
+    QTest::newRow("sign-out") << int(ZEBConfig::StopByLogout) << false << true << false << false << true << false;
+}
+
+void TestCamProcessRecord::recordingEndByStopReason()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, insertFails);
+    QFETCH(bool, stored);
+    QFETCH(bool, momentSaved);
+    QFETCH(bool, notSavedToast);
+    QFETCH(bool, signedOut);
+    QFETCH(bool, windowClosed);
+
+    FramelessWindow* window = FramelessWindow::instance();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // A signed-in user whose login is not kept: only a sign-out clears it.
+    ZEBSettingsStore* settings = ZEBSettingsStore::instance();
+    settings->setString(settings->keyToken(), QStringLiteral("session-before-end"));
+    // A toast stays up until the next one replaces it; a known one shows whether another came.
+    ZEBNotificationSystem::setTimings(EklvTest::kWaitMs, 1, 1);
+    const QString earlierToast = QStringLiteral("earlier toast");
+    ZEBNotificationSystem::instance()->showNotificationSystem(earlierToast, QString());
+    ZEBNotificationSystem::instance()->setPushPayload(ZEBResPayLoad());
+
+    // The insert fails the way a full or damaged database makes it fail.
+    const QString trigger = QStringLiteral("moment_insert_refused");
+    if (insertFails) {
+        const QSqlError error = DbManager::instance()->exec(
+            {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON tbl_user_moment BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                 .arg(trigger),
+             {}});
+        QVERIFY2(error.type() == QSqlError::NoError, qPrintable(error.text()));
+    }
+    struct Undo {
+        bool dropTrigger;
+        QString trigger;
+        ~Undo()
+        {
+            if (dropTrigger)
+                DbManager::instance()->exec({QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger), {}});
+            ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
+            ZEBSettingsStore::instance()->setString(ZEBSettingsStore::instance()->keyToken(), QString());
+            ZEBNotificationSystem::setTimings(1000, ZEBNotificationSystem::kFadeMs, ZEBNotificationSystem::kClickHideMs);
+        }
+    } undo{insertFails, trigger};
+
+    // One recording file per row, named after the row.
+    const QString file =
+        QStringLiteral("Record_end_") + QString::fromLatin1(QTest::currentDataTag()).remove(QRegularExpression("[^a-z]"));
+    const QString fullName = expandStoredPath(m_dir.path(), file);
+    QFile video(fullName + QStringLiteral(".mp4"));
+    QVERIFY(video.open(QIODevice::WriteOnly));
+    QVERIFY(video.write("mp4") > 0);
+    video.close();
+    const QString thumbnail = location(file + "_thumb.jpg");
+
+    auto process = std::make_unique<ZEBCamProcessV2>(m_cell.winId());
+    process->setSerial(QStringLiteral("CAM-END"), true);
+    ZEBConfig::instance()->setStopReason(static_cast<ZEBConfig::eStopReason>(reason));
+    QSignalSpy saved(process.get(), &ZEBCamProcessV2::snMomentSaved);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    emit process->snRecordFinished(QJsonObject{{"path", m_dir.path()},
+                                               {"file", file},
+                                               {"userPhone", "0900000001"},
+                                               {"thumnail", thumbnail},
+                                               {"sttTime", QString::number(now - 5000)},
+                                               {"endTime", QString::number(now)},
+                                               {"createTime", QString::number(now)},
+                                               {"lastMod", QString::number(now)}});
+
+    const QList<ZEBDBMUserMoment> rows = momentRows(file);
+    QCOMPARE(rows.size(), stored ? 1 : 0);
+    if (stored) {
+        QCOMPARE(rows.first().serial(), QStringLiteral("CAM-END"));
+        QCOMPARE(rows.first().thumnails(), thumbnail);
+        // A click on the toast opens this camera at this time.
+        const ZEBResPayLoad payload = ZEBNotificationSystem::instance()->pushPayload();
+        QCOMPARE(payload.serializer.attachment.cameraSerial, QStringLiteral("CAM-END"));
+        QCOMPARE(payload.serializer.attachment.motionTime, double(now / 1000));
+    }
+    // A moment not kept leaves no file behind.
+    QCOMPARE(QFile::exists(fullName + QStringLiteral(".mp4")), stored);
+
+    QCOMPARE(saved.size(), momentSaved ? 1 : 0);
+    if (momentSaved)
+        QCOMPARE(saved.first().first().toString(), thumbnail);
+    QCOMPARE(ZEBNotificationSystem::instance()->title(), notSavedToast ? kNotSavedTitle : earlierToast);
+
+    QCOMPARE(settings->stringValue(settings->keyToken(), QString()).isEmpty(), signedOut);
+    QCOMPARE(window->isVisible(), !windowClosed);
 }
 
 EKLV_TEST_MAIN(TestCamProcessRecord)
