@@ -402,6 +402,10 @@ void TestFullRecord::rowDownloadsIntoDownloads()
     const QString expected = QDir(ZEBComFullRecordDownloadTask::downloadsFolder())
                                  .filePath(ZEBComFullRecordDownloadTask::makeFileName(row->baseName()));
     QVERIFY(row->cloudButton()->isVisible());
+    // The selected row's player fetches the same file: let it finish and hold still, so that the
+    // download is the only fetch counted below.
+    QTRY_COMPARE(page->cloudPlayer()->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    page->cloudPlayer()->mediaPlayer()->pause();
     ZEBFakeScript s;
     s.path = QStringLiteral("/media/rec.mp4");
     s.status = 0;
