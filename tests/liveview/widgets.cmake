@@ -18,3 +18,5 @@ eklv_test(tst_celldrag SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldrag.cpp ${CMAK
 # Live video end to end: sign-in through the pages, the Home tab's grid through the simulated device
 # SDK and the relay player against the local service.
 eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp LIBS eklv_app eklv_fakeservice LABEL e2e)
+# Live streams through both roads, recordings and two sign-ins: run alone, not beside other heavy tests.
+set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
