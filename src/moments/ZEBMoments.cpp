@@ -107,6 +107,7 @@ void ZEBMoments::reset()
 void ZEBMoments::openFromNotification(const ZEBResNotification& notification)
 {
     m_notification = notification.attachField;
+    ZEBMotionList::getInstance()->setNotification(m_notification);
     const qint64 eventMs = static_cast<qint64>(m_notification.motionTime * 1000.0);
     m_selectedDate = QDateTime::fromMSecsSinceEpoch(eventMs).date();
     m_fromNotification = true;

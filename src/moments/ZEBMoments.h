@@ -3,6 +3,7 @@
 #include "ZEBLatestRequest.h"
 #include "ZEBResCamera.h"
 #include "ZEBResCompany.h"
+#include "ZEBResMomentList.h"
 #include "ZEBMomentsScreen.h"
 #include "ZEBResNotification.h"
 
@@ -14,6 +15,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class ZEBCheckBoxCustom;
 class ZEBFilterWidget;
 
 // The moments screen: month calendars of the place's cameras, the moments of one day and the
@@ -42,6 +44,8 @@ public:
     QStringList shownSerials() const override;
 
     QList<ZEBResCamera> cameras() const { return m_cameras; }
+    // The ticked camera rows of the filter panel, in the order they were ticked.
+    QList<ZEBCheckBoxCustom*> checkedCameraBoxes() const { return m_checkedCameraBoxes; }
     QDate selectedDay() const { return m_selectedDate; }
     bool isFromNotification() const { return m_fromNotification; }
     ZEBResAttachPayload notificationPayload() const { return m_notification; }
@@ -51,6 +55,12 @@ public:
 
 signals:
     void sn_cameraListChange(QList<ZEBResCamera> cameras);
+    // A further page of the day, older or newer. The records are the screen's and live only for
+    // the emission: receivers copy what they keep.
+    void sn_addMoreMotionsV2(QList<ZEBResMomentDataV2*> moments, bool isFullData);
+    void sn_addMoreNotiV2(QList<ZEBResMomentDataV2*> moments, bool isFullData);
+    // The filter panel opened or closed.
+    void sn_filter(bool open);
 
 private:
     void onCameraList(const QJsonObject& reply, int statusCode);
@@ -65,6 +75,7 @@ private:
     QPointer<QWidget> m_accessPage;
 
     QList<ZEBResCamera> m_cameras;
+    QList<ZEBCheckBoxCustom*> m_checkedCameraBoxes;
     ZEBLatestRequest m_cameraListRequest;
     ZEBLatestRequest m_calendarRequest;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZEBResNotification.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -31,6 +33,13 @@ public:
     bool isPlaying() const { return m_playing; }
     void setPlaying(bool playing) { m_playing = playing; }
 
+    // The notification that opened the moments screen; the day list starts at its event.
+    void setNotification(const ZEBResAttachPayload& payload) { m_notification = payload; }
+    ZEBResAttachPayload notification() const { return m_notification; }
+    // Height of the day list's viewport (the folder icon places its tooltip by it).
+    void setViewportHeight(int height) { m_viewportHeight = height; }
+    int viewportHeight() const { return m_viewportHeight; }
+
     // Stops the clip playing, when one plays, and forgets it.
     void stopPlayback();
     void clearFlags();
@@ -50,4 +59,6 @@ private:
     QPointer<QWidget> m_player;
     bool m_loginDone = false;
     bool m_playing = false;
+    ZEBResAttachPayload m_notification;
+    int m_viewportHeight = 0;
 };

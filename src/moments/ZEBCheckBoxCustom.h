@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ZEBResCamera.h"
+
+#include <QWidget>
+
+// A camera row of the filter panel: ticked, its camera's serial joins the moments asked for.
+class ZEBCheckBoxCustom : public QWidget
+{
+    Q_OBJECT
+public:
+    ZEBCheckBoxCustom(const ZEBResCamera& camera, const QString& text, QWidget* parent = nullptr);
+
+    ZEBResCamera camera() const { return m_camera; }
+    bool isChecked() const { return m_checked; }
+    // Unticked, normal look, no signal.
+    void uncheck();
+
+signals:
+    void camClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ZEBResCamera m_camera;
+    QString m_text;
+    bool m_checked = false;
+};
