@@ -1,0 +1,6 @@
+#include "ZEBViewEmptyWidget.h"
+
+ZEBViewEmptyWidget::ZEBViewEmptyWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
