@@ -1,5 +1,6 @@
 #include "ZEBViewWidget.h"
 
+#include "ZEBFilterWidget.h"
 #include "ZEBMoments.h"
 
 ZEBViewWidget::ZEBViewWidget(const QList<ZEBResMomentDataV2*>& items, bool, ZEBMoments* owner)
