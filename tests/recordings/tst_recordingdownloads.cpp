@@ -10,6 +10,7 @@
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBFullRecordTimings.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBConfig.h"
 #include "ZEBQLabel.h"
 #include "ZEBSDKController.h"
@@ -92,6 +93,7 @@ private slots:
     void cloudFailures_data();
     void cloudFailures();
     void cancelRemovesPartialFile();
+    void unopenableFileFails();
     void cameraRecordConverts();
     void cameraRecordFfmpegFailureKeepsRaw();
     void cameraRecordStalls_data();
@@ -135,7 +137,7 @@ void TestRecordingDownloads::cleanup()
         delete ZEBSDKController::instance().data();
     m_controllerMade = false;
     QDir folder(ZEBComFullRecordDownloadTask::downloadsFolder());
-    for (const QString& name : folder.entryList(QDir::Files))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System))
         folder.remove(name);
     QVERIFY(m_fixture.service->reset());
     DeviceSdk::setInstance(nullptr);
@@ -199,8 +201,10 @@ void TestRecordingDownloads::cloudDownloadEndToEnd()
     QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(ZEBComFullRecordDownloadTask::downloadsFolder())});
 
     // Closing after success shows no toast and hides the bar.
+    static_cast<QWidget*>(ZEBNotificationSystem::instance())->hide();
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
+    QVERIFY(!ZEBNotificationSystem::instance()->isVisible());
 }
 
 void TestRecordingDownloads::cloudFailures_data()
@@ -256,12 +260,36 @@ void TestRecordingDownloads::cancelRemovesPartialFile()
     task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
     QTRY_COMPARE(m_fixture.calls(kMedia), 1);
     QVERIFY(QFileInfo::exists(downloads("clip.mp4")));
+    ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+    static_cast<QWidget*>(toast)->hide();
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    // Closing a running download says so.
+    QVERIFY(toast->isVisible());
+    QCOMPARE(toast->title(), QStringLiteral("Đã hủy tải xuống"));
+    QCOMPARE(toast->body(), QStringLiteral("Video chưa được tải xuống."));
+    static_cast<QWidget*>(toast)->hide();
     QVERIFY(!bar->isVisible());
     QVERIFY(!task->isDownloading());
     QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
     HeldReply held{m_fixture, kMedia};
     QTRY_VERIFY(held.release());
+}
+
+// A save file that cannot be opened (here a link left where the file would go) ends in the failure
+// look without fetching anything, and what the link points at is never written.
+void TestRecordingDownloads::unopenableFileFails()
+{
+    const QString target = m_dir.filePath("elsewhere.mp4");
+    QVERIFY(QFile::link(target, downloads("clip.mp4")));
+    QCOMPARE(ZEBComFullRecordDownloadTask::makeFileName("clip"), QStringLiteral("clip.mp4"));
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(m_fixture.calls(kMedia), 0);
+    QVERIFY(bar->closeButton()->text().isEmpty());
 }
 
 void TestRecordingDownloads::startCamera(const QString& name)
