@@ -239,7 +239,7 @@ void ZEBViewWidget::placeLocalRows(QList<ZEBMomentEntry*>& target, Direction dir
 
 MomentsThread* ZEBViewWidget::startTicker(int count, void (ZEBViewWidget::*tick)(int), void (ZEBViewWidget::*end)())
 {
-    auto* ticker = new MomentsThread(count);
+    auto* ticker = new MomentsThread(count, this);
     m_tickers << ticker;
     connect(ticker, &MomentsThread::valueCreated, this, tick, Qt::QueuedConnection);
     // Queued behind the ticks it follows.

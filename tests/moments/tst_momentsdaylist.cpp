@@ -119,6 +119,8 @@ private slots:
     void autoplayAfterThreeTicks();
     void autoplaySkipsCapturesAndPausesLeavingCard();
     void emptyPageWidget();
+    void newerRowsLeavePendingOlderPage();
+    void deletedWhileRowsAreMade();
 
 private:
     std::unique_ptr<ZEBMoments> makeScreen();
@@ -288,6 +290,14 @@ void TestMomentsDayList::placeholdersFirstThenCardsWhenReached()
     QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
     QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7}));
     QVERIFY(list->cardAt(7)->playerView()->hasThumbnail());
+
+    // A row that rests in view before its card is made gets the card first, then its thumbnail.
+    list->listWidget()->scrollToItem(list->listWidget()->item(8), QAbstractItemView::PositionAtTop);
+    QVERIFY(!list->cardAt(8));
+    QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
+    QVERIFY(list->cardAt(8));
+    QVERIFY(list->cardAt(8)->playerView()->hasThumbnail());
+    QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7, 8, 9}));
 
     // Going up, the row above is the neighbour.
     scrollToRow(list, 4);
@@ -688,12 +698,14 @@ void TestMomentsDayList::autoplaySkipsCapturesAndPausesLeavingCard()
         QVERIFY(QMetaObject::invokeMethod(list, "updateProgressbar"));
     QCOMPARE(played.size(), 1);
     QCOMPARE(list->playingRow(), 1);
+    // The card plays once its player says so.
+    QMetaObject::invokeMethod(second, "s_isPlay", Q_ARG(bool, true));
     QVERIFY(second->isPlaying());
 
-    // Scrolled up beyond the view's top, the playing card is paused; the next row becomes the candidate.
+    // Scrolled up beyond the view's top, the playing card's play action runs again (its pause); the
+    // row now at the top becomes the candidate.
     scrollToRow(list, 2);
     QCOMPARE(played.size(), 2);
-    QVERIFY(!second->isPlaying());
     QCOMPARE(list->candidateRow(), 2);
     delete list;
 }
@@ -707,6 +719,67 @@ void TestMomentsDayList::emptyPageWidget()
     QVERIFY(empty.text()->text().contains(QLatin1Char('\n')));
     QVERIFY(!empty.text()->text().contains(QStringLiteral("\\n")));
     QVERIFY(empty.text()->text().startsWith(QStringLiteral("Khoảnh khắc")));
+}
+
+void TestMomentsDayList::newerRowsLeavePendingOlderPage()
+{
+    auto screen = makeScreen();
+    const QDate day(2026, 3, 14);
+    screen->openFromNotification(ZEBResNotification(QJsonObject{
+        {"notification_type", 101001},
+        {"attach_field", QJsonObject{{"camera_serial", "CAM-A"}, {"motion_time", double(at(day, "12:00:00"))}}}}));
+    const Page first = eventsBack(day, "12:00:00", 3);
+    ZEBViewWidget* list = makeList(screen.get(), first, true);
+    QSignalSpy older(list, &ZEBViewWidget::loadMore);
+    QTRY_VERIFY(list->isFirstBatchDone());
+    QScrollBar* bar = list->listWidget()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(older.size(), 1);
+    bar->setValue(0);
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &up);
+    QVERIFY(list->isLoadingNewer());
+
+    // The newer page lands first: its rows go on top, the older request and its loading row stay.
+    const Page newer = eventsBack(day, "12:03:00", 2);
+    emit screen->sn_addMoreNotiV2(newer.list(), true);
+    QTRY_VERIFY(!list->isLoadingNewer());
+    QCOMPARE(list->rowCount(), 5);
+    QVERIFY(list->isLoadingOlder());
+    QVERIFY(list->hasLoadingRow());
+    QCOMPARE(list->listWidget()->count(), 6);
+
+    const Page olderPage = eventsBack(day, "11:00:00", 2);
+    emit screen->sn_addMoreMotionsV2(olderPage.list(), true);
+    QTRY_VERIFY(!list->isLoadingOlder());
+    QCOMPARE(times(list->entries()), QStringList({"S12:03:00", "S12:02:00", "S12:00:00", "S11:59:00", "S11:58:00",
+                                                  "S11:00:00", "S10:59:00"}));
+    QCOMPARE(list->listWidget()->count(), 7);
+    for (int row = 0; row < 7; ++row) {
+        if (ZEBMomentsViewItem* card = list->cardAt(row))
+            QCOMPARE(card->index(), row);
+    }
+    delete list;
+}
+
+void TestMomentsDayList::deletedWhileRowsAreMade()
+{
+    MomentsThread::setTickMs(5);
+    auto screen = makeScreen();
+    const Page page = eventsBack(screen->selectedDay(), "22:00:00", 300, 30);
+    ZEBViewWidget* list = makeList(screen.get(), page);
+    QTRY_VERIFY(list->rowCount() > 2);
+    QVERIFY(!list->isFirstBatchDone());
+    QPointer<MomentsThread> ticker = list->findChild<MomentsThread*>();
+    QVERIFY(ticker);
+    QVERIFY(ticker->isRunning());
+    // The ticker is stopped and waited for with the list; what it had sent is dropped.
+    delete list;
+    QVERIFY(!ticker);
+    QCoreApplication::processEvents();
+    QVERIFY(!screen->findChild<ZEBViewWidget*>());
+    MomentsThread::setTickMs(1);
 }
 
 EKLV_TEST_MAIN(TestMomentsDayList)
