@@ -121,6 +121,7 @@ private slots:
     void emptyPageWidget();
     void newerRowsLeavePendingOlderPage();
     void deletedWhileRowsAreMade();
+    void singleEventGetsSpacerUntilNextPage();
 
 private:
     std::unique_ptr<ZEBMoments> makeScreen();
@@ -728,6 +729,10 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     screen->openFromNotification(ZEBResNotification(QJsonObject{
         {"notification_type", 101001},
         {"attach_field", QJsonObject{{"camera_serial", "CAM-A"}, {"motion_time", double(at(day, "12:00:00"))}}}}));
+    // Past the event's reach (12:05): waits for the newer page. Older than the first page: waits for
+    // the older one.
+    addLocal(day, "12:05:30", 1, "cap-1205.jpg", "");
+    addLocal(day, "11:30:00", 2, "rec-1130", ".mp4");
     const Page first = eventsBack(day, "12:00:00", 3);
     ZEBViewWidget* list = makeList(screen.get(), first, true);
     QSignalSpy older(list, &ZEBViewWidget::loadMore);
@@ -745,18 +750,18 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     const Page newer = eventsBack(day, "12:03:00", 2);
     emit screen->sn_addMoreNotiV2(newer.list(), true);
     QTRY_VERIFY(!list->isLoadingNewer());
-    QCOMPARE(list->rowCount(), 5);
+    QCOMPARE(list->rowCount(), 6);
     QVERIFY(list->isLoadingOlder());
     QVERIFY(list->hasLoadingRow());
-    QCOMPARE(list->listWidget()->count(), 6);
+    QCOMPARE(list->listWidget()->count(), 7);
 
     const Page olderPage = eventsBack(day, "11:00:00", 2);
     emit screen->sn_addMoreMotionsV2(olderPage.list(), true);
     QTRY_VERIFY(!list->isLoadingOlder());
-    QCOMPARE(times(list->entries()), QStringList({"S12:03:00", "S12:02:00", "S12:00:00", "S11:59:00", "S11:58:00",
-                                                  "S11:00:00", "S10:59:00"}));
-    QCOMPARE(list->listWidget()->count(), 7);
-    for (int row = 0; row < 7; ++row) {
+    QCOMPARE(times(list->entries()), QStringList({"L12:05:30", "S12:03:00", "S12:02:00", "S12:00:00", "S11:59:00",
+                                                  "S11:58:00", "L11:30:00", "S11:00:00", "S10:59:00"}));
+    QCOMPARE(list->listWidget()->count(), 9);
+    for (int row = 0; row < 9; ++row) {
         if (ZEBMomentsViewItem* card = list->cardAt(row))
             QCOMPARE(card->index(), row);
     }
@@ -780,6 +785,31 @@ void TestMomentsDayList::deletedWhileRowsAreMade()
     QCoreApplication::processEvents();
     QVERIFY(!screen->findChild<ZEBViewWidget*>());
     MomentsThread::setTickMs(1);
+}
+
+void TestMomentsDayList::singleEventGetsSpacerUntilNextPage()
+{
+    auto screen = makeScreen();
+    Page page;
+    page.add("CAM-B", at(screen->selectedDay(), "09:00:00"));
+    ZEBViewWidget* list = makeList(screen.get(), page);
+    QSignalSpy more(list, &ZEBViewWidget::loadMore);
+    QTRY_VERIFY(list->isFirstBatchDone());
+    QCOMPARE(list->rowCount(), 1);
+    // The spacer below the only card lets the list scroll.
+    QCOMPARE(list->listWidget()->count(), 2);
+    QCOMPARE(list->listWidget()->item(1)->sizeHint(), QSize(342, 700));
+    QScrollBar* bar = list->listWidget()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(more.size(), 1);
+    // Asking for the next page takes the spacer away; the loading row takes its place.
+    QCOMPARE(list->listWidget()->count(), 2);
+    QVERIFY(list->hasLoadingRow());
+    QCOMPARE(list->listWidget()->item(1)->sizeHint().height(), 30);
+    emit screen->sn_addMoreMotionsV2({}, true);
+    QCOMPARE(list->listWidget()->count(), 1);
+    delete list;
 }
 
 EKLV_TEST_MAIN(TestMomentsDayList)
