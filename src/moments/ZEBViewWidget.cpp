@@ -364,6 +364,8 @@ void ZEBViewWidget::firstBatchDone()
         // Nothing to show and nothing more will come (no first page means no further pages): the
         // day's empty page, not an endless spinner.
         m_empty = new ZEBViewEmptyWidget(this);
+        // The empty page fills the day panel like the screen's own.
+        m_layout->setAlignment(Qt::Alignment());
         showListInLayout(m_empty);
         return;
     }

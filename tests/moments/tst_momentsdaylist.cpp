@@ -585,6 +585,7 @@ void TestMomentsDayList::dayWithNothingLeftShowsEmptyPage()
     auto* empty = list->findChild<ZEBViewEmptyWidget*>();
     QVERIFY(empty);
     QVERIFY(empty->isVisible());
+    QTRY_COMPARE(empty->width(), list->width());
     QVERIFY(list->listWidget()->isHidden());
     QTRY_VERIFY(!list->findChild<QLabel*>("momentsLoading"));
     QCOMPARE(more.size(), 0);
