@@ -34,8 +34,9 @@
 namespace {
 constexpr int kRate = 25;
 constexpr int kCameras = 16;
-// The clip outlasts a run by this much: relay streams play it once, from their admission, and the grid
-// admits its 16 cameras over some 6 s before the measured time starts.
+// The clip outlasts a run by this much, so that relay streams (one pass of the clip per segment of the
+// service's live playlist) measure inside their first pass: the grid admits its 16 cameras over some 6 s
+// before the measured time starts.
 constexpr int kClipSpareSeconds = 20;
 constexpr int kConnectMs = 60000;
 
