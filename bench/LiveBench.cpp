@@ -31,6 +31,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 constexpr int kRate = 25;
 constexpr int kCameras = 16;
@@ -199,6 +201,9 @@ int main(int argc, char** argv)
         const double floor = MediaBenchCpu::processSeconds() - t;
         paced.stats.add(floor);
         toPaced.stats.add(m.cpu / floor);
+        // The floors' threads leave their freed memory in malloc's per-thread arenas; given back, so that
+        // the next run's peak is the client's own and not the floors' left-overs.
+        malloc_trim(0);
     }
 
     std::printf("cell %dx%d; target %d frames per run (%d fps x %d cameras x %d s); median  min-max over the runs\n",
