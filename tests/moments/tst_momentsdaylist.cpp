@@ -122,6 +122,7 @@ private slots:
     void newerRowsLeavePendingOlderPage();
     void deletedWhileRowsAreMade();
     void singleEventGetsSpacerUntilNextPage();
+    void timersDriveSettleAndAutoplay();
 
 private:
     std::unique_ptr<ZEBMoments> makeScreen();
@@ -292,12 +293,15 @@ void TestMomentsDayList::placeholdersFirstThenCardsWhenReached()
     QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7}));
     QVERIFY(list->cardAt(7)->playerView()->hasThumbnail());
 
-    // A row that rests in view before its card is made gets the card first, then its thumbnail.
+    // A jump: the row at the top is judged for autoplay, so its card is made at once; the row below
+    // still waits for its card, and gets it before its thumbnail when the scroll rests.
     list->listWidget()->scrollToItem(list->listWidget()->item(8), QAbstractItemView::PositionAtTop);
-    QVERIFY(!list->cardAt(8));
-    QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
     QVERIFY(list->cardAt(8));
-    QVERIFY(list->cardAt(8)->playerView()->hasThumbnail());
+    QCOMPARE(list->candidateRow(), 8);
+    QVERIFY(!list->cardAt(9));
+    QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
+    QVERIFY(list->cardAt(9));
+    QVERIFY(list->cardAt(9)->playerView()->hasThumbnail());
     QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7, 8, 9}));
 
     // Going up, the row above is the neighbour.
@@ -811,6 +815,24 @@ void TestMomentsDayList::singleEventGetsSpacerUntilNextPage()
     emit screen->sn_addMoreMotionsV2({}, true);
     QCOMPARE(list->listWidget()->count(), 1);
     delete list;
+}
+
+void TestMomentsDayList::timersDriveSettleAndAutoplay()
+{
+    ZEBViewWidget::setIntervalsForTests(20, 20);
+    auto screen = makeScreen();
+    const Page page = eventsBack(screen->selectedDay(), "12:00:00", 6);
+    ZEBViewWidget* list = makeList(screen.get(), page);
+    QTRY_VERIFY(list->isFirstBatchDone());
+    // The top card starts by itself after three ticks.
+    QTRY_COMPARE(list->playingRow(), 0);
+    QCOMPARE(list->candidateRow(), -1);
+    // A scroll that rests loads the thumbnails in view.
+    scrollToRow(list, 4);
+    QTRY_COMPARE(list->loadedRows(), QList<int>({0, 1, 2, 4, 5}));
+    QTRY_COMPARE(list->playingRow(), 4);
+    delete list;
+    ZEBViewWidget::setIntervalsForTests(3600000, 3600000);
 }
 
 EKLV_TEST_MAIN(TestMomentsDayList)
