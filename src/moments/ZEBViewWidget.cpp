@@ -9,6 +9,7 @@
 #include "ZEBMoments.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
+#include "ZEBPlayerBar.h"
 #include "ZEBPlayerView.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBSettingsStore.h"

@@ -10,6 +10,7 @@
 #include "ZEBMoments.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
+#include "ZEBPlayerBar.h"
 #include "ZEBPlayerView.h"
 #include "ZEBResNotification.h"
 #include "ZEBSettingsStore.h"
