@@ -739,10 +739,14 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     // the older one.
     addLocal(day, "12:05:30", 1, "cap-1205.jpg", "");
     addLocal(day, "11:30:00", 2, "rec-1130", ".mp4");
+    // Within the event's reach and newer than the first page's oldest: shows at once.
+    addLocal(day, "12:01:00", 2, "rec-1201", ".mp4");
     const Page first = eventsBack(day, "12:00:00", 3);
     ZEBViewWidget* list = makeList(screen.get(), first, true);
     QSignalSpy older(list, &ZEBViewWidget::loadMore);
     QTRY_VERIFY(list->isFirstBatchDone());
+    QCOMPARE(times(list->entries()), QStringList({"L12:01:00", "S12:00:00", "S11:59:00", "S11:58:00"}));
+    QCOMPARE(list->targetRow(), 1);
     QScrollBar* bar = list->listWidget()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QCOMPARE(older.size(), 1);
@@ -756,18 +760,18 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     const Page newer = eventsBack(day, "12:03:00", 2);
     emit screen->sn_addMoreNotiV2(newer.list(), true);
     QTRY_VERIFY(!list->isLoadingNewer());
-    QCOMPARE(list->rowCount(), 6);
+    QCOMPARE(list->rowCount(), 7);
     QVERIFY(list->isLoadingOlder());
     QVERIFY(list->hasLoadingRow());
-    QCOMPARE(list->listWidget()->count(), 7);
+    QCOMPARE(list->listWidget()->count(), 8);
 
     const Page olderPage = eventsBack(day, "11:00:00", 2);
     emit screen->sn_addMoreMotionsV2(olderPage.list(), true);
     QTRY_VERIFY(!list->isLoadingOlder());
-    QCOMPARE(times(list->entries()), QStringList({"L12:05:30", "S12:03:00", "S12:02:00", "S12:00:00", "S11:59:00",
-                                                  "S11:58:00", "L11:30:00", "S11:00:00", "S10:59:00"}));
-    QCOMPARE(list->listWidget()->count(), 9);
-    for (int row = 0; row < 9; ++row) {
+    QCOMPARE(times(list->entries()), QStringList({"L12:05:30", "S12:03:00", "S12:02:00", "L12:01:00", "S12:00:00",
+                                                  "S11:59:00", "S11:58:00", "L11:30:00", "S11:00:00", "S10:59:00"}));
+    QCOMPARE(list->listWidget()->count(), 10);
+    for (int row = 0; row < 10; ++row) {
         if (ZEBMomentsViewItem* card = list->cardAt(row))
             QCOMPARE(card->index(), row);
     }
