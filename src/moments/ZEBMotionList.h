@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZEBResNotification.h"
+#include "ZEBPlayerBar.h"
 
 #include <QHash>
 #include <QMap>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 class ZEBModelCameraDetails;
-class ZEBPlayerBar;
 
 // The device logins, one per camera serial, through which motion events are played from the
 // cameras' own storage, and the clip playing. A camera stays logged in until the moments screen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicesdk/DeviceSdkTypes.h"
+#include "ZEBPlayerBar.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -16,7 +17,6 @@ class QVideoWidget;
 class VideoFrameWidget;
 class ZEBButtonPlay;
 class ZEBMomentEntry;
-class ZEBPlayerBar;
 class ZEBResMomentDataV2;
 
 // The picture area of a moment card: a capture's picture, a recording's thumbnail and video, or a
