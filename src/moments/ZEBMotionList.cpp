@@ -35,8 +35,16 @@ int& ZEBMotionList::loginTimeLimitMs()
 ZEBMotionList::ZEBMotionList()
     : QWidget(nullptr)
 {
-    if (QPointer<ZEBSDKController> controller = ZEBSDKController::instance())
+}
+
+void ZEBMotionList::watchDisconnects()
+{
+    if (m_watching)
+        return;
+    if (QPointer<ZEBSDKController> controller = ZEBSDKController::instance()) {
         connect(controller, &ZEBSDKController::snDisconnect, this, [this](long loginId, QString) { onDisconnect(loginId); });
+        m_watching = true;
+    }
 }
 
 void ZEBMotionList::logoutLater(long loginId)
@@ -60,6 +68,7 @@ void ZEBMotionList::storeLogin(const QString& serial, ZEBModelCameraDetails* log
 
 void ZEBMotionList::login(ZEBModelCameraDetails* record, const QString& serial, long winId)
 {
+    watchDisconnects();
     cancelLogin(winId);
     m_loginDone = false;
     Pending pending;

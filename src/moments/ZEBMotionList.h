@@ -93,12 +93,15 @@ private:
     void onDetails(quint64 token, long winId, const QJsonObject& obj, int status);
     void onDeviceLogin(quint64 token, long winId, long handle, int error);
     void finish(long winId, bool ok);
+    // The camera dropping a stored login removes it (the player shows the connection error).
+    void watchDisconnects();
     void onDisconnect(long loginId);
     static void logoutLater(long loginId);
 
     QMap<QString, ZEBModelCameraDetails*> m_logins;
     QHash<long, Pending> m_pending;
     quint64 m_nextToken = 0;
+    bool m_watching = false;
     long m_playHandle = -1;
     QPointer<ZEBPlayerBar> m_playBar;
     QPointer<QWidget> m_player;
