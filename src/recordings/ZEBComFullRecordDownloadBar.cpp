@@ -6,6 +6,7 @@
 #include "ZEBQLabel.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBTranslator.h"
+#include "media/VideoFrameWidget.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -76,7 +77,9 @@ void ZEBComFullRecordDownloadBar::closeAndReset()
 {
     if (current())
         current()->hide();
-    ZEBComFullRecordDownloadTask::instance()->cancel();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->cancel();
+    task->logoutOwn();
     current() = nullptr;
 }
 
@@ -137,7 +140,16 @@ ZEBComFullRecordDownloadBar::ZEBComFullRecordDownloadBar()
     connect(task, &ZEBComFullRecordDownloadTask::progress, this, &ZEBComFullRecordDownloadBar::setProgress);
     connect(task, &ZEBComFullRecordDownloadTask::succeeded, this, &ZEBComFullRecordDownloadBar::showSuccess);
     connect(task, &ZEBComFullRecordDownloadTask::failed, this, &ZEBComFullRecordDownloadBar::showFailed);
+    // Never shown: it only stands for the bar when the device SDK asks which window a login is for.
+    m_loginWindow = new VideoFrameWidget(this);
+    m_loginWindow->setFixedSize(1, 1);
+    m_loginWindow->hide();
     hide();
+}
+
+long ZEBComFullRecordDownloadBar::loginWindowId() const
+{
+    return long(m_loginWindow->videoWindowId());
 }
 
 void ZEBComFullRecordDownloadBar::showPanel(QWidget* panel)

@@ -5,6 +5,7 @@
 class QToolButton;
 class QWidget;
 class ZEBComFullRecordCircleProgress;
+class VideoFrameWidget;
 class ZEBQLabel;
 
 // Status bar under the pages that shows the running recording download: a progress ring, then success
@@ -21,6 +22,8 @@ public:
     void showSuccess();
     void showFailed();
     void setProgress(int percent);
+    // The registered window the download's own device logins are made for.
+    long loginWindowId() const;
 
     QToolButton* closeButton() const { return m_close; }
     ZEBComFullRecordCircleProgress* ring() const { return m_ring; }
@@ -47,4 +50,5 @@ private:
     ZEBComFullRecordCircleProgress* m_ring = nullptr;
     ZEBQLabel* m_open = nullptr;
     ZEBQLabel* m_retry = nullptr;
+    VideoFrameWidget* m_loginWindow = nullptr;
 };

@@ -1,6 +1,16 @@
 #include "ZEBComFullRecordDownloadTask.h"
 
 #include "desktop/ZEBFfmpegPaths.h"
+#include "ZEBApiBodies.h"
+#include "ZEBApiSession.h"
+#include "ZEBApiUrls.h"
+#include "ZEBComFullRecordDownloadBar.h"
+#include "ZEBCrypto.h"
+#include "ZEBFullRecord.h"
+#include "ZEBFullRecordAnrSearch.h"
+#include "ZEBResCameraDetail.h"
+#include "ZEBResponseData.h"
+#include "ZEBSDKController.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBRecordingUrl.h"
 #include "ZEBRequest.h"
@@ -12,6 +22,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <cstdio>
@@ -215,6 +226,10 @@ void ZEBComFullRecordDownloadTask::failCloud()
 void ZEBComFullRecordDownloadTask::startAnrDownload(long loginId, const H264_DVR_FILE_DATA& file, const QString& name,
                                                     const QString& serial, qintptr user)
 {
+    // A login pending for an earlier retry is not waited for; one held for another camera is given back.
+    m_loginAttempt = 0;
+    if (m_ownLoginId >= 1 && serial != m_ownSerial)
+        logoutOwn();
     m_busy = true;
     m_onCamera = true;
     m_name = name;
@@ -245,6 +260,7 @@ void ZEBComFullRecordDownloadTask::poll()
         m_poll.stop();
         m_busy = false;
         ZEBSdkPlayback::instance()->stopDownload(m_handle);
+        m_handle = 0;
         emit progress(100);
         convert();
     } else if (p < 0) {
@@ -267,7 +283,9 @@ void ZEBComFullRecordDownloadTask::failAnr()
 {
     m_poll.stop();
     m_busy = false;
-    ZEBSdkPlayback::instance()->stopDownload(m_handle);
+    if (m_handle != 0)
+        ZEBSdkPlayback::instance()->stopDownload(m_handle);
+    m_handle = 0;
     QFile::remove(m_outputPath);
     m_stall = 0;
     emit progress(0);
@@ -314,9 +332,12 @@ void ZEBComFullRecordDownloadTask::convert()
 void ZEBComFullRecordDownloadTask::cancel()
 {
     if (m_onCamera) {
-        if (m_busy) {
+        // A login still running is not waited for; its answer is given back when it comes.
+        m_loginAttempt = 0;
+        if (m_busy && m_poll.isActive()) {
             m_poll.stop();
             ZEBSdkPlayback::instance()->stopDownload(m_handle);
+            m_handle = 0;
             QFile::remove(m_outputPath);
         }
         m_onCamera = false;
@@ -334,16 +355,115 @@ void ZEBComFullRecordDownloadTask::cancel()
 void ZEBComFullRecordDownloadTask::retry()
 {
     if (m_onCamera) {
-        // Only the login this download was given: the screen's may belong to another camera by now.
-        if (m_loginId < 1) {
-            emit failed();
+        if (m_busy)
+            return;
+        // The login this download was given may be gone with the screen: the task's own login or the
+        // screen's, each only when made for this camera; otherwise a new login of the task's own.
+        long login = loginIdFor(m_serial);
+        if (login < 1)
+            login = ZEBFullRecord::deviceLoginIdFor(m_serial);
+        if (login < 1) {
+            loginCam();
             return;
         }
         // Fresh names: a kept .h264 of the last try is never written over.
-        startAnrDownload(m_loginId, m_deviceFile, m_name, m_serial, m_user);
+        startAnrDownload(login, m_deviceFile, m_name, m_serial, m_user);
         return;
     }
     m_busy = true;
     emit started();
     startNextDownload();
+}
+
+// ---- the task's own device login ----
+
+void ZEBComFullRecordDownloadTask::loginCam()
+{
+    m_busy = true;
+    const quint64 attempt = ++m_attempts;
+    m_loginAttempt = attempt;
+    emit started();
+    ZEBRequest* request =
+        ZEBApiSession::instance()->postJson(urlCameraStreamingInfo(), ZEBApiBodies::streamingInfo({m_serial}));
+    connect(request, &ZEBRequest::sendSignal, this,
+            [this, attempt](QJsonObject obj, int status) { onCameraDetails(obj, status, attempt); });
+}
+
+void ZEBComFullRecordDownloadTask::onCameraDetails(const QJsonObject& obj, int status, quint64 attempt)
+{
+    if (attempt != m_loginAttempt)
+        return;
+    QString user;
+    QString password;
+    bool usable = false;
+    if (status == 200) {
+        ZEBResponseData<ZEBResCameraDetail> envelope(obj);
+        const ZEBResCameraDetail* detail = envelope.first();
+        if (detail && detail->status == 1 && detail->account) {
+            user = detail->account->username;
+            usable = ZEBCrypto::instance()->decrypt(detail->account->password, ZEBApiSession::instance()->token(),
+                                                    password);
+        }
+        envelope.deleteRecords();
+    } else {
+        m_loginId = -1;
+    }
+    if (!usable) {
+        m_loginAttempt = 0;
+        m_busy = false;
+        emit progress(0);
+        emit failed();
+        return;
+    }
+    // The SDK login blocks for its attempt: a pool thread makes it, for the bar's own window.
+    const long windowId = ZEBComFullRecordDownloadBar::instance()->loginWindowId();
+    const QString serial = m_serial;
+    QThreadPool::globalInstance()->start([this, attempt, windowId, serial, user, password] {
+        const long loginId = ZEBFullRecordAnrSearch::login(windowId, serial, user, password, ZEBSDKController::kDevicePort);
+        QMetaObject::invokeMethod(this, [this, attempt, windowId, loginId] { onLogin(attempt, windowId, loginId); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void ZEBComFullRecordDownloadTask::onLogin(quint64 attempt, long windowId, long loginId)
+{
+    // Cancelled, reset or replaced meanwhile, or made for a window that is no longer the bar's.
+    if (attempt != m_loginAttempt || windowId != ZEBComFullRecordDownloadBar::instance()->loginWindowId()) {
+        ZEBFullRecordAnrSearch::logoutLater(loginId);
+        return;
+    }
+    m_loginAttempt = 0;
+    if (loginId < 1) {
+        m_busy = false;
+        emit progress(0);
+        emit failed();
+        return;
+    }
+    m_ownLoginId = loginId;
+    m_ownSerial = m_serial;
+    if (QPointer<ZEBSDKController> controller = ZEBSDKController::instance())
+        connect(controller, &ZEBSDKController::snDisconnect, this, &ZEBComFullRecordDownloadTask::slCamDisconnect,
+                Qt::UniqueConnection);
+    startAnrDownload(loginId, m_deviceFile, m_name, m_serial, m_user);
+}
+
+void ZEBComFullRecordDownloadTask::logoutOwn()
+{
+    m_loginAttempt = 0;
+    if (m_ownLoginId >= 1) {
+        if (m_loginId == m_ownLoginId)
+            m_loginId = -1;
+        ZEBFullRecordAnrSearch::logoutLater(m_ownLoginId);
+    }
+    m_ownLoginId = -1;
+    m_ownSerial.clear();
+}
+
+void ZEBComFullRecordDownloadTask::slCamDisconnect(long loginId, QString serial)
+{
+    Q_UNUSED(serial)
+    if (loginId >= 1 && loginId == m_ownLoginId) {
+        m_ownLoginId = -1;
+        m_ownSerial.clear();
+    }
 }

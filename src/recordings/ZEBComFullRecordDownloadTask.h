@@ -3,6 +3,7 @@
 #include "devicesdk/DeviceSdkTypes.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
@@ -36,8 +37,16 @@ public:
     void retry();
     bool isDownloading() const { return m_busy; }
     bool isOnCamera() const { return m_onCamera; }
-    // The device login of the last camera download, offered only for that same camera.
-    long loginIdFor(const QString& serial) const { return serial == m_serial ? m_loginId : -1; }
+    // The device login this task made for a retry, offered only for that same camera.
+    long loginIdFor(const QString& serial) const
+    {
+        return !serial.isEmpty() && serial == m_ownSerial ? m_ownLoginId : -1;
+    }
+    // The login the camera download in hand uses.
+    long currentLoginId() const { return m_loginId; }
+    bool isLoggingIn() const { return m_loginAttempt != 0; }
+    // Sign-out or a reset bar: the task's own device login is given back.
+    void logoutOwn();
     // The file being (or last) written: the .mp4 of a cloud download, the .h264 of a camera's one.
     QString outputPath() const { return m_outputPath; }
     QString convertedPath() const { return m_mp4Path; }
@@ -62,6 +71,10 @@ private:
     void convert();
     void onConverted(int exitCode, QProcess::ExitStatus status);
     void startDevice();
+    void loginCam();
+    void onCameraDetails(const QJsonObject& obj, int status, quint64 attempt);
+    void onLogin(quint64 attempt, long windowId, long loginId);
+    void slCamDisconnect(long loginId, QString serial);
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
@@ -80,6 +93,12 @@ private:
     int m_lastProgress = 0;
     long m_handle = 0;
     long m_loginId = -1;
+    // The login made by a retry, held until reset, sign-out or a download of another camera.
+    long m_ownLoginId = -1;
+    QString m_ownSerial;
+    // Non-zero while a retry's login runs; a cancel or reset makes its answer stale.
+    quint64 m_loginAttempt = 0;
+    quint64 m_attempts = 0;
     QString m_serial;
     H264_DVR_FILE_DATA m_deviceFile;
     qintptr m_user = 0;

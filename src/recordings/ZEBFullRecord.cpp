@@ -44,6 +44,25 @@ long& ZEBFullRecord::deviceLoginId()
     return id;
 }
 
+namespace {
+QString& deviceLoginSerial()
+{
+    static QString serial;
+    return serial;
+}
+} // namespace
+
+long ZEBFullRecord::deviceLoginIdFor(const QString& serial)
+{
+    return !serial.isEmpty() && serial == deviceLoginSerial() ? deviceLoginId() : -1;
+}
+
+void ZEBFullRecord::shareLogin()
+{
+    deviceLoginId() = m_loginId;
+    deviceLoginSerial() = m_loginId >= 1 ? m_openedSerial : QString();
+}
+
 ZEBFullRecord::ZEBFullRecord(QWidget* parent)
     : ZEBScreenBase(parent)
 {
@@ -372,7 +391,7 @@ void ZEBFullRecord::slCamDisconnect(long loginId, QString serial)
     Q_UNUSED(serial)
     if (loginId == m_loginId && m_loginId > 0) {
         m_loginId = -1;
-        deviceLoginId() = m_loginId;
+        shareLogin();
     }
 }
 
@@ -391,7 +410,8 @@ void ZEBFullRecord::setPlaying(bool play)
 
 bool ZEBFullRecord::isFullScreen() const
 {
-    return m_cloudPlayer->isFullScreen() || m_sdkPlayer->isFullScreen();
+    return m_cloudPlayer->isFullScreenMode() || m_sdkPlayer->isFullScreenMode() || m_cloudPlayer->isFullScreen()
+        || m_sdkPlayer->isFullScreen();
 }
 
 void ZEBFullRecord::exitFullScreen()

@@ -38,6 +38,8 @@ public:
     static constexpr int kRecordsPerPage = 30;
     // The device login shared with the rows, the download and the on-camera player; -1 when none.
     static long& deviceLoginId();
+    // The shared device login when it belongs to the camera; -1 otherwise.
+    static long deviceLoginIdFor(const QString& serial);
 
     void setSerial(const QString& serial) { m_serial = serial; }
     QString serial() const { return m_serial; }
@@ -109,6 +111,7 @@ private:
     void removeLoadingRow();
     void reloadDay();
     void logoutOwn();
+    void shareLogin();
 
     // Selection
     void onSelectionChanged();

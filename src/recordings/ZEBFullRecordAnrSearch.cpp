@@ -4,6 +4,7 @@
 #include "ZEBSdkPlayback.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QThread>
 
 SdkFindCondition ZEBFullRecordAnrSearch::condition(const QDateTime& begin, const QDateTime& end)
@@ -27,6 +28,33 @@ QDateTime ZEBFullRecordAnrSearch::timeOf(const SdkTime& t)
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
 
+long ZEBFullRecordAnrSearch::login(long windowId, const QString& serial, const QString& user, const QString& password,
+                                   quint16 port)
+{
+    QPointer<ZEBSDKController> controller = ZEBSDKController::instance();
+    if (!controller)
+        return -1;
+    // The controller answers on this thread before getSerialKey returns; other listeners of these
+    // signals ignore a window id that is not theirs, and so does this one.
+    QObject receiver;
+    long handle = -1;
+    QObject::connect(controller, &ZEBSDKController::snGetSerialKeyOk, &receiver,
+                     [&](long winId, long loginId) {
+                         if (winId == windowId)
+                             handle = loginId;
+                     },
+                     Qt::DirectConnection);
+    controller->getSerialKey(windowId, serial, user, password, port);
+    return handle;
+}
+
+void ZEBFullRecordAnrSearch::logoutLater(long loginId)
+{
+    if (loginId < 1)
+        return;
+    QThreadPool::globalInstance()->start([loginId] { ZEBSdkPlayback::instance()->logoutDevice(loginId); });
+}
+
 ZEBFullRecordAnrSearch::Result ZEBFullRecordAnrSearch::run(const Input& input)
 {
     Result result;
@@ -34,22 +62,7 @@ ZEBFullRecordAnrSearch::Result ZEBFullRecordAnrSearch::run(const Input& input)
     if (input.segments.isEmpty())
         return result;
     if (result.loginId < 1) {
-        QPointer<ZEBSDKController> controller = ZEBSDKController::instance();
-        if (!controller) {
-            result.loginFailed = true;
-            return result;
-        }
-        // The controller answers on this thread before getSerialKey returns; other listeners of
-        // these signals ignore a window id that is not theirs.
-        QObject receiver;
-        long handle = -1;
-        QObject::connect(controller, &ZEBSDKController::snGetSerialKeyOk, &receiver,
-                         [&](long winId, long loginId) {
-                             if (winId == input.windowId)
-                                 handle = loginId;
-                         },
-                         Qt::DirectConnection);
-        controller->getSerialKey(input.windowId, input.serial, input.user, input.password, input.port);
+        const long handle = login(input.windowId, input.serial, input.user, input.password, input.port);
         if (handle < 1) {
             result.loginFailed = true;
             return result;

@@ -44,6 +44,12 @@ public:
     static constexpr int kCapacity = 100;
 
     static Result run(const Input& input);
+    // A device login made for the window, on the calling thread (never the GUI thread: it blocks for
+    // the attempt); -1 when refused.
+    static long login(long windowId, const QString& serial, const QString& user, const QString& password,
+                      quint16 port);
+    // Gives a device login back on a pool thread; nothing for an id below 1.
+    static void logoutLater(long loginId);
     static SdkFindCondition condition(const QDateTime& begin, const QDateTime& end);
     static QDateTime timeOf(const SdkTime& t);
 };

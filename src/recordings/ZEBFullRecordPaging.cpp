@@ -37,13 +37,6 @@ bool statusOk(int status)
 {
     return status >= 200 && status <= 299;
 }
-
-void logoutLater(long loginId)
-{
-    if (loginId < 1)
-        return;
-    QThreadPool::globalInstance()->start([loginId] { ZEBSdkPlayback::instance()->logoutDevice(loginId); });
-}
 } // namespace
 
 void ZEBFullRecord::logoutOwn()
@@ -51,7 +44,7 @@ void ZEBFullRecord::logoutOwn()
     if (m_loginId >= 1) {
         if (deviceLoginId() == m_loginId)
             deviceLoginId() = -1;
-        logoutLater(m_loginId);
+        ZEBFullRecordAnrSearch::logoutLater(m_loginId);
     }
     m_loginId = -1;
 }
@@ -205,7 +198,7 @@ void ZEBFullRecord::startSearch(const QVector<ZEBResRecord>& queue)
                 if (self)
                     self->onSearchDone(generation, result, queue);
                 else if (result.loggedIn)
-                    logoutLater(result.loginId);
+                    ZEBFullRecordAnrSearch::logoutLater(result.loginId);
             },
             Qt::QueuedConnection);
     });
@@ -217,15 +210,15 @@ void ZEBFullRecord::onSearchDone(quint64 generation, const ZEBFullRecordAnrSearc
     if (generation != m_generation) {
         // A day or camera no longer shown: drop it, and give back a login nobody holds.
         if (result.loggedIn && result.loginId != m_loginId)
-            logoutLater(result.loginId);
+            ZEBFullRecordAnrSearch::logoutLater(result.loginId);
         return;
     }
     if (result.loggedIn) {
         m_loginId = result.loginId;
-        deviceLoginId() = m_loginId;
+        shareLogin();
     } else if (result.loginFailed) {
         m_loginId = -1;
-        deviceLoginId() = m_loginId;
+        shareLogin();
     }
     if (!result.loginFailed) {
         for (int k = 0; k < queue.size() && k < result.files.size(); ++k) {

@@ -83,6 +83,7 @@ public:
 
     ZEBPlayerControl::SpeedRate fullRecordSpeed() const { return m_fullRecordSpeed; }
     void setFullRecordSpeed(ZEBPlayerControl::SpeedRate rate) { m_fullRecordSpeed = rate; }
+    ZEBPlayerControl::SpeedRate playerSpeed() const { return m_playerSpeed; }
     void setPlayerSpeed(ZEBPlayerControl::SpeedRate rate) { m_playerSpeed = rate; }
 
 signals:

@@ -111,9 +111,11 @@ void TestMomentsServices::motionListResetGivesFreshState()
 
     list->storeLogin(QStringLiteral("CAM-A"), loggedIn(7));
     list->storeLogin(QStringLiteral("CAM-B"), loggedIn(8));
-    // A newer login of a serial replaces the earlier; the SDK ended that one when it logged in again.
+    // A newer login of a serial replaces the earlier, which nobody holds: logged out and deleted now.
     ZEBModelCameraDetails* newer = loggedIn(9);
+    expectModelsDeleted(1);
     list->storeLogin(QStringLiteral("CAM-A"), newer);
+    QCOMPARE(m_sdk->loggedOut(), QList<long>({7}));
     QCOMPARE(list->findLogin(QStringLiteral("CAM-A")), newer);
     QCOMPARE(list->loginCount(), 2);
     ZEBPlayerBar bar(nullptr);
@@ -122,14 +124,14 @@ void TestMomentsServices::motionListResetGivesFreshState()
     list->setLoginDone(true);
     list->setPlaying(true);
 
-    expectModelsDeleted(3);
+    expectModelsDeleted(2);
     list->reset();
 
     QCOMPARE(m_sdk->callCount(QStringLiteral("stopFile")), 1);
     QVERIFY(m_sdk->calls().contains(QStringLiteral("stopFile 55")));
     QCOMPARE(barPlaying.size(), 1);
     QCOMPARE(barPlaying.first().first().toBool(), false);
-    QCOMPARE(m_sdk->loggedOut(), QList<long>({9, 8}));
+    QCOMPARE(m_sdk->loggedOut(), QList<long>({7, 9, 8}));
     QCOMPARE(list->loginCount(), 0);
     QVERIFY(!list->findLogin(QStringLiteral("CAM-A")));
     QVERIFY(!list->findLogin(QStringLiteral("CAM-B")));
@@ -140,7 +142,7 @@ void TestMomentsServices::motionListResetGivesFreshState()
     // Nothing is left to stop or log out.
     list->reset();
     QCOMPARE(m_sdk->callCount(QStringLiteral("stopFile")), 1);
-    QCOMPARE(m_sdk->loggedOut().size(), 2);
+    QCOMPARE(m_sdk->loggedOut().size(), 3);
     QCOMPARE(barPlaying.size(), 1);
 }
 

@@ -13,6 +13,35 @@
 class TestDemoDevices : public QObject
 {
     Q_OBJECT
+
+    static void put(int32_t* out, const QDateTime& t)
+    {
+        const int v[6] = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                          t.time().second()};
+        std::copy(v, v + 6, out);
+    }
+
+    // A moments recording (type 2) that spans the time.
+    static bool hasEventRecording(SimulatedDeviceSdk& sdk, long login, const QDateTime& t)
+    {
+        SdkFindCondition c;
+        c.fileType = 2;
+        put(c.begin, t.addSecs(-60));
+        put(c.end, t.addSecs(60));
+        QVector<H264_DVR_FILE_DATA> files(64);
+        int count = 0;
+        sdk.findFiles(login, c, files.data(), files.size(), &count, 1000);
+        for (int i = 0; i < count; ++i) {
+            const SdkTime& b = files.at(i).begin;
+            const SdkTime& e = files.at(i).end;
+            const QDateTime fb(QDate(b.year, b.month, b.day), QTime(b.hour, b.minute, b.second));
+            const QDateTime fe(QDate(e.year, e.month, e.day), QTime(e.hour, e.minute, e.second));
+            if (fb <= t && t <= fe)
+                return true;
+        }
+        return false;
+    }
+
 private slots:
     void scenarioCamerasOpen()
     {
@@ -82,6 +111,16 @@ private slots:
                 QVERIFY(QFileInfo(d.mediaFor(0)).size() > 0);
                 QVERIFY(QFileInfo(d.mediaFor(1)).size() > 0);
                 QCOMPARE(d.lanAddress, cam.value("info").toObject().value("ethernet").toObject().value("ip_addr").toString());
+            }
+            // Every motion event of the camera has a recording around it, so its clip plays.
+            const QJsonObject moments = cam.value("moments").toObject();
+            for (auto day = moments.begin(); day != moments.end(); ++day) {
+                const int back = day.key() == QLatin1String("today") ? 0 : day.key().mid(6).toInt();
+                for (const QJsonValue& m : day.value().toArray()) {
+                    const QDateTime t(QDate::currentDate().addDays(-back),
+                                      QTime::fromString(m.toObject().value("time").toString(), "hh:mm:ss"));
+                    QVERIFY2(hasEventRecording(sdk, login, t), qPrintable(serial + " " + t.toString()));
+                }
             }
             QVERIFY(sdk.logout(login));
         }

@@ -6,3 +6,5 @@ eklv_test(tst_sdkplayer SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sdkplayer.cpp LIBS
 # Downloads against the local service (in-process, 127.0.0.1), the scripted SDK and ffmpeg.
 eklv_test(tst_recordingdownloads SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingdownloads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h LIBS eklv_recordings eklv_fakeservice LABEL e2e)
+# The record calendar's cells, presses and month header, and the record rows' highlight.
+eklv_test(tst_recordwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordwidgets.cpp LIBS eklv_recordings LABEL gui)

@@ -114,6 +114,7 @@ private slots:
     void cloudPlayerFailures_data();
     void cloudPlayerFailures();
     void rowDownloadsIntoDownloads();
+    void retriedPlayerStillMovesOn();
 
 private:
     std::unique_ptr<ZEBFullRecord> open(const QString& serial);
@@ -432,6 +433,32 @@ void TestFullRecord::rowDownloadsIntoDownloads()
     QCOMPARE(ZEBComFullRecordDownloadTask::instance()->outputPath(), expected);
     QCOMPARE(QFileInfo(expected).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
     QFile::remove(expected);
+}
+
+// The selected record fails to load; after the error page's retry it plays, and its end still moves
+// the list on.
+void TestFullRecord::retriedPlayerStillMovesOn()
+{
+    ZEBFakeScript s;
+    s.path = QStringLiteral("/media/rec.mp4");
+    s.status = 500;
+    s.times = 1;
+    m_fixture.service->addScript(s);
+    auto page = open(kSerial);
+    QTRY_VERIFY(!page->isBusy());
+    QTRY_COMPARE(page->selectedRow(), 0);
+    ZEBComFullRecordPlayer* player = page->cloudPlayer();
+    QTRY_VERIFY(player->isErrorShown());
+    QCOMPARE(page->selectedRow(), 0);
+
+    auto* retry = player->errorPage()->findChild<QPushButton*>(QStringLiteral("m_btnRetry"));
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QVERIFY(!player->isErrorShown());
+    QCOMPARE(page->selectedRow(), 0);
+    QTRY_COMPARE(page->selectedRow(), 1);
+    QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
 }
 
 EKLV_TEST_MAIN(TestFullRecord)

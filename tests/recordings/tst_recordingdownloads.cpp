@@ -5,15 +5,20 @@
 #include "DbManager.h"
 #include "MediaFixtures.h"
 #include "SocketServiceFixture.h"
+#include "ZEBApiUrls.h"
 #include "ZEBComFullRecordCircleProgress.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBFullRecordTimings.h"
+#include "ZEBNotificationSystem.h"
+#include "ZEBConfig.h"
 #include "ZEBQLabel.h"
+#include "ZEBSDKController.h"
 #include "devicesdk/ScriptedDeviceSdk.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <memory>
@@ -30,6 +35,26 @@ struct HeldReply
 };
 
 const QString kMedia = QStringLiteral("/media/rec.mp4");
+const QString kCamera = QStringLiteral("CAM");
+constexpr long kOwnLogin = 77;
+
+QString detailsPath()
+{
+    return QUrl(urlCameraStreamingInfo()).path();
+}
+
+// The download camera, with the device account the service hands out for it.
+QJsonObject scenario()
+{
+    QJsonObject s = SocketService::scenario();
+    QJsonArray cameras = s.value("cameras").toArray();
+    cameras.append(QJsonObject{{"serial", kCamera},
+                               {"name", "Cam"},
+                               {"place", "p1"},
+                               {"account", QJsonObject{{"username", "admin"}, {"password", "cam-pass"}}}});
+    s.insert("cameras", cameras);
+    return s;
+}
 
 QString downloads(const QString& name)
 {
@@ -68,18 +93,28 @@ private slots:
     void cloudFailures_data();
     void cloudFailures();
     void cancelRemovesPartialFile();
+    void unopenableFileFails();
     void cameraRecordConverts();
     void cameraRecordFfmpegFailureKeepsRaw();
     void cameraRecordStalls_data();
     void cameraRecordStalls();
+    void cameraRetryLogsInItsOwn();
+    void cameraRetryLoginFailures_data();
+    void cameraRetryLoginFailures();
+    void cameraRetryCancelledDuringLogin();
 
 private:
     void startCamera(const QString& name);
+    // A camera download that failed (refused by the device) with a login nobody holds any more.
+    void failCameraWithStaleLogin(ZEBComFullRecordDownloadBar* bar);
+    // The device SDK controller made afresh over the scripted SDK.
+    void useScriptedController();
 
     QTemporaryDir m_dir;
     SocketService::Fixture m_fixture;
     DesktopCatcher m_desktop;
     std::shared_ptr<ScriptedDeviceSdk> m_sdk;
+    bool m_controllerMade = false;
 };
 
 void TestRecordingDownloads::initTestCase()
@@ -87,16 +122,22 @@ void TestRecordingDownloads::initTestCase()
     QVERIFY(m_dir.isValid());
     DbManager::setPreferredFolderForTests(QDir::currentPath());
     QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/rec.mp4"), 1.0, QStringLiteral("320x180")).isEmpty());
-    QVERIFY(m_fixture.start(true, SocketService::scenario(), m_dir.filePath("media")));
+    QVERIFY(m_fixture.start(true, scenario(), m_dir.filePath("media")));
+    ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));
+    ZEBSDKController::tuning().useLocal = 0;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
     timings().downloadPollMs = 5;
 }
 
 void TestRecordingDownloads::cleanup()
 {
-    ZEBComFullRecordDownloadTask::instance()->cancel();
+    ZEBComFullRecordDownloadBar::closeAndReset();
+    QThreadPool::globalInstance()->waitForDone();
+    if (m_controllerMade)
+        delete ZEBSDKController::instance().data();
+    m_controllerMade = false;
     QDir folder(ZEBComFullRecordDownloadTask::downloadsFolder());
-    for (const QString& name : folder.entryList(QDir::Files))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System))
         folder.remove(name);
     QVERIFY(m_fixture.service->reset());
     DeviceSdk::setInstance(nullptr);
@@ -160,8 +201,10 @@ void TestRecordingDownloads::cloudDownloadEndToEnd()
     QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(ZEBComFullRecordDownloadTask::downloadsFolder())});
 
     // Closing after success shows no toast and hides the bar.
+    static_cast<QWidget*>(ZEBNotificationSystem::instance())->hide();
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
+    QVERIFY(!ZEBNotificationSystem::instance()->isVisible());
 }
 
 void TestRecordingDownloads::cloudFailures_data()
@@ -217,12 +260,36 @@ void TestRecordingDownloads::cancelRemovesPartialFile()
     task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
     QTRY_COMPARE(m_fixture.calls(kMedia), 1);
     QVERIFY(QFileInfo::exists(downloads("clip.mp4")));
+    ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+    static_cast<QWidget*>(toast)->hide();
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    // Closing a running download says so.
+    QVERIFY(toast->isVisible());
+    QCOMPARE(toast->title(), QStringLiteral("Đã hủy tải xuống"));
+    QCOMPARE(toast->body(), QStringLiteral("Video chưa được tải xuống."));
+    static_cast<QWidget*>(toast)->hide();
     QVERIFY(!bar->isVisible());
     QVERIFY(!task->isDownloading());
     QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
     HeldReply held{m_fixture, kMedia};
     QTRY_VERIFY(held.release());
+}
+
+// A save file that cannot be opened (here a link left where the file would go) ends in the failure
+// look without fetching anything, and what the link points at is never written.
+void TestRecordingDownloads::unopenableFileFails()
+{
+    const QString target = m_dir.filePath("elsewhere.mp4");
+    QVERIFY(QFile::link(target, downloads("clip.mp4")));
+    QCOMPARE(ZEBComFullRecordDownloadTask::makeFileName("clip"), QStringLiteral("clip.mp4"));
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(m_fixture.calls(kMedia), 0);
+    QVERIFY(bar->closeButton()->text().isEmpty());
 }
 
 void TestRecordingDownloads::startCamera(const QString& name)
@@ -295,6 +362,124 @@ void TestRecordingDownloads::cameraRecordStalls()
     QVERIFY(!QFileInfo::exists(downloads("stall.h264")));
     const int polls = m_sdk->callCount(QStringLiteral("downloadProgress"));
     QCOMPARE(polls, progress < 0 ? 3 : progress > 100 ? 1 : 17);
+}
+
+void TestRecordingDownloads::useScriptedController()
+{
+    delete ZEBSDKController::instance().data();
+    m_controllerMade = true;
+    QVERIFY(ZEBSDKController::instance()->isInitialised());
+}
+
+void TestRecordingDownloads::failCameraWithStaleLogin(ZEBComFullRecordDownloadBar* bar)
+{
+    startCamera(QStringLiteral("retry"));
+    useScriptedController();
+    m_sdk->setDownloadProgress(-1);
+    QTRY_VERIFY(bar->isFailedShown());
+    QCOMPARE(m_sdk->callCount(QStringLiteral("download")), 1);
+}
+
+// A retry of a camera download whose login is gone logs in itself, off the GUI thread, for the bar's
+// own window; that login is reused for the same camera only and given back when the bar is reset.
+void TestRecordingDownloads::cameraRetryLogsInItsOwn()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    failCameraWithStaleLogin(bar);
+    m_sdk->scriptCloudLogin(kCamera, kOwnLogin);
+    m_sdk->setDownloadProgress(10);
+
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QVERIFY(bar->isInProgressShown());
+    QVERIFY(task->isDownloading());
+    QVERIFY(task->isLoggingIn());
+    QTRY_VERIFY(!task->isLoggingIn());
+    QCOMPARE(m_fixture.calls(detailsPath()), 1);
+    QCOMPARE(m_fixture.lastBody(detailsPath()).value("camera_list").toArray(), QJsonArray{kCamera});
+    QVERIFY(m_sdk->calls().contains(QStringLiteral("loginCloud %1 34567 admin").arg(kCamera)));
+    QCOMPARE(task->currentLoginId(), kOwnLogin);
+    QCOMPARE(task->loginIdFor(kCamera), kOwnLogin);
+    QCOMPARE(task->loginIdFor(QStringLiteral("OTHER")), -1L);
+    QVERIFY(m_sdk->calls().contains(QStringLiteral("download %1 rec.h264 %2").arg(kOwnLogin).arg(task->outputPath())));
+    QVERIFY(bar->isInProgressShown());
+
+    // Failing again, the retry reuses the task's login: no second login.
+    m_sdk->setDownloadProgress(-1);
+    QTRY_VERIFY(bar->isFailedShown());
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QVERIFY(!task->isLoggingIn());
+    QCOMPARE(m_fixture.calls(detailsPath()), 1);
+    QCOMPARE(m_sdk->callCount(QStringLiteral("loginCloud")), 1);
+    QCOMPARE(m_sdk->callCount(QStringLiteral("download")), 3);
+    QTRY_VERIFY(bar->isFailedShown());
+
+    // A download of another camera does not get it; the login is given back.
+    H264_DVR_FILE_DATA file;
+    qstrncpy(file.fileName, "other.h264", sizeof(file.fileName));
+    task->startAnrDownload(50, file, QStringLiteral("other"), QStringLiteral("OTHER"), 0);
+    QCOMPARE(task->loginIdFor(kCamera), -1L);
+    QTRY_VERIFY(m_sdk->calls().contains(QStringLiteral("logout %1").arg(kOwnLogin)));
+    task->cancel();
+}
+
+void TestRecordingDownloads::cameraRetryLoginFailures_data()
+{
+    QTest::addColumn<int>("detailsStatus");
+    QTest::addColumn<long>("deviceLogin");
+    QTest::newRow("service error") << 500 << kOwnLogin;
+    QTest::newRow("device refuses") << 0 << 0L;
+}
+
+void TestRecordingDownloads::cameraRetryLoginFailures()
+{
+    QFETCH(int, detailsStatus);
+    QFETCH(long, deviceLogin);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    failCameraWithStaleLogin(bar);
+    m_sdk->scriptCloudLogin(kCamera, deviceLogin, 13);
+    if (detailsStatus)
+        m_fixture.scriptOnce(detailsPath(), detailsStatus, QByteArrayLiteral("{}"));
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QVERIFY(bar->isInProgressShown());
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!task->isLoggingIn());
+    QCOMPARE(task->loginIdFor(kCamera), -1L);
+    QCOMPARE(m_sdk->callCount(QStringLiteral("loginCloud")), detailsStatus ? 0 : 1);
+    // Nothing is downloaded without a login.
+    QCOMPARE(m_sdk->callCount(QStringLiteral("download")), 1);
+}
+
+// Closing the bar while the retry's login is under way drops it; the sign-out reset logs out.
+void TestRecordingDownloads::cameraRetryCancelledDuringLogin()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    failCameraWithStaleLogin(bar);
+    m_sdk->scriptCloudLogin(kCamera, kOwnLogin);
+    m_fixture.scriptOnce(detailsPath(), 0, QByteArray(), true);
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QTRY_COMPARE(m_fixture.calls(detailsPath()), 1);
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!task->isLoggingIn());
+    QVERIFY(!task->isDownloading());
+    HeldReply held{m_fixture, detailsPath()};
+    QTRY_VERIFY(held.release());
+    QTRY_VERIFY(ZEBApiSession::instance()->liveRequestCount() == 0);
+    QCOMPARE(m_sdk->callCount(QStringLiteral("loginCloud")), 0);
+
+    // Logged in by a retry, the reset at sign-out gives the login back.
+    bar = ZEBComFullRecordDownloadBar::instance();
+    failCameraWithStaleLogin(bar);
+    m_sdk->scriptCloudLogin(kCamera, kOwnLogin);
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QTRY_COMPARE(task->loginIdFor(kCamera), kOwnLogin);
+    ZEBComFullRecordDownloadBar::closeAndReset();
+    QCOMPARE(task->loginIdFor(kCamera), -1L);
+    QTRY_VERIFY(m_sdk->calls().contains(QStringLiteral("logout %1").arg(kOwnLogin)));
+    QVERIFY(!task->isDownloading());
 }
 
 EKLV_TEST_MAIN(TestRecordingDownloads)

@@ -116,6 +116,35 @@ camera_rows() {
     }'
 }
 
+# The demo's motion events, one "serial<TAB>day<TAB>time" row each (day as the scenario keys it:
+# "today", "today-1", ...): each gets a recording on its camera around it, so its clip plays.
+moment_rows() {
+  printf '%s\n' "$PATHS" | awk -F '\t' '
+    match($1, /^cameras\.[0-9]+\./) {
+      i = substr($1, 9, RLENGTH - 9) + 0; k = substr($1, RLENGTH + 1)
+      if (k == "serial") s[i] = $2
+      if (k ~ /^moments\.today(-[0-9]+)?\.[0-9]+\.time$/) { split(k, p, "."); n++; cam[n] = i; day[n] = p[2]; at[n] = $2 }
+    }
+    END { for (e = 1; e <= n; e++) print s[cam[e]] "\t" day[e] "\t" at[e] }'
+}
+
+# The recordings of one camera's events, each a JSON object line preceded by a comma: from 2 s before
+# the event for the length of the recording clip.
+moment_recordings() { # serial name
+  local mserial day time offset date
+  while IFS=$'\t' read -r mserial day time; do
+    [ "$mserial" = "$1" ] || continue
+    [[ "$time" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || continue
+    offset=${day#today}
+    offset=${offset#-}
+    date=$(date -d "$TODAY - ${offset:-0} days" +%F)
+    printf ',\n      { "file": "%s-m%s.h264", "begin": "%s", "end": "%s", "type": 2, "media": "%s-rec%s.mp4" }' \
+      "$2" "$(date -d "$date $time" +%Y%m%d%H%M%S)" \
+      "$(date -d "$date $time 2 seconds ago" '+%F %T')" \
+      "$(date -d "$date $time $((RECORDING_SECONDS - 2)) seconds" '+%F %T')" "$2" "$CAMERA_RECORD_RATE"
+  done <<< "$MOMENT_ROWS"
+}
+
 json_text() { # a JSON string literal of $1
   local v=${1//\\/\\\\}
   printf '"%s"' "${v//\"/\\\"}"
@@ -126,6 +155,7 @@ safe_name() { printf '%s' "$1" | tr -c 'A-Za-z0-9_-' '_' | cut -c1-64; }
 
 mkdir -p "$OUT"
 PATHS=$(json_paths "$SCENARIO")
+MOMENT_ROWS=$(moment_rows)
 TODAY=$(date +%F)
 REC_END=$(printf '%02d' "$RECORDING_SECONDS")
 DEVICES="$OUT/devices.json"
@@ -168,7 +198,7 @@ first=1
       { "file": "$name-1101.h264", "begin": "$TODAY 11:01:00", "end": "$TODAY 11:01:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
       { "file": "$name-1105.h264", "begin": "$TODAY 11:05:00", "end": "$TODAY 11:05:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
       { "file": "$name-1230.h264", "begin": "$TODAY 12:30:00", "end": "$TODAY 12:30:$REC_END", "type": 0, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" },
-      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" }
+      { "file": "$name-0915.h264", "begin": "$TODAY 09:15:00", "end": "$TODAY 09:15:$REC_END", "type": 2, "media": "$name-rec$CAMERA_RECORD_RATE.mp4" }$(moment_recordings "$serial" "$name")
     ],
     "behaviour": { "login_delay_ms": 50, "lan_login_refused": $refused, "cloud_login_refused": $refused, "drop_after_ms": 0 } }
 EOF
