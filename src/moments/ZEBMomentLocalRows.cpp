@@ -1,6 +1,7 @@
 #include "ZEBMomentLocalRows.h"
 
 #include "DbManager.h"
+#include "ZEBDBMUserMoment.h"
 #include "ZEBSettingsStore.h"
 
 namespace {
@@ -24,15 +25,6 @@ QString serialCondition(const QStringList& serials, QVariantMap* values)
 
 namespace ZEBMomentLocalRows {
 
-TypeFilter typeFilter(bool imageTicked, bool videoTicked)
-{
-    if (imageTicked && !videoTicked)
-        return TypeFilter::Pictures;
-    if (videoTicked && !imageTicked)
-        return TypeFilter::Videos;
-    return TypeFilter::Any;
-}
-
 QList<QDate> days(const QStringList& serials)
 {
     QList<QDate> out;
@@ -48,22 +40,6 @@ QList<QDate> days(const QStringList& serials)
             out << day;
     }
     return out;
-}
-
-QList<ZEBDBMUserMoment> rowsOfDay(const QDate& day, const QStringList& serials, TypeFilter types)
-{
-    if (serials.isEmpty() || !day.isValid())
-        return {};
-    DbStatement statement;
-    statement.text = QStringLiteral("SELECT * FROM tbl_user_moment WHERE create_date = :day AND %1 AND user = :user")
-                         .arg(serialCondition(serials, &statement.values));
-    statement.values.insert(QStringLiteral(":day"), day.toString(QStringLiteral("yyyyMMdd")));
-    statement.values.insert(QStringLiteral(":user"), signedInPhone());
-    if (types != TypeFilter::Any) {
-        statement.text += QStringLiteral(" AND type = :type");
-        statement.values.insert(QStringLiteral(":type"), types == TypeFilter::Pictures ? 1 : 2);
-    }
-    return DbManager::instance()->selectAll(statement);
 }
 
 } // namespace ZEBMomentLocalRows

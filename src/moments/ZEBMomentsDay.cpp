@@ -10,10 +10,11 @@
 #include "ZEBFilterWidget.h"
 #include "ZEBMomentCheckBox.h"
 #include "ZEBMomentEntry.h"
-#include "ZEBMomentLocalRows.h"
+#include "ZEBMomentDayRows.h"
 #include "ZEBMomentsUi.h"
 #include "ZEBMotionList.h"
 #include "ZEBResponseData.h"
+#include "ZEBSettingsStore.h"
 #include "ZEBTranslator.h"
 #include "ZEBViewEmptyWidget.h"
 #include "ZEBViewWidget.h"
@@ -221,8 +222,9 @@ bool ZEBMoments::hasLocalMomentsOfDay() const
     const bool video = m_filter->videoBox()->isChecked();
     if (m_filter->autoBox()->isChecked() && !m_filter->manualBox()->isChecked() && !image && !video)
         return false;
-    const QList<ZEBDBMUserMoment> rows = ZEBMomentLocalRows::rowsOfDay(
-        m_selectedDate, requestSerials(), ZEBMomentLocalRows::typeFilter(image, video));
+    const QString user = ZEBSettingsStore::instance()->stringValue(QStringLiteral("PHONE"), QString());
+    const QList<ZEBDBMUserMoment> rows = ZEBMomentDayRows::read(m_selectedDate, requestSerials(), user,
+                                                                ZEBMomentDayRows::typeFilter(image, video));
     for (const ZEBDBMUserMoment& row : rows) {
         if (momentFileExists(ZEBMomentEntry(row)))
             return true;
