@@ -11,6 +11,7 @@
 #include "ZEBQVideoWidget.h"
 #include "ZEBMomentsImage.h"
 #include "ZEBSdkPlayback.h"
+#include "ZEBTlsTrust.h"
 #include "ZEBTranslator.h"
 #include "media/VideoFrameWidget.h"
 
@@ -326,7 +327,10 @@ void ZEBPlayerView::loadThumbnail()
         const QUrl url(m_thumbnailUrl);
         if (!url.isValid() || url.isEmpty())
             return;
-        QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+        QNetworkRequest request(url);
+        // The installation's own certificate authorities too, as for every call to the service.
+        request.setSslConfiguration(ZEBTlsTrust::configuration());
+        QNetworkReply* reply = m_network->get(request);
         connect(reply, &QNetworkReply::finished, this, &ZEBPlayerView::onReplyFinished);
     }
 }

@@ -19,6 +19,7 @@
 #include "media/VideoFrameWidget.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -98,6 +99,7 @@ private slots:
     void otherWindowsLoginsNeverTaken();
     void eachCameraGetsItsOwnLogin();
     void resetLogsEveryLoginOut();
+    void thumbnailFallsBackToBackup();
 
 private:
     std::unique_ptr<ZEBMomentsViewItem> card(const ZEBMomentEntry& entry, int index);
@@ -312,6 +314,32 @@ void TestMomentClips::resetLogsEveryLoginOut()
     made->togglePlay();
     QTRY_COMPARE(list->loginCount(), 1);
     QCOMPARE(detailCalls(), 2);
+}
+
+void TestMomentClips::thumbnailFallsBackToBackup()
+{
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(m_dir.filePath("thumb.jpg"), "JPG"));
+    const QString base = m_fixture.service->httpsUrl() + QStringLiteral("media/");
+    ZEBMomentEntry entry = motionEvent(kCamera, at(10, 0, 30), 10);
+    entry.service.momentObj = base + QStringLiteral("missing-1.jpg");
+    entry.service.momentObjBackup = QStringList({base + QStringLiteral("missing-2.jpg"), base + QStringLiteral("thumb.jpg")});
+    auto made = card(entry, 0);
+    QLabel* label = made->playerView()->pictureLabel();
+    QTRY_VERIFY(label->pixmap() && !label->pixmap()->isNull());
+    QCOMPARE(made->playerView()->thumbnailUrl(), base + QStringLiteral("thumb.jpg"));
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 1);
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-2.jpg")), 1);
+
+    // No backup left: the picture stays empty and nothing more is asked.
+    ZEBMomentEntry bare = motionEvent(kCamera, at(10, 0, 30), 10);
+    bare.service.momentObj = base + QStringLiteral("missing-3.jpg");
+    auto empty = card(bare, 1);
+    QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+    QTest::qWait(50);
+    QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
 }
 
 EKLV_TEST_MAIN(TestMomentClips)
