@@ -20,6 +20,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,6 +30,7 @@ const QString kCamera = QStringLiteral("CAM-MOT");
 const QString kSecond = QStringLiteral("CAM-TWO");
 const QString kWrongAccount = QStringLiteral("CAM-BAD");
 const QString kUnknown = QStringLiteral("CAM-NONE");
+const QString kDropping = QStringLiteral("CAM-DROP");
 
 QDateTime at(int h, int m, int s)
 {
@@ -53,12 +55,20 @@ QJsonObject device(const QString& serial, const QString& password, const QJsonAr
                        {"recordings", recordings}};
 }
 
+// Loses every login a while after it was made.
+QJsonObject droppingDevice(const QJsonArray& recordings)
+{
+    QJsonObject made = device(kDropping, "cam-pass", recordings);
+    made.insert("behaviour", QJsonObject{{"drop_after_ms", 3000}});
+    return made;
+}
+
 QJsonObject scenario()
 {
     QJsonObject s = SocketService::scenario();
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
-    for (const QString& serial : {kCamera, kSecond, kWrongAccount})
+    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping})
         cameras.append(QJsonObject{{"serial", serial}, {"name", serial.toLower()}, {"place", "p1"}, {"account", account}});
     s.insert("cameras", cameras);
     return s;
@@ -100,6 +110,7 @@ private slots:
     void eachCameraGetsItsOwnLogin();
     void resetLogsEveryLoginOut();
     void thumbnailFallsBackToBackup();
+    void lostLoginShowsConnectionError();
 
 private:
     std::unique_ptr<ZEBMomentsViewItem> card(const ZEBMomentEntry& entry, int index);
@@ -120,7 +131,8 @@ void TestMomentClips::initTestCase()
     const QJsonArray recordings{recording("m1.h264", stamp(10, 0, 0), stamp(10, 1, 0)),
                                 recording("m2.h264", stamp(11, 0, 0), stamp(11, 1, 0))};
     const QJsonArray devices{device(kCamera, "cam-pass", recordings), device(kSecond, "cam-pass", recordings),
-                             device(kWrongAccount, "other-pass", recordings)};
+                             device(kWrongAccount, "other-pass", recordings),
+                             droppingDevice(recordings)};
     QFile file(m_dir.filePath("devices.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
@@ -340,6 +352,24 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     QTest::qWait(50);
     QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
     QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+}
+
+void TestMomentClips::lostLoginShowsConnectionError()
+{
+    auto made = card(motionEvent(kDropping, at(10, 0, 30), 10), 0);
+    ZEBPlayerView* player = made->playerView();
+    made->togglePlay();
+    ZEBMotionList* list = ZEBMotionList::getInstance();
+    QTRY_COMPARE(list->playingPlayer(), player);
+    QTRY_VERIFY(player->connectionOverlay()->isVisible());
+    QCOMPARE(list->loginCount(), 0);
+    QCOMPARE(list->playingPlayer(), nullptr);
+    QCOMPARE(made->playerBar()->playHandle(), 0L);
+    QVERIFY(!player->cameraErrorOverlay()->isVisible());
+    // Retry logs in again.
+    QTest::mouseClick(static_cast<QPushButton*>(player->retryButton()), Qt::LeftButton);
+    QTRY_COMPARE(detailCalls(), 2);
+    QTRY_COMPARE(list->playingPlayer(), player);
 }
 
 EKLV_TEST_MAIN(TestMomentClips)
