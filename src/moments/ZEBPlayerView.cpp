@@ -53,6 +53,12 @@ int& ZEBPlayerView::findWaitMs()
     return wait;
 }
 
+int& ZEBPlayerView::fullScreenTickMs()
+{
+    static int step = 1000;
+    return step;
+}
+
 ZEBPlayerView::SearchWindow ZEBPlayerView::searchWindow(const ZEBResMomentDataV2& event)
 {
     const qint64 before = event.startSearchInterval ? event.startSearchInterval : kDefaultBefore;
@@ -226,7 +232,6 @@ ZEBPlayerView::ZEBPlayerView(const ZEBMomentEntry* entry, int index, QWidget* ca
         ZEBMotionList::getInstance()->cancelLogin(windowId());
         showCameraError();
     });
-    m_countdownTimer.setInterval(1000);
     connect(&m_countdownTimer, &QTimer::timeout, this, &ZEBPlayerView::countdownTick);
 
     if (kind == ZEBMomentEntry::Event) {
@@ -544,7 +549,7 @@ bool ZEBPlayerView::eventFilter(QObject* watched, QEvent* event)
                 m_countdown = 3;
                 m_bar->show();
                 m_bar->raise();
-                m_countdownTimer.start();
+                m_countdownTimer.start(fullScreenTickMs());
             } else {
                 m_countdown = 3;
             }

@@ -111,6 +111,7 @@ private slots:
     void resetLogsEveryLoginOut();
     void thumbnailFallsBackToBackup();
     void lostLoginShowsConnectionError();
+    void playerGoneWhileLoggingIn();
 
 private:
     std::unique_ptr<ZEBMomentsViewItem> card(const ZEBMomentEntry& entry, int index);
@@ -370,6 +371,21 @@ void TestMomentClips::lostLoginShowsConnectionError()
     QTest::mouseClick(static_cast<QPushButton*>(player->retryButton()), Qt::LeftButton);
     QTRY_COMPARE(detailCalls(), 2);
     QTRY_COMPARE(list->playingPlayer(), player);
+}
+
+void TestMomentClips::playerGoneWhileLoggingIn()
+{
+    auto made = card(motionEvent(kCamera, at(10, 0, 30), 10), 0);
+    made->togglePlay();
+    ZEBMotionList* list = ZEBMotionList::getInstance();
+    QCOMPARE(list->pendingCount(), 1);
+    made.reset();
+    QCOMPARE(list->pendingCount(), 0);
+    // The answer that still comes makes no login.
+    QTRY_COMPARE(detailCalls(), 1);
+    QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(list->loginCount(), 0);
 }
 
 EKLV_TEST_MAIN(TestMomentClips)
