@@ -31,11 +31,14 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 constexpr int kRate = 25;
 constexpr int kCameras = 16;
-// The clip outlasts a run by this much: relay streams play it once, from their admission, and the grid
-// admits its 16 cameras over some 6 s before the measured time starts.
+// The clip outlasts a run by this much, so that relay streams (one pass of the clip per segment of the
+// service's live playlist) measure inside their first pass: the grid admits its 16 cameras over some 6 s
+// before the measured time starts.
 constexpr int kClipSpareSeconds = 20;
 constexpr int kConnectMs = 60000;
 
@@ -198,6 +201,9 @@ int main(int argc, char** argv)
         const double floor = MediaBenchCpu::processSeconds() - t;
         paced.stats.add(floor);
         toPaced.stats.add(m.cpu / floor);
+        // The floors' threads leave their freed memory in malloc's per-thread arenas; given back, so that
+        // the next run's peak is the client's own and not the floors' left-overs.
+        malloc_trim(0);
     }
 
     std::printf("cell %dx%d; target %d frames per run (%d fps x %d cameras x %d s); median  min-max over the runs\n",

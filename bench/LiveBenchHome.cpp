@@ -20,8 +20,11 @@
 #include <memory>
 
 namespace {
-// How often new stream widgets are looked for and the memory is sampled.
+// How often new stream widgets are looked for and the memory is sampled while the cameras start.
 constexpr int kSampleMs = 20;
+// How often the memory is sampled in the measured time, where nothing else is looked at: searching the
+// home section's widgets 50 times a second was work of the benchmark counted as the client's.
+constexpr int kMemorySampleMs = 100;
 // Time given to the work a deleted grid leaves to the event loop.
 constexpr int kSettleMs = 300;
 // Generous bound on the wait for every camera to play (the grid admits one camera every 400 ms).
@@ -88,6 +91,11 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     ramp.exec();
     poll.stop();
     m.allPlayingMs = clock.elapsed();
+    sampler.stop();
+    QTimer memory;
+    QObject::connect(&memory, &QTimer::timeout, &context,
+                     [&] { m.peakRssMb = std::max(m.peakRssMb, MediaBenchCpu::rssMb()); });
+    memory.start(kMemorySampleMs);
 
     const auto totals = [&home](quint64* painted, quint64* dropped) {
         quint64 skipped = 0;
@@ -108,7 +116,7 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     totals(&painted1, &dropped1);
     m.painted = painted1 - painted0;
     m.dropped = dropped1 - dropped0;
-    sampler.stop();
+    memory.stop();
     m.peakRssMb = std::max(m.peakRssMb, MediaBenchCpu::rssMb());
 
     if (ZEBComCamGrid* grid = home->currentGrid())

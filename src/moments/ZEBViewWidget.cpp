@@ -9,6 +9,7 @@
 #include "ZEBMoments.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
+#include "ZEBPlayerBar.h"
 #include "ZEBPlayerView.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBSettingsStore.h"
@@ -27,8 +28,11 @@
 #include <atomic>
 
 namespace {
-std::atomic_int g_settleMs{1000};
-std::atomic_int g_autoplayMs{1000};
+// The scroll must rest this long before thumbnails load; autoplay counts ticks of this length.
+constexpr int kSettleMs = 1000;
+constexpr int kAutoplayMs = 1000;
+std::atomic_int g_settleMs{kSettleMs};
+std::atomic_int g_autoplayMs{kAutoplayMs};
 
 // Placeholder and card rows: a 765-px panel and 16 px below it.
 constexpr int kRowHeight = 781;
@@ -539,20 +543,19 @@ void ZEBViewWidget::updateCandidate(int top)
             playing->togglePlay();
     }
 
+    // A row reached in one jump has no card yet: it is made now, so the row is judged by its kind.
     if (isRow(top) && rowTop(top) == 0) {
+        ensureCard(top);
         ZEBMomentsViewItem* card = m_cards.at(top);
-        if (!card) {
-            clearCandidate();
-        } else if (card->kind() != ZEBMomentEntry::Capture && m_candidateRow != top) {
+        if (card->kind() != ZEBMomentEntry::Capture && m_candidateRow != top) {
             m_candidateRow = top;
             m_candidateTick = m_tickCounter;
         }
         return;
     }
     if (isRow(top) && isRow(top + 1) && rowTop(top + 1) <= viewHeight - kPlayerHeight) {
+        ensureCard(top + 1);
         ZEBMomentsViewItem* card = m_cards.at(top + 1);
-        if (!card)
-            return;
         if (card->kind() == ZEBMomentEntry::Capture) {
             clearCandidate();
         } else if (m_candidateRow != top + 1) {

@@ -41,24 +41,17 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
     m_error = new ZEBComFullRecordError(nullptr, ZEBComFullRecordError::ConnectionError);
     buildFrame(m_video, m_error);
     m_control = control();
-    m_videoArea = videoArea();
 
     m_probeGuard.setSingleShot(true);
-    m_hideTimer.setSingleShot(true);
     connect(&m_probeGuard, &QTimer::timeout, this, [this] {
         // No status in time: the recording is not reachable.
         abortFetch();
         fail();
     });
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (m_fullScreen)
-            m_control->hide();
-    });
 
     connect(m_control->playButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::togglePlay);
     connect(m_control->rewindButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::rewind);
     connect(m_control->fastForwardButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fastforward);
-    connect(m_control->fullScreenButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fullScreen);
     connect(m_control->slider(), &QSlider::sliderMoved, this, &ZEBComFullRecordPlayer::setPosition);
     connect(m_error, &ZEBComFullRecordError::snActionRetryClicked, this, [this] { loadUrl(m_url); });
 
@@ -73,8 +66,6 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
         qDebug() << "cloud player error" << e;
         fail();
     });
-    m_videoArea->installEventFilter(this);
-    m_video->installEventFilter(this);
 }
 
 ZEBComFullRecordPlayer::~ZEBComFullRecordPlayer()
@@ -283,50 +274,4 @@ void ZEBComFullRecordPlayer::onStatus(QMediaPlayer::MediaStatus status)
         m_control->setButtonsEnabled(true);
     }
     emit mediaStatusChanged(status);
-}
-
-void ZEBComFullRecordPlayer::fullScreen()
-{
-    if (m_fullScreen) {
-        m_fullScreen = false;
-        m_hideTimer.stop();
-        m_control->show();
-        exitFullScreen();
-        return;
-    }
-    m_fullScreen = true;
-    setWindowFlags(windowFlags() | Qt::Window);
-    showFullScreen();
-    m_hideTimer.start(timings().controlHideMs);
-}
-
-bool ZEBComFullRecordPlayer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_fullScreen && event->type() == QEvent::MouseMove) {
-        // Moving the mouse brings the control bar back for a while.
-        m_control->show();
-        m_hideTimer.start(timings().controlHideMs);
-    }
-    return ZEBFullRecordPlayerBase::eventFilter(watched, event);
-}
-
-void ZEBComFullRecordPlayer::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (m_fullScreen)
-            fullScreen();
-        break;
-    case Qt::Key_Space:
-        togglePlay();
-        break;
-    case Qt::Key_Left:
-        rewind();
-        break;
-    case Qt::Key_Right:
-        fastforward();
-        break;
-    default:
-        ZEBFullRecordPlayerBase::keyPressEvent(event);
-    }
 }

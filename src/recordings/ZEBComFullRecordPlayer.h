@@ -35,12 +35,11 @@ public:
     void play() override;
     void pause() override;
     void stop();
-    void togglePlay();
-    void rewind();
+    void togglePlay() override;
+    void rewind() override;
+    void skipForward() override { fastforward(); }
     void fastforward();
     void setPosition(int position);
-    void fullScreen();
-    bool isFullScreenMode() const { return m_fullScreen; }
 
     static qreal rateFor(ZEBPlayerControl::SpeedRate rate);
 
@@ -49,10 +48,6 @@ signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
     // A load ended in the error page.
     void loadFailed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void abortFetch();
@@ -67,17 +62,13 @@ private:
 
     QMediaPlayer* m_player = nullptr;
     ZEBQVideoWidget* m_video = nullptr;
-    QWidget* m_videoArea = nullptr;
     ZEBPlayerControl* m_control = nullptr;
     ZEBComFullRecordError* m_error = nullptr;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTemporaryFile* m_file = nullptr;
     QTimer m_probeGuard;
-    QTimer m_hideTimer;
     QString m_url;
     bool m_statusSeen = false;
     bool m_writeFailed = false;
-    bool m_fullScreen = false;
-    Qt::WindowFlags m_savedFlags;
 };

@@ -34,10 +34,11 @@ public:
     void startPlay(int curPos, long loginId);
     void play() override;
     void pause() override;
-    void togglePlay();
+    void togglePlay() override;
     void stop();
     void forward();
-    void rewind();
+    void rewind() override;
+    void skipForward() override { forward(); }
     void seekTo(qint64 positionMs);
     void setCameraOffStatus();
     void setCameraOnStatus();

@@ -410,7 +410,8 @@ void ZEBFullRecord::setPlaying(bool play)
 
 bool ZEBFullRecord::isFullScreen() const
 {
-    return m_cloudPlayer->isFullScreen() || m_sdkPlayer->isFullScreen();
+    return m_cloudPlayer->isFullScreenMode() || m_sdkPlayer->isFullScreenMode() || m_cloudPlayer->isFullScreen()
+        || m_sdkPlayer->isFullScreen();
 }
 
 void ZEBFullRecord::exitFullScreen()

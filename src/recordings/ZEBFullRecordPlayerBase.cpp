@@ -1,16 +1,35 @@
 #include "ZEBFullRecordPlayerBase.h"
 
 #include "FramelessWindow.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBPlayerTimeToolTip.h"
 #include "ZEBResourcePaths.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// The time tip sits above the cursor.
+const QPoint kTipOffset(-27, -60);
+} // namespace
 
 ZEBFullRecordPlayerBase::ZEBFullRecordPlayerBase(QWidget* parent)
     : QWidget(parent)
 {
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        if (!m_fullScreen)
+            return;
+        m_control->hide();
+        m_control->speedMenu()->hide();
+    });
 }
 
 void ZEBFullRecordPlayerBase::setSpeed(ZEBPlayerControl::SpeedRate rate)
@@ -34,11 +53,124 @@ void ZEBFullRecordPlayerBase::pause()
 
 void ZEBFullRecordPlayerBase::exitFullScreen()
 {
+    if (m_fullScreen)
+        fullScreen();
     if (!isFullScreen())
         return;
     setWindowFlags(windowFlags() & ~Qt::Window);
     showNormal();
     show();
+}
+
+void ZEBFullRecordPlayerBase::fullScreen()
+{
+    QToolButton* toggle = m_control->fullScreenButton();
+    if (m_fullScreen) {
+        m_fullScreen = false;
+        m_hideTimer.stop();
+        m_videoArea->setWindowFlags(m_savedFlags);
+        m_videoArea->showNormal();
+        m_videoArea->show();
+        m_control->setParent(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_control, 1);
+        m_control->show();
+        toggle->setIcon(QIcon(imageHome(QStringLiteral("IMG_FullRecordPlayer_FullScreenOn"))));
+        m_control->previousButton()->show();
+        m_control->nextButton()->show();
+        m_control->speedMenu()->hide();
+        return;
+    }
+    m_fullScreen = true;
+    m_savedFlags = m_videoArea->windowFlags();
+    m_videoArea->setWindowFlags(m_savedFlags | Qt::Window);
+    m_videoArea->showFullScreen();
+    m_videoArea->setFocus();
+    layout()->removeWidget(m_control);
+    m_control->setParent(m_videoArea);
+    toggle->setIcon(QIcon(imageHome(QStringLiteral("IMG_FullRecordPlayer_ExitFullScreenOn"))));
+    m_control->previousButton()->hide();
+    m_control->nextButton()->hide();
+    showControlForAWhile();
+    // The area may take the screen's size only later; its resize places the bar again.
+    QScreen* screen = m_videoArea->screen();
+    placeControl(screen ? screen->geometry().size() : m_videoArea->size());
+}
+
+void ZEBFullRecordPlayerBase::placeControl(const QSize& area)
+{
+    // Across the bottom of the picture, at the bar's own height, above the picture.
+    const int height = m_control->height();
+    m_control->setGeometry(0, area.height() - height, area.width(), height);
+    m_control->raise();
+}
+
+void ZEBFullRecordPlayerBase::showControlForAWhile()
+{
+    m_control->show();
+    m_control->raise();
+    m_hideTimer.start(timings().controlHideMs);
+}
+
+int ZEBFullRecordPlayerBase::sliderValueAt(const QSlider* slider, int x)
+{
+    return QStyle::sliderValueFromPosition(slider->minimum(), slider->maximum(), x, slider->width());
+}
+
+bool ZEBFullRecordPlayerBase::eventFilter(QObject* watched, QEvent* event)
+{
+    QSlider* slider = m_control ? m_control->slider() : nullptr;
+    if (slider && watched == slider) {
+        if (event->type() == QEvent::HoverMove) {
+            const QPoint at = static_cast<QHoverEvent*>(event)->pos();
+            if (slider->rect().contains(at) && slider->isEnabled()) {
+                ZEBPlayerTimeToolTip::instance(false, 0, 0)->show(
+                    slider->mapToGlobal(at) + kTipOffset,
+                    ZEBPlayerControl::formatTime(sliderValueAt(slider, at.x())));
+            } else {
+                ZEBPlayerTimeToolTip::release();
+            }
+        } else if (event->type() == QEvent::HoverLeave) {
+            ZEBPlayerTimeToolTip::release();
+        }
+        return false;
+    }
+    if (!m_fullScreen)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_videoArea)
+            placeControl(m_videoArea->size());
+        break;
+    case QEvent::MouseMove:
+        if (watched == m_videoArea || watched == m_picture) {
+            showControlForAWhile();
+            placeControl(m_videoArea->size());
+        }
+        break;
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+        if (watched == m_control)
+            m_hideTimer.start(timings().controlHideMs);
+        break;
+    case QEvent::KeyPress:
+        // The full-screen area is a window of its own: its keys come here.
+        if (watched == m_videoArea) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::Close:
+        // Closed by the window manager: back to the embedded view.
+        if (watched == m_videoArea) {
+            event->ignore();
+            fullScreen();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page)
@@ -49,6 +181,9 @@ void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page)
     m_videoArea = new QWidget(this);
     m_videoArea->setStyleSheet(QStringLiteral("background:#1a1b1d;"));
     m_videoArea->setMouseTracking(true);
+    m_videoArea->setFocusPolicy(Qt::StrongFocus);
+    m_picture = picture;
+    picture->setMouseTracking(true);
     auto* area = new QGridLayout(m_videoArea);
     area->setSpacing(0);
     area->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +207,11 @@ void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page)
     connect(m_control->normalSpeedAction(), &QAction::triggered, this, [this] { applySpeed(ZEBPlayerControl::Normal); });
     connect(m_control->highSpeedAction(), &QAction::triggered, this, [this] { applySpeed(ZEBPlayerControl::Fast); });
     m_control->setButtonsEnabled(false);
+    connect(m_control->fullScreenButton(), &QToolButton::clicked, this, &ZEBFullRecordPlayerBase::fullScreen);
+    m_control->slider()->setAttribute(Qt::WA_Hover);
+    for (QObject* watched : {static_cast<QObject*>(m_videoArea), static_cast<QObject*>(picture),
+                             static_cast<QObject*>(m_control), static_cast<QObject*>(m_control->slider())})
+        watched->installEventFilter(this);
 }
 
 void ZEBFullRecordPlayerBase::setPreviousEnabled(bool enabled)
@@ -86,4 +226,25 @@ void ZEBFullRecordPlayerBase::setNextEnabled(bool enabled)
     m_control->nextButton()->setEnabled(enabled);
     m_control->nextButton()->setIcon(QIcon(
         imageHome(enabled ? QStringLiteral("IMG_FullRecordPlayer_NextOn") : QStringLiteral("IMG_FullRecordPlayer_NextOff"))));
+}
+
+void ZEBFullRecordPlayerBase::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_fullScreen)
+            fullScreen();
+        break;
+    case Qt::Key_Space:
+        togglePlay();
+        break;
+    case Qt::Key_Left:
+        rewind();
+        break;
+    case Qt::Key_Right:
+        skipForward();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

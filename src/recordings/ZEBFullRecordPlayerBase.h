@@ -2,10 +2,13 @@
 
 #include "ZEBPlayerControl.h"
 
+#include <QTimer>
 #include <QWidget>
 
 // What the cloud-recording and on-camera players share: the playback speed the user chose,
 // kept by the main window so that the next player starts at it, and leaving full screen.
+class QSlider;
+
 class ZEBFullRecordPlayerBase : public QWidget
 {
     Q_OBJECT
@@ -25,17 +28,37 @@ public:
     virtual void play();
     virtual void pause();
     bool isPlaying() const { return m_playing; }
+    virtual void togglePlay() = 0;
+    virtual void rewind() = 0;
+    virtual void skipForward() = 0;
 
+    // Full screen of the video area alone, the control bar laid over the bottom of the picture and
+    // hiding itself a while after the mouse last moved.
+    void fullScreen();
+    bool isFullScreenMode() const { return m_fullScreen; }
     void exitFullScreen();
 
+    // The time under x on the slider, in ms (0 for an empty range).
+    static int sliderValueAt(const QSlider* slider, int x);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape leaves full screen, Space plays or pauses, Left and Right step back and on.
+    void keyPressEvent(QKeyEvent* event) override;
     // The frame both players share: the video area stacking the picture and the page shown in its
     // place, the control bar under it; the speed menu goes to applySpeed.
     void buildFrame(QWidget* picture, QWidget* page);
     virtual void applySpeed(ZEBPlayerControl::SpeedRate rate) { setSpeed(rate); }
 
 private:
+    void placeControl(const QSize& area);
+    void showControlForAWhile();
+
     QWidget* m_videoArea = nullptr;
+    QWidget* m_picture = nullptr;
+    bool m_fullScreen = false;
+    Qt::WindowFlags m_savedFlags;
+    QTimer m_hideTimer;
     ZEBPlayerControl* m_control = nullptr;
     ZEBPlayerControl::SpeedRate m_speed = ZEBPlayerControl::Normal;
     bool m_playing = false;

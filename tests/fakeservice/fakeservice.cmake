@@ -7,3 +7,6 @@ add_dependencies(tst_fakeserviceprocess eklv-fake-service)
 # The demo scenario's 16-camera place through the service's REST and WebSocket sides.
 eklv_test(tst_demoscenario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_demoscenario.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
   ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h LIBS eklv_api eklv_fakeservice Qt5::Network LABEL unit)
+# Relay clips served as live streams: segments that follow on, a sliding playlist.
+eklv_test(tst_fakeliverelay SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeliverelay.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
+  LIBS eklv_fakeservice Qt5::Network LABEL unit)

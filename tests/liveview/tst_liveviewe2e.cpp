@@ -314,7 +314,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(rows = moments(serial, 2)).isEmpty(), kStreamWaitMs);
         const QString mp4 = expandStoredPath(rows.first().path(), rows.first().file()) + ".mp4";
         QVERIFY2(QFile::exists(mp4), qPrintable(mp4));
-        QVERIFY(MediaFixtures::probe(mp4, "format=duration").toDouble() > 1.0);
+        // The relay plays on across the clip's passes: the recording holds its five seconds, less at most
+        // the wait for a key frame (one a second).
+        const double seconds = MediaFixtures::probe(mp4, "format=duration").toDouble();
+        QVERIFY2(seconds > 3.5, qPrintable(QString::number(seconds)));
         ZEBRecordButtonV2::setCountdownMsForTest(0);
         ZEBNavigator::instance()->back();
         QVERIFY(!home()->getSingleLiveView());

@@ -10,6 +10,7 @@
 #include "ZEBMoments.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
+#include "ZEBPlayerBar.h"
 #include "ZEBPlayerView.h"
 #include "ZEBResNotification.h"
 #include "ZEBSettingsStore.h"
@@ -122,6 +123,7 @@ private slots:
     void newerRowsLeavePendingOlderPage();
     void deletedWhileRowsAreMade();
     void singleEventGetsSpacerUntilNextPage();
+    void timersDriveSettleAndAutoplay();
 
 private:
     std::unique_ptr<ZEBMoments> makeScreen();
@@ -292,12 +294,15 @@ void TestMomentsDayList::placeholdersFirstThenCardsWhenReached()
     QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7}));
     QVERIFY(list->cardAt(7)->playerView()->hasThumbnail());
 
-    // A row that rests in view before its card is made gets the card first, then its thumbnail.
+    // A jump: the row at the top is judged for autoplay, so its card is made at once; the row below
+    // still waits for its card, and gets it before its thumbnail when the scroll rests.
     list->listWidget()->scrollToItem(list->listWidget()->item(8), QAbstractItemView::PositionAtTop);
-    QVERIFY(!list->cardAt(8));
-    QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
     QVERIFY(list->cardAt(8));
-    QVERIFY(list->cardAt(8)->playerView()->hasThumbnail());
+    QCOMPARE(list->candidateRow(), 8);
+    QVERIFY(!list->cardAt(9));
+    QVERIFY(QMetaObject::invokeMethod(list, "checkValue"));
+    QVERIFY(list->cardAt(9));
+    QVERIFY(list->cardAt(9)->playerView()->hasThumbnail());
     QCOMPARE(list->loadedRows(), QList<int>({0, 1, 2, 6, 7, 8, 9}));
 
     // Going up, the row above is the neighbour.
@@ -734,10 +739,14 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     // the older one.
     addLocal(day, "12:05:30", 1, "cap-1205.jpg", "");
     addLocal(day, "11:30:00", 2, "rec-1130", ".mp4");
+    // Within the event's reach and newer than the first page's oldest: shows at once.
+    addLocal(day, "12:01:00", 2, "rec-1201", ".mp4");
     const Page first = eventsBack(day, "12:00:00", 3);
     ZEBViewWidget* list = makeList(screen.get(), first, true);
     QSignalSpy older(list, &ZEBViewWidget::loadMore);
     QTRY_VERIFY(list->isFirstBatchDone());
+    QCOMPARE(times(list->entries()), QStringList({"L12:01:00", "S12:00:00", "S11:59:00", "S11:58:00"}));
+    QCOMPARE(list->targetRow(), 1);
     QScrollBar* bar = list->listWidget()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QCOMPARE(older.size(), 1);
@@ -751,18 +760,18 @@ void TestMomentsDayList::newerRowsLeavePendingOlderPage()
     const Page newer = eventsBack(day, "12:03:00", 2);
     emit screen->sn_addMoreNotiV2(newer.list(), true);
     QTRY_VERIFY(!list->isLoadingNewer());
-    QCOMPARE(list->rowCount(), 6);
+    QCOMPARE(list->rowCount(), 7);
     QVERIFY(list->isLoadingOlder());
     QVERIFY(list->hasLoadingRow());
-    QCOMPARE(list->listWidget()->count(), 7);
+    QCOMPARE(list->listWidget()->count(), 8);
 
     const Page olderPage = eventsBack(day, "11:00:00", 2);
     emit screen->sn_addMoreMotionsV2(olderPage.list(), true);
     QTRY_VERIFY(!list->isLoadingOlder());
-    QCOMPARE(times(list->entries()), QStringList({"L12:05:30", "S12:03:00", "S12:02:00", "S12:00:00", "S11:59:00",
-                                                  "S11:58:00", "L11:30:00", "S11:00:00", "S10:59:00"}));
-    QCOMPARE(list->listWidget()->count(), 9);
-    for (int row = 0; row < 9; ++row) {
+    QCOMPARE(times(list->entries()), QStringList({"L12:05:30", "S12:03:00", "S12:02:00", "L12:01:00", "S12:00:00",
+                                                  "S11:59:00", "S11:58:00", "L11:30:00", "S11:00:00", "S10:59:00"}));
+    QCOMPARE(list->listWidget()->count(), 10);
+    for (int row = 0; row < 10; ++row) {
         if (ZEBMomentsViewItem* card = list->cardAt(row))
             QCOMPARE(card->index(), row);
     }
@@ -811,6 +820,24 @@ void TestMomentsDayList::singleEventGetsSpacerUntilNextPage()
     emit screen->sn_addMoreMotionsV2({}, true);
     QCOMPARE(list->listWidget()->count(), 1);
     delete list;
+}
+
+void TestMomentsDayList::timersDriveSettleAndAutoplay()
+{
+    ZEBViewWidget::setIntervalsForTests(20, 20);
+    auto screen = makeScreen();
+    const Page page = eventsBack(screen->selectedDay(), "12:00:00", 6);
+    ZEBViewWidget* list = makeList(screen.get(), page);
+    QTRY_VERIFY(list->isFirstBatchDone());
+    // The top card starts by itself after three ticks.
+    QTRY_COMPARE(list->playingRow(), 0);
+    QCOMPARE(list->candidateRow(), -1);
+    // A scroll that rests loads the thumbnails in view.
+    scrollToRow(list, 4);
+    QTRY_COMPARE(list->loadedRows(), QList<int>({0, 1, 2, 4, 5}));
+    QTRY_COMPARE(list->playingRow(), 4);
+    delete list;
+    ZEBViewWidget::setIntervalsForTests(3600000, 3600000);
 }
 
 EKLV_TEST_MAIN(TestMomentsDayList)

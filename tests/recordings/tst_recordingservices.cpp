@@ -5,6 +5,15 @@
 #include "ZEBComFullRecordPlayer.h"
 #include "ZEBComSDKPlayer.h"
 #include "ZEBFullRecord.h"
+#include "ZEBFullRecordTimings.h"
+#include "ZEBPlayerTimeToolTip.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QToolButton>
 
 #include <memory>
 
@@ -88,6 +97,91 @@ private slots:
         second->pause();
         second->play();
         QCOMPARE(second->speed(), ZEBPlayerControl::Fast);
+    }
+
+    void fullScreenBarOverPicture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cloud") << QStringLiteral("cloud");
+        QTest::newRow("on camera") << QStringLiteral("sdk");
+    }
+    // Full screen takes the video area alone; the control bar lies across the bottom of the picture,
+    // hides after a while and comes back when the mouse moves; Escape or closing the window returns.
+    void fullScreenBarOverPicture()
+    {
+        QFETCH(QString, kind);
+        timings().controlHideMs = 50;
+        QWidget holder;
+        auto* player = makePlayer(kind).release();
+        player->setParent(&holder);
+        holder.resize(800, 600);
+        player->resize(800, 600);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        ZEBPlayerControl* bar = player->control();
+        QWidget* area = player->videoArea();
+
+        QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
+        QVERIFY(player->isFullScreenMode());
+        QVERIFY(area->isWindow());
+        QTRY_VERIFY(area->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(bar->parentWidget(), area);
+        QCOMPARE(area->children().last(), bar);
+        QTRY_COMPARE(area->size(), area->screen()->geometry().size());
+        QTRY_COMPARE(bar->geometry(), QRect(0, area->height() - 87, area->width(), 87));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->previousButton()->isVisible());
+        QVERIFY(!bar->nextButton()->isVisible());
+        QTRY_VERIFY(!bar->isVisible());
+        QMouseEvent move(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QVERIFY(bar->isVisible());
+        QTRY_VERIFY(!bar->isVisible());
+
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(area, &escape);
+        QVERIFY(!player->isFullScreenMode());
+        QVERIFY(!area->isWindow());
+        QCOMPARE(bar->parentWidget(), player);
+        QCOMPARE(player->layout()->indexOf(bar), 1);
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->nextButton()->isVisible());
+        QTRY_VERIFY(bar->y() >= area->geometry().bottom());
+
+        // Closed by the window manager while full screen: back in place, not closed.
+        QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
+        QVERIFY(area->isWindow());
+        QVERIFY(!area->close());
+        QVERIFY(!player->isFullScreenMode());
+        QVERIFY(!area->isWindow());
+        QVERIFY(area->isVisible());
+        timings().controlHideMs = 3000;
+    }
+
+    // Hovering the slider shows the time under the cursor above it; leaving takes the tip away.
+    void sliderTimeTip_data() { fullScreenBarOverPicture_data(); }
+    void sliderTimeTip()
+    {
+        QFETCH(QString, kind);
+        auto player = makePlayer(kind);
+        player->resize(800, 600);
+        player->show();
+        QVERIFY(QTest::qWaitForWindowExposed(player.get()));
+        QSlider* slider = player->control()->slider();
+        player->control()->setDuration(60000);
+        slider->setEnabled(true);
+        const QPoint at(slider->width() / 2, slider->height() / 2);
+        QHoverEvent hover(QEvent::HoverMove, at, at - QPoint(1, 0));
+        QApplication::sendEvent(slider, &hover);
+        QPointer<ZEBPlayerTimeToolTip> tip = ZEBPlayerTimeToolTip::instance(false, 0, 0);
+        QVERIFY(tip->isVisible());
+        QCOMPARE(tip->text(), ZEBPlayerControl::formatTime(ZEBFullRecordPlayerBase::sliderValueAt(slider, at.x())));
+        QVERIFY(qAbs(ZEBFullRecordPlayerBase::sliderValueAt(slider, at.x()) - 30000) < 1000);
+        QCOMPARE(tip->pos(), slider->mapToGlobal(at) + QPoint(-27, -60));
+
+        QEvent leave(QEvent::HoverLeave);
+        QApplication::sendEvent(slider, &leave);
+        QTRY_VERIFY(!tip || !tip->isVisible());
     }
 
     void fullRecordLeavesFullScreen()

@@ -26,8 +26,8 @@ command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh in
 
 # Test pictures, one pattern per file so that cameras and clips can be told apart.
 SOURCES=(testsrc2 testsrc smptebars rgbtestsrc smptehdbars yuvtestsrc)
-# Clip lengths in seconds. A relay stream is one MPEG-TS file that the service announces as a single
-# 10-second segment; cloud recordings are 10 seconds long in the scenario.
+# Clip lengths in seconds. A relay stream is one MPEG-TS file that the service relays live, one pass of
+# it per segment of a playlist without an end; cloud recordings are 10 seconds long in the scenario.
 RELAY_SECONDS=10
 RECORDING_SECONDS=10
 # H.264 for every clip: the fastest preset, a key frame a second (players start and seek on them).

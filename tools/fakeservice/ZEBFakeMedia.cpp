@@ -1,20 +1,24 @@
 #include "ZEBFakeMedia.h"
 
 #include "ZEBFakeCall.h"
+#include "ZEBFakeLiveRelay.h"
 #include "ZEBFakeWorld.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
-// A playlist made for a single MPEG-TS file; the demuxer reads the whole segment whatever its real length.
+// A playlist made for a single file that is not an MPEG-TS clip; the demuxer reads the whole segment
+// whatever its real length.
 constexpr int kSegmentSeconds = 10;
 
 ZEBFakeReply relay(const ZEBFakeWorld& world, const ZEBFakeCall& call)
 {
-    static const QRegularExpression pattern(QStringLiteral("^/relay/([^/]+)/live(\\d)\\.(m3u8|ts)$"));
+    // live<N>.m3u8, live<N>.ts (the file as it is) and live<N>-<segment>.ts (a live segment).
+    static const QRegularExpression pattern(QStringLiteral("^/relay/([^/]+)/live(\\d)(?:-(\\d{1,12}))?\\.(m3u8|ts)$"));
     const QRegularExpressionMatch m = pattern.match(call.path);
     if (!m.hasMatch())
         return ZEBFakeReply::notFound();
@@ -27,8 +31,27 @@ ZEBFakeReply relay(const ZEBFakeWorld& world, const ZEBFakeCall& call)
     if (path.isEmpty())
         return ZEBFakeReply::notFound();
 
-    const bool playlistAsked = m.captured(3) == QLatin1String("m3u8");
+    const bool playlistAsked = m.captured(4) == QLatin1String("m3u8");
     const bool playlistFile = file.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive);
+    const bool segmentAsked = !m.captured(3).isEmpty();
+    if (segmentAsked && playlistAsked)
+        return ZEBFakeReply::notFound();
+    // An MPEG-TS clip is relayed live, as a camera's relay would: played over and over, never ending.
+    const std::shared_ptr<const ZEBFakeLiveRelay::Clip> clip = playlistFile ? nullptr : ZEBFakeLiveRelay::clip(path);
+    if (segmentAsked) {
+        const qint64 number = m.captured(3).toLongLong();
+        if (!clip || number > ZEBFakeLiveRelay::newestSegment(*clip, ZEBFakeLiveRelay::elapsedMs()))
+            return ZEBFakeReply::notFound();
+        return ZEBFakeReply::text(200, ZEBFakeLiveRelay::segment(*clip, number), "video/mp2t");
+    }
+    if (playlistAsked && clip) {
+        const QString base = call.baseUrl + QStringLiteral("relay/%1/live%2-")
+                                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(m.captured(1))), m.captured(2));
+        const QByteArray list = ZEBFakeLiveRelay::playlist(
+            *clip, ZEBFakeLiveRelay::newestSegment(*clip, ZEBFakeLiveRelay::elapsedMs()),
+            [&base](int64_t n) { return base + QString::number(n) + QStringLiteral(".ts"); });
+        return ZEBFakeReply::text(200, list, "application/vnd.apple.mpegurl");
+    }
     if (!playlistAsked) {
         if (playlistFile)
             return ZEBFakeReply::notFound();

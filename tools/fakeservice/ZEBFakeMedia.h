@@ -12,7 +12,8 @@ class ZEBFakeWorld;
 class ZEBFakeMedia
 {
 public:
-    // GET /media/<path>, /relay/<serial>/live<N>.m3u8 and /relay/<serial>/live<N>.ts
+    // GET /media/<path>, /relay/<serial>/live<N>.m3u8, /relay/<serial>/live<N>.ts and the live segments
+    // /relay/<serial>/live<N>-<segment>.ts of an MPEG-TS clip (ZEBFakeLiveRelay)
     static ZEBFakeReply serve(const ZEBFakeWorld& world, const ZEBFakeCall& call);
 
     // The relay link's play URL for a camera: the stream number is the sixth character from the end,

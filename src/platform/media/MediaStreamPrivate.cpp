@@ -112,6 +112,7 @@ bool MediaStream::Private::open(MediaEnd& reason)
     // Given before opening, so that a demuxer that probes inside its own opening (HLS, for its
     // segments) is bounded too. The first frame matters more than exact stream details.
     av_dict_set_int(&dict, "analyzeduration", kAnalyzeUs, 0);
+    av_dict_set_int(&dict, "probesize", kProbeBytes, 0);
     deadlineUs = opt.openTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.openTimeoutMs) * 1000 : 0;
     int ret = avformat_open_input(&fmt, opt.source.toUtf8().constData(), nullptr, &dict);
     av_dict_free(&dict);

@@ -33,6 +33,9 @@ struct MediaStream::Private
     static constexpr int64_t kResyncLateUs = 1000000;
     // How much of a source is read to learn its streams before playing.
     static constexpr int64_t kAnalyzeUs = 1000000;
+    // At most this much is read for it too. MPEG-TS keeps that many bytes of its source to seek back in
+    // (inside HLS as well): FFmpeg's default of 5 MB in every stream was a third of a 16-cell grid's memory.
+    static constexpr int64_t kProbeBytes = 1 << 20;
     static constexpr int64_t kDefaultFrameUs = 40000;
 
     MediaOptions opt;
