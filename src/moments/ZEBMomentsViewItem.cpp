@@ -15,12 +15,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kPanelHeight = 765;
+constexpr int kPanelMaxWidth = 1034;
+// Left and right margins of the card around its panel.
+constexpr int kSideMargin = 24;
 constexpr int kHeaderHeight = 96;
 
 QString moments(const QString& key)
@@ -50,7 +54,7 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
     m_panel = new QWidget;
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setFixedHeight(kPanelHeight);
-    m_panel->setMaximumWidth(1034);
+    m_panel->setMaximumWidth(kPanelMaxWidth);
     m_panel->setStyleSheet(QStringLiteral("background-color: #202124;border-radius: 3px;"));
     m_panelLayout = new QVBoxLayout(m_panel);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +71,7 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
     m_panelLayout->addWidget(m_header);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 0, 24, 0);
+    layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     layout->setSpacing(0);
     layout->addWidget(m_panel, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -276,6 +280,14 @@ void ZEBMomentsViewItem::switchFullScreen()
         m_bar->fullScreenButton()->setIcon(QIcon(imageHome(icons[0])));
     }
     m_player->setFullScreenMode(!m_player->isFullScreenMode());
+}
+
+// A centred widget gets only its own preferred width from the layout: the panel takes the card's
+// width up to its maximum instead.
+void ZEBMomentsViewItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_panel->setFixedWidth(qBound(0, width() - 2 * kSideMargin, kPanelMaxWidth));
 }
 
 bool ZEBMomentsViewItem::eventFilter(QObject* watched, QEvent* event)

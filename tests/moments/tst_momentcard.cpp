@@ -97,6 +97,8 @@ private slots:
     void folderReachesDesktop();
     void headerByKind_data();
     void headerByKind();
+    void panelTakesTheWidthUpToItsMaximum_data();
+    void panelTakesTheWidthUpToItsMaximum();
     void fullScreenTwiceReturnsBar();
     void fullScreenBarHidesWithoutMouse();
 
@@ -401,6 +403,28 @@ void TestMomentCard::folderReachesDesktop()
     QVERIFY(!card.playerBar());
     QTest::mouseClick(card.folder(), Qt::LeftButton);
     QCOMPARE(m_desktop.urls, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
+}
+
+void TestMomentCard::panelTakesTheWidthUpToItsMaximum_data()
+{
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<int>("panelWidth");
+    QTest::newRow("wide list") << 1600 << 1034;
+    QTest::newRow("narrow list") << 900 << 852;
+}
+
+void TestMomentCard::panelTakesTheWidthUpToItsMaximum()
+{
+    QFETCH(int, cardWidth);
+    QFETCH(int, panelWidth);
+    const ZEBMomentEntry entry = localEntry(1, m_dir.path(), QStringLiteral("f"));
+    ZEBMomentsViewItem card(&entry, 0);
+    card.resize(cardWidth, 800);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QTRY_COMPARE(card.panel()->width(), panelWidth);
+    // Centred in the card.
+    QCOMPARE(card.panel()->x(), (cardWidth - panelWidth) / 2);
 }
 
 void TestMomentCard::headerByKind_data()
