@@ -4,6 +4,7 @@
 #include "CameraSessionFixtures.h"
 #include "DbManager.h"
 #include "FramelessWindow.h"
+#include "ZEBButtonPlay.h"
 #include "ZEBFolder.h"
 #include "ZEBMomentEntry.h"
 #include "ZEBMomentsViewItem.h"
@@ -392,13 +393,16 @@ void TestMomentCard::missingRecordingShowsError()
 void TestMomentCard::folderReachesDesktop()
 {
     QTemporaryDir dir(m_dir.filePath(QStringLiteral("shots-XXXXXX")));
-    QFile file(dir.filePath(QStringLiteral("shot.jpg")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QImage shot(32, 18, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    QVERIFY(shot.save(dir.filePath(QStringLiteral("shot.jpg")), "JPG"));
     const ZEBMomentEntry entry = localEntry(1, dir.path(), QStringLiteral("shot.jpg"));
     ZEBMomentsViewItem card(&entry, 0);
     card.show();
     QVERIFY(!card.playerBar());
+    // A capture shows its picture from the start, without a play button.
+    QVERIFY(card.playerView()->pictureLabel()->pixmap() && !card.playerView()->pictureLabel()->pixmap()->isNull());
+    QVERIFY(!card.playerView()->playButton()->isVisible());
     QTest::mouseClick(card.folder(), Qt::LeftButton);
     QCOMPARE(m_desktop.urls, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 }

@@ -340,6 +340,10 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     entry.service.momentObjBackup = QStringList({base + QStringLiteral("missing-2.jpg"), base + QStringLiteral("thumb.jpg")});
     auto made = card(entry, 0);
     QLabel* label = made->playerView()->pictureLabel();
+    // Nothing is downloaded before the day list asks.
+    QTest::qWait(50);
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 0);
+    made->playerView()->loadThumbnail();
     QTRY_VERIFY(label->pixmap() && !label->pixmap()->isNull());
     QCOMPARE(made->playerView()->thumbnailUrl(), base + QStringLiteral("thumb.jpg"));
     QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 1);
@@ -349,6 +353,7 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     ZEBMomentEntry bare = motionEvent(kCamera, at(10, 0, 30), 10);
     bare.service.momentObj = base + QStringLiteral("missing-3.jpg");
     auto empty = card(bare, 1);
+    empty->playerView()->loadThumbnail();
     QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
     QTest::qWait(50);
     QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
