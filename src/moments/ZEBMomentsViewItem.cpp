@@ -51,6 +51,8 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setFixedHeight(kPanelHeight);
     m_panel->setMaximumWidth(1034);
+    // Centred in the card, as wide as the card allows up to its maximum.
+    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_panel->setStyleSheet(QStringLiteral("background-color: #202124;border-radius: 3px;"));
     m_panelLayout = new QVBoxLayout(m_panel);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +71,14 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_panel, 0, Qt::AlignHCenter);
+    // Centred: the panel takes the width up to its maximum, the rest is shared on both sides.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(m_panel, 1000);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addSpacing(16);
 
     connect(m_player, &ZEBPlayerView::stateChange, this, &ZEBMomentsViewItem::s_changeState);

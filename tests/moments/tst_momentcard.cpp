@@ -430,6 +430,15 @@ void TestMomentCard::headerByKind()
     const ZEBMomentEntry entry = kind == 2 ? eventEntry(QStringLiteral("CAM-H"), type, at(8, 9, 10).toSecsSinceEpoch(), 10)
                                            : localEntry(kind + 1, m_dir.path(), QStringLiteral("f"));
     ZEBMomentsViewItem card(&entry, 0);
+    card.resize(1200, 900);
+    card.show();
+    card.layout()->activate();
+    // The panel is centred and as wide as it may be.
+    QCOMPARE(card.panel()->width(), 1034);
+    QCOMPARE(card.panel()->x(), (1200 - 1034) / 2);
+    QCOMPARE(card.panel()->height(), 765);
+    QCOMPARE(card.header()->height(), 96);
+    QCOMPARE(card.playerView()->height(), kind == 0 ? 669 : 582);
     QCOMPARE(card.kindIcon()->objectName(), icon);
     QCOMPARE(card.kindLabel()->text(), label);
     QCOMPARE(card.timeLabel()->text(), QStringLiteral("08:09:10"));
