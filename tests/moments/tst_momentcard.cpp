@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -90,6 +91,8 @@ private slots:
     void seekWhilePausedResumes();
     void speedCodesAndNextClip_data();
     void speedCodesAndNextClip();
+    void sliderSeeksAndIgnoresWheel();
+    void longRecordingShowsCappedTimes();
     void searchWindowAndSelection_data();
     void searchWindowAndSelection();
     void recordingPlaysItsFile_data();
@@ -272,6 +275,44 @@ void TestMomentCard::speedCodesAndNextClip()
     else
         QCOMPARE(controls, QStringList({QStringLiteral("playControl %1 ").arg(handle) + nextClip}));
     window->setPlayerSpeed(ZEBPlayerControl::Normal);
+}
+
+void TestMomentCard::sliderSeeksAndIgnoresWheel()
+{
+    ZEBPlayerBar bar(nullptr);
+    bar.resize(800, 87);
+    bar.show();
+    bar.motionStateChanged(true, 30000, 5);
+    QSlider* slider = bar.slider();
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(slider, &wheel);
+    QCOMPARE(slider->value(), 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(slider->width() / 2, 3), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+    const QStringList seeks = m_sdk->calls().filter(QStringLiteral("seekPosition 5 "));
+    QCOMPARE(seeks.size(), 1);
+    const double fraction = seeks.first().section(QLatin1Char(' '), 2).toDouble();
+    QVERIFY2(fraction > 0.45 && fraction < 0.55, qPrintable(seeks.first()));
+}
+
+void TestMomentCard::longRecordingShowsCappedTimes()
+{
+    const ZEBMomentEntry entry = localEntry(2, m_dir.path(), QStringLiteral("long"));
+    ZEBMomentsViewItem card(&entry, 0);
+    ZEBPlayerBar* bar = card.playerBar();
+    bar->durationChanged(120000);
+    QCOMPARE(bar->slider()->maximum(), 120000);
+    QCOMPARE(bar->totalLabel()->text(), QStringLiteral("1:30"));
+    bar->positionChanged(60000);
+    QCOMPARE(bar->elapsedLabel()->text(), QStringLiteral("1:00"));
+    bar->positionChanged(100000);
+    QCOMPARE(bar->elapsedLabel()->text(), QStringLiteral("1:30"));
+    QCOMPARE(bar->slider()->value(), 100000);
+    // Past the end reads as the end.
+    bar->positionChanged(130000);
+    QCOMPARE(bar->slider()->value(), 120000);
 }
 
 void TestMomentCard::searchWindowAndSelection_data()
