@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZEBMomentCheckBox.h"
 #include "ZEBResCamera.h"
 
 #include <QWidget>
@@ -13,17 +14,24 @@ public:
 
     ZEBResCamera camera() const { return m_camera; }
     bool isChecked() const { return m_checked; }
+    bool isHovered() const { return m_hovered; }
     // Unticked, normal look, no signal.
     void uncheck();
+    void updateLook(bool hovered);
+    const ZEBFilterRowLook& look() const { return m_look; }
 
 signals:
     void camClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     ZEBResCamera m_camera;
     QString m_text;
     bool m_checked = false;
+    bool m_hovered = false;
+    ZEBFilterRowLook m_look;
 };

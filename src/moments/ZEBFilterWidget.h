@@ -5,6 +5,9 @@
 
 #include <QList>
 
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 class ZEBCheckBoxCustom;
 class ZEBMomentCheckBox;
 
@@ -27,6 +30,11 @@ public:
     // Unticks the four type and mode boxes, without signals.
     void resetTypeAndMode();
 
+    QListWidget* list() const { return m_list; }
+    bool isExpanded() const { return m_expanded; }
+    // The view-all button; null with 10 cameras or fewer.
+    QPushButton* viewAllButton() const { return m_viewAll; }
+
 signals:
     void clicked(ZEBCheckBoxCustom* row);
     void clicked_type(bool checked);
@@ -34,10 +42,23 @@ signals:
 public slots:
     // Rebuilds the camera rows from the list.
     void cameraListChange(QList<ZEBResCamera> cameras);
+    // Shows every camera row, or only the first 10 again.
+    void colapseCameraList();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QListWidgetItem* addRow(QWidget* widget, int height, int row = -1);
+    void removeCameraRows();
+
+    QListWidget* m_list = nullptr;
     QList<ZEBResCamera> m_cameras;
     QList<ZEBCheckBoxCustom*> m_cameraRows;
+    QList<QListWidgetItem*> m_cameraItems;
+    QListWidgetItem* m_viewAllItem = nullptr;
+    QPushButton* m_viewAll = nullptr;
+    bool m_expanded = false;
     ZEBMomentCheckBox* m_imageBox = nullptr;
     ZEBMomentCheckBox* m_videoBox = nullptr;
     ZEBMomentCheckBox* m_autoBox = nullptr;

@@ -233,7 +233,8 @@ void TestMomentsServices::lateCameraListDropped()
     QTest::qWait(400);
     QVERIFY(moments.isLoading());
     QVERIFY(moments.cameras().isEmpty());
-    QVERIFY(moments.filterWidget()->cameraList().isEmpty());
+    // The reset took the panel away; the next load builds a fresh one.
+    QVERIFY(!moments.filterWidget());
     QCOMPARE(m_service->hits(kCalendarPath), calendarHits);
 }
 

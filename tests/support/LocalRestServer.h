@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,13 @@ public:
         m_replies[path] = reply;
     }
 
+    // The reply of each request on the path is chosen from the request (called on the server's thread).
+    void respond(const std::string& path, std::function<ScriptedReply(const SeenRequest&)> responder)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_responders[path] = std::move(responder);
+    }
+
     QString url(const QString& scheme, const QString& path) const
     {
         return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_port).arg(path);
@@ -97,8 +105,12 @@ private:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_seen.push_back(SeenRequest{req.method, req.path, req.body, req.headers});
+            auto responder = m_responders.find(req.path);
             auto it = m_replies.find(req.path);
-            if (it != m_replies.end()) {
+            if (responder != m_responders.end()) {
+                reply = responder->second(m_seen.back());
+                known = true;
+            } else if (it != m_replies.end()) {
                 reply = it->second;
                 known = true;
             }
@@ -120,6 +132,7 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::map<std::string, ScriptedReply> m_replies;
+    std::map<std::string, std::function<ScriptedReply(const SeenRequest&)>> m_responders;
     std::vector<SeenRequest> m_seen;
     std::atomic<bool> m_stopping{false};
     int m_port = -1;

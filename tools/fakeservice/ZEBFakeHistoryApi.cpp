@@ -121,7 +121,7 @@ QJsonObject momentRecord(const ZEBFakeWorld& world, const ZEBFakeCall& call, con
     for (const QJsonValue& v : o.value("backup_images").toArray())
         backups.append(call.mediaUrl(v.toString()));
     return QJsonObject{{"camera_name", m.camera->name},
-                       {"moment_type", o.value("type").toString(QStringLiteral("motion"))},
+                       {"moment_type", o.value("type").toString(QStringLiteral("MotionDetect"))},
                        {"serial", m.serial},
                        {"time_debug", world.scenario.format(m.time)},
                        {"moment_obj", call.mediaUrl(o.value("image").toString())},
@@ -251,7 +251,7 @@ ZEBFakeReply ZEBFakeHistoryApi::momentPage(ZEBFakeWorld& world, ZEBFakeCall& cal
             break;
         const bool wanted = (m.raw.value("video").toBool(true) && media.contains(QLatin1String("video")))
             || (m.raw.value("picture").toBool(true) && media.contains(QLatin1String("picture")));
-        if (!wanted || (!type.isEmpty() && m.raw.value("type").toString(QStringLiteral("motion")) != type))
+        if (!wanted || (!type.isEmpty() && m.raw.value("type").toString(QStringLiteral("MotionDetect")) != type))
             continue;
         bool inPage;
         if (sentKey.isEmpty())
