@@ -10,6 +10,7 @@
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
 #include "ZEBPlayerBar.h"
+#include "ZEBPlayerTimeToolTip.h"
 #include "ZEBPlayerView.h"
 #include "devicesdk/ScriptedDeviceSdk.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QSignalSpy>
@@ -290,6 +292,13 @@ void TestMomentCard::sliderSeeksAndIgnoresWheel()
     QCOMPARE(slider->value(), 0);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(slider->width() / 2, 3), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
+    // Hovering shows the time under the mouse in the shared bubble.
+    QHoverEvent hover(QEvent::HoverMove, QPointF(slider->width() / 2, 3), QPointF(0, 3));
+    QCoreApplication::sendEvent(slider, &hover);
+    QPointer<ZEBPlayerTimeToolTip> tip = ZEBPlayerTimeToolTip::instance(false, 0, 0);
+    QVERIFY(tip);
+    QVERIFY2(tip->text() == QLatin1String("0:14") || tip->text() == QLatin1String("0:15"), qPrintable(tip->text()));
+    ZEBPlayerTimeToolTip::release();
     QCoreApplication::sendEvent(slider, &release);
     const QStringList seeks = m_sdk->calls().filter(QStringLiteral("seekPosition 5 "));
     QCOMPARE(seeks.size(), 1);
