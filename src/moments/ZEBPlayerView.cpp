@@ -219,7 +219,9 @@ ZEBPlayerView::ZEBPlayerView(const ZEBMomentEntry* entry, int index, QWidget* ca
         m_playButton->hide();
     m_thumbnailUrl = entry->service.momentObj;
     m_network = new QNetworkAccessManager(this);
-    loadThumbnail();
+    // A local picture is shown at once; an event's is downloaded when the day list reaches the card.
+    if (kind != ZEBMomentEntry::Event)
+        loadThumbnail();
 
     connect(m_playButton, &ZEBButtonPlay::clicked, this, &ZEBPlayerView::pressPlay);
     connect(retry, &QPushButton::clicked, this, &ZEBPlayerView::pressPlay);

@@ -4,11 +4,13 @@
 #include "CameraSessionFixtures.h"
 #include "DbManager.h"
 #include "FramelessWindow.h"
+#include "ZEBButtonPlay.h"
 #include "ZEBFolder.h"
 #include "ZEBMomentEntry.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
 #include "ZEBPlayerBar.h"
+#include "ZEBPlayerTimeToolTip.h"
 #include "ZEBPlayerView.h"
 #include "devicesdk/ScriptedDeviceSdk.h"
 
@@ -18,7 +20,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QHoverEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -89,6 +93,8 @@ private slots:
     void seekWhilePausedResumes();
     void speedCodesAndNextClip_data();
     void speedCodesAndNextClip();
+    void sliderSeeksAndIgnoresWheel();
+    void longRecordingShowsCappedTimes();
     void searchWindowAndSelection_data();
     void searchWindowAndSelection();
     void recordingPlaysItsFile_data();
@@ -275,6 +281,51 @@ void TestMomentCard::speedCodesAndNextClip()
     window->setPlayerSpeed(ZEBPlayerControl::Normal);
 }
 
+void TestMomentCard::sliderSeeksAndIgnoresWheel()
+{
+    ZEBPlayerBar bar(nullptr);
+    bar.resize(800, 87);
+    bar.show();
+    bar.motionStateChanged(true, 30000, 5);
+    QSlider* slider = bar.slider();
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(slider, &wheel);
+    QCOMPARE(slider->value(), 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(slider->width() / 2, 3), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    // Hovering shows the time under the mouse in the shared bubble.
+    QHoverEvent hover(QEvent::HoverMove, QPointF(slider->width() / 2, 3), QPointF(0, 3));
+    QCoreApplication::sendEvent(slider, &hover);
+    QPointer<ZEBPlayerTimeToolTip> tip = ZEBPlayerTimeToolTip::instance(false, 0, 0);
+    QVERIFY(tip);
+    QVERIFY2(tip->text() == QLatin1String("0:14") || tip->text() == QLatin1String("0:15"), qPrintable(tip->text()));
+    ZEBPlayerTimeToolTip::release();
+    QCoreApplication::sendEvent(slider, &release);
+    const QStringList seeks = m_sdk->calls().filter(QStringLiteral("seekPosition 5 "));
+    QCOMPARE(seeks.size(), 1);
+    const double fraction = seeks.first().section(QLatin1Char(' '), 2).toDouble();
+    QVERIFY2(fraction > 0.45 && fraction < 0.55, qPrintable(seeks.first()));
+}
+
+void TestMomentCard::longRecordingShowsCappedTimes()
+{
+    const ZEBMomentEntry entry = localEntry(2, m_dir.path(), QStringLiteral("long"));
+    ZEBMomentsViewItem card(&entry, 0);
+    ZEBPlayerBar* bar = card.playerBar();
+    bar->durationChanged(120000);
+    QCOMPARE(bar->slider()->maximum(), 120000);
+    QCOMPARE(bar->totalLabel()->text(), QStringLiteral("1:30"));
+    bar->positionChanged(60000);
+    QCOMPARE(bar->elapsedLabel()->text(), QStringLiteral("1:00"));
+    bar->positionChanged(100000);
+    QCOMPARE(bar->elapsedLabel()->text(), QStringLiteral("1:30"));
+    QCOMPARE(bar->slider()->value(), 100000);
+    // Past the end reads as the end.
+    bar->positionChanged(130000);
+    QCOMPARE(bar->slider()->value(), 120000);
+}
+
 void TestMomentCard::searchWindowAndSelection_data()
 {
     QTest::addColumn<int>("before");
@@ -394,13 +445,16 @@ void TestMomentCard::missingRecordingShowsError()
 void TestMomentCard::folderReachesDesktop()
 {
     QTemporaryDir dir(m_dir.filePath(QStringLiteral("shots-XXXXXX")));
-    QFile file(dir.filePath(QStringLiteral("shot.jpg")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QImage shot(32, 18, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    QVERIFY(shot.save(dir.filePath(QStringLiteral("shot.jpg")), "JPG"));
     const ZEBMomentEntry entry = localEntry(1, dir.path(), QStringLiteral("shot.jpg"));
     ZEBMomentsViewItem card(&entry, 0);
     card.show();
     QVERIFY(!card.playerBar());
+    // A capture shows its picture from the start, without a play button.
+    QVERIFY(card.playerView()->pictureLabel()->pixmap() && !card.playerView()->pictureLabel()->pixmap()->isNull());
+    QVERIFY(!card.playerView()->playButton()->isVisible());
     QTest::mouseClick(card.folder(), Qt::LeftButton);
     QCOMPARE(m_desktop.urls, QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
 }
@@ -450,6 +504,15 @@ void TestMomentCard::headerByKind()
     const ZEBMomentEntry entry = kind == 2 ? eventEntry(QStringLiteral("CAM-H"), type, at(8, 9, 10).toSecsSinceEpoch(), 10)
                                            : localEntry(kind + 1, m_dir.path(), QStringLiteral("f"));
     ZEBMomentsViewItem card(&entry, 0);
+    card.resize(1200, 900);
+    card.show();
+    card.layout()->activate();
+    // The panel is centred and as wide as it may be.
+    QCOMPARE(card.panel()->width(), 1034);
+    QCOMPARE(card.panel()->x(), (1200 - 1034) / 2);
+    QCOMPARE(card.panel()->height(), 765);
+    QCOMPARE(card.header()->height(), 96);
+    QCOMPARE(card.playerView()->height(), kind == 0 ? 669 : 582);
     QCOMPARE(card.kindIcon()->objectName(), icon);
     QCOMPARE(card.kindLabel()->text(), label);
     QCOMPARE(card.timeLabel()->text(), QStringLiteral("08:09:10"));

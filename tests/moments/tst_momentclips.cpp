@@ -31,6 +31,7 @@ const QString kSecond = QStringLiteral("CAM-TWO");
 const QString kWrongAccount = QStringLiteral("CAM-BAD");
 const QString kUnknown = QStringLiteral("CAM-NONE");
 const QString kDropping = QStringLiteral("CAM-DROP");
+const QString kSlow = QStringLiteral("CAM-SLOW");
 
 QDateTime at(int h, int m, int s)
 {
@@ -63,12 +64,20 @@ QJsonObject droppingDevice(const QJsonArray& recordings)
     return made;
 }
 
+// Takes a while to answer a login (within the connect wait).
+QJsonObject slowDevice(const QJsonArray& recordings)
+{
+    QJsonObject made = device(kSlow, "cam-pass", recordings);
+    made.insert("behaviour", QJsonObject{{"login_delay_ms", 300}});
+    return made;
+}
+
 QJsonObject scenario()
 {
     QJsonObject s = SocketService::scenario();
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
-    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping})
+    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping, kSlow})
         cameras.append(QJsonObject{{"serial", serial}, {"name", serial.toLower()}, {"place", "p1"}, {"account", account}});
     s.insert("cameras", cameras);
     return s;
@@ -112,6 +121,7 @@ private slots:
     void thumbnailFallsBackToBackup();
     void lostLoginShowsConnectionError();
     void playerGoneWhileLoggingIn();
+    void handleOfGivenUpLoginIsLoggedOut();
 
 private:
     std::unique_ptr<ZEBMomentsViewItem> card(const ZEBMomentEntry& entry, int index);
@@ -133,7 +143,7 @@ void TestMomentClips::initTestCase()
                                 recording("m2.h264", stamp(11, 0, 0), stamp(11, 1, 0))};
     const QJsonArray devices{device(kCamera, "cam-pass", recordings), device(kSecond, "cam-pass", recordings),
                              device(kWrongAccount, "other-pass", recordings),
-                             droppingDevice(recordings)};
+                             droppingDevice(recordings), slowDevice(recordings)};
     QFile file(m_dir.filePath("devices.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
@@ -340,6 +350,10 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     entry.service.momentObjBackup = QStringList({base + QStringLiteral("missing-2.jpg"), base + QStringLiteral("thumb.jpg")});
     auto made = card(entry, 0);
     QLabel* label = made->playerView()->pictureLabel();
+    // Nothing is downloaded before the day list asks.
+    QTest::qWait(50);
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 0);
+    made->playerView()->loadThumbnail();
     QTRY_VERIFY(label->pixmap() && !label->pixmap()->isNull());
     QCOMPARE(made->playerView()->thumbnailUrl(), base + QStringLiteral("thumb.jpg"));
     QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 1);
@@ -349,6 +363,7 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     ZEBMomentEntry bare = motionEvent(kCamera, at(10, 0, 30), 10);
     bare.service.momentObj = base + QStringLiteral("missing-3.jpg");
     auto empty = card(bare, 1);
+    empty->playerView()->loadThumbnail();
     QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
     QTest::qWait(50);
     QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
@@ -386,6 +401,33 @@ void TestMomentClips::playerGoneWhileLoggingIn()
     QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
     QCoreApplication::processEvents();
     QCOMPARE(list->loginCount(), 0);
+}
+
+void TestMomentClips::handleOfGivenUpLoginIsLoggedOut()
+{
+    auto made = card(motionEvent(kSlow, at(10, 0, 30), 10), 0);
+    const long own = long(made->playerView()->surface()->videoWindowId());
+    QAtomicInteger<long> handle(0);
+    QObject watcher;
+    connect(ZEBSDKController::instance(), &ZEBSDKController::snGetSerialKeyOk, &watcher,
+            [&handle, own](long winId, long key) {
+                if (winId == own)
+                    handle = key;
+            },
+            Qt::DirectConnection);
+    made->togglePlay();
+    // The stream details are in and the device is still logging in when the player goes.
+    QTRY_COMPARE(detailCalls(), 1);
+    QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
+    QVERIFY(handle.loadAcquire() == 0);
+    made.reset();
+    QTRY_VERIFY(handle.loadAcquire() > 0);
+    // Nobody holds it: it is logged out, and no login is kept.
+    QVector<H264_DVR_FILE_DATA> files(100);
+    int count = 0;
+    const SdkFindCondition condition = ZEBPlayerView::searchCondition({at(9, 0, 0).toSecsSinceEpoch(), at(12, 0, 0).toSecsSinceEpoch()});
+    QTRY_COMPARE(ZEBSdkPlayback::instance()->findFiles(handle.loadAcquire(), condition, files.data(), 100, &count, 1000), 0L);
+    QCOMPARE(ZEBMotionList::getInstance()->loginCount(), 0);
 }
 
 EKLV_TEST_MAIN(TestMomentClips)
