@@ -34,7 +34,8 @@ const QString kLinkStyle = QStringLiteral("QLabel {font-size: 14px;color : #4099
 QLabel* image(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(imageHome(name)).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The resource carries its pixel ratio: shown as it is, it keeps its 20 px.
+    label->setPixmap(QPixmap(imageHome(name)));
     return label;
 }
 

@@ -427,12 +427,17 @@ void ZEBComFullRecordDownloadTask::onCameraDetails(const QJsonObject& obj, int s
 
 void ZEBComFullRecordDownloadTask::onLogin(quint64 attempt, long windowId, long loginId)
 {
-    // Cancelled, reset or replaced meanwhile, or made for a window that is no longer the bar's.
-    if (attempt != m_loginAttempt || windowId != ZEBComFullRecordDownloadBar::instance()->loginWindowId()) {
+    // Cancelled, reset or replaced meanwhile: nobody wants this login.
+    if (attempt != m_loginAttempt) {
         ZEBFullRecordAnrSearch::logoutLater(loginId);
         return;
     }
     m_loginAttempt = 0;
+    // Made for a window that is no longer the bar's: not this download's.
+    if (loginId >= 1 && windowId != ZEBComFullRecordDownloadBar::instance()->loginWindowId()) {
+        ZEBFullRecordAnrSearch::logoutLater(loginId);
+        loginId = -1;
+    }
     if (loginId < 1) {
         m_busy = false;
         emit progress(0);

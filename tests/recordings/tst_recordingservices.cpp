@@ -44,6 +44,16 @@ private slots:
                  QStringLiteral("QStatusBar{background: #33353a;}QStatusBar::item {border: none;}"));
         bar->show();
 
+        // The status images keep their 20 px whatever pixel ratio their files carry.
+        int images = 0;
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            if (const QPixmap* pixmap = label->pixmap(); pixmap && !pixmap->isNull()) {
+                QCOMPARE(pixmap->size() / pixmap->devicePixelRatio(), QSize(20, 20));
+                ++images;
+            }
+        }
+        QCOMPARE(images, 3);
+
         ZEBComFullRecordDownloadBar::closeAndReset();
         QVERIFY(bar->isHidden());
         ZEBComFullRecordDownloadBar* next = ZEBComFullRecordDownloadBar::instance();
