@@ -11,6 +11,7 @@
 #include "ZEBQVideoWidget.h"
 #include "ZEBMomentsImage.h"
 #include "ZEBSdkPlayback.h"
+#include "ZEBTlsTrust.h"
 #include "ZEBTranslator.h"
 #include "media/VideoFrameWidget.h"
 
@@ -50,6 +51,12 @@ int& ZEBPlayerView::findWaitMs()
 {
     static int wait = 4000;
     return wait;
+}
+
+int& ZEBPlayerView::fullScreenTickMs()
+{
+    static int step = 1000;
+    return step;
 }
 
 ZEBPlayerView::SearchWindow ZEBPlayerView::searchWindow(const ZEBResMomentDataV2& event)
@@ -225,7 +232,6 @@ ZEBPlayerView::ZEBPlayerView(const ZEBMomentEntry* entry, int index, QWidget* ca
         ZEBMotionList::getInstance()->cancelLogin(windowId());
         showCameraError();
     });
-    m_countdownTimer.setInterval(1000);
     connect(&m_countdownTimer, &QTimer::timeout, this, &ZEBPlayerView::countdownTick);
 
     if (kind == ZEBMomentEntry::Event) {
@@ -326,7 +332,10 @@ void ZEBPlayerView::loadThumbnail()
         const QUrl url(m_thumbnailUrl);
         if (!url.isValid() || url.isEmpty())
             return;
-        QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+        QNetworkRequest request(url);
+        // The installation's own certificate authorities too, as for every call to the service.
+        request.setSslConfiguration(ZEBTlsTrust::configuration());
+        QNetworkReply* reply = m_network->get(request);
         connect(reply, &QNetworkReply::finished, this, &ZEBPlayerView::onReplyFinished);
     }
 }
@@ -540,7 +549,7 @@ bool ZEBPlayerView::eventFilter(QObject* watched, QEvent* event)
                 m_countdown = 3;
                 m_bar->show();
                 m_bar->raise();
-                m_countdownTimer.start();
+                m_countdownTimer.start(fullScreenTickMs());
             } else {
                 m_countdown = 3;
             }

@@ -50,6 +50,8 @@ public:
     static SdkTime sdkTime(qint64 secsSinceEpoch);
     // How long a search of the camera's storage may take.
     static int& findWaitMs();
+    // One step of the full-screen bar's countdown (three steps without a mouse move hide it).
+    static int& fullScreenTickMs();
 
     void loadThumbnail();
     void clearThumbnail();

@@ -242,6 +242,8 @@ void ZEBFullRecord::onSelectionChanged()
     m_error->hide();
     m_connectionError->hide();
     if (record.isAnr && record.deviceFile) {
+        // A full-screen picture of the other player would stay on screen on its own.
+        m_cloudPlayer->exitFullScreen();
         m_cloudPlayer->stop();
         m_cloudPlayer->hide();
         m_sdkPlayer->show();
@@ -251,6 +253,7 @@ void ZEBFullRecord::onSelectionChanged()
         m_sdkPlayer->startPlay(row, m_loginId);
         m_selectedPlayer = m_sdkPlayer;
     } else {
+        m_sdkPlayer->exitFullScreen();
         m_sdkPlayer->stop();
         m_sdkPlayer->hide();
         m_cloudPlayer->show();

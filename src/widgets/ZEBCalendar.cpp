@@ -232,8 +232,12 @@ void ZEBCalendar::paintCell(QPainter* painter, const QRect& rect, const QDate& d
 
     const bool outOfRange = date < min || (date > max && m_index != 0)
                             || (date > max && m_index == 0 && date.month() != max.month());
+    // The view paints its own highlight under the cell for the date it holds selected, which for a
+    // month without the chosen day is its first: every cell starts from the plain background, and the
+    // chosen day is drawn below.
+    painter->fillRect(rect, QColor(0x1a, 0x1b, 0x1d));
     if (outOfRange) {
-        painter->fillRect(rect, QColor(0x1a, 0x1b, 0x1d));
+        // Days outside the month stay blank.
     } else if (date == m_hovered && date != m_remembered && date <= max) {
         painter->fillRect(rect, QColor(QStringLiteral("#05ffffff")));
         drawDay(painter, rect, date, marked ? QColor(QStringLiteral("#CCffffff")) : dim);

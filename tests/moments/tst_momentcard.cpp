@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -97,6 +98,7 @@ private slots:
     void headerByKind_data();
     void headerByKind();
     void fullScreenTwiceReturnsBar();
+    void fullScreenBarHidesWithoutMouse();
 
 private:
     std::shared_ptr<ScriptedDeviceSdk> m_sdk;
@@ -465,6 +467,28 @@ void TestMomentCard::fullScreenTwiceReturnsBar()
         QCOMPARE(bar->width(), card.header()->width());
         QVERIFY(bar->isVisible());
     }
+}
+
+void TestMomentCard::fullScreenBarHidesWithoutMouse()
+{
+    ZEBPlayerView::fullScreenTickMs() = 20;
+    const ZEBMomentEntry entry = eventEntry(QStringLiteral("CAM-F"), QStringLiteral("Motion"), at(8, 0, 0).toSecsSinceEpoch(), 10);
+    ZEBMomentsViewItem card(&entry, 0);
+    card.resize(1100, 900);
+    card.show();
+    ZEBPlayerView* player = card.playerView();
+    ZEBPlayerBar* bar = card.playerBar();
+    bar->fullScreenButton()->click();
+    QVERIFY(bar->isVisible());
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(player, &move);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(player->fullScreenCountdown(), 3);
+    QTRY_VERIFY(!bar->isVisible());
+    QCOMPARE(player->fullScreenCountdown(), 0);
+    player->close();
+    QVERIFY(bar->isVisible());
+    ZEBPlayerView::fullScreenTickMs() = 1000;
 }
 
 EKLV_TEST_MAIN(TestMomentCard)

@@ -19,6 +19,8 @@
 #include "media/VideoFrameWidget.h"
 
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,6 +30,7 @@ const QString kCamera = QStringLiteral("CAM-MOT");
 const QString kSecond = QStringLiteral("CAM-TWO");
 const QString kWrongAccount = QStringLiteral("CAM-BAD");
 const QString kUnknown = QStringLiteral("CAM-NONE");
+const QString kDropping = QStringLiteral("CAM-DROP");
 
 QDateTime at(int h, int m, int s)
 {
@@ -52,12 +55,20 @@ QJsonObject device(const QString& serial, const QString& password, const QJsonAr
                        {"recordings", recordings}};
 }
 
+// Loses every login a while after it was made.
+QJsonObject droppingDevice(const QJsonArray& recordings)
+{
+    QJsonObject made = device(kDropping, "cam-pass", recordings);
+    made.insert("behaviour", QJsonObject{{"drop_after_ms", 3000}});
+    return made;
+}
+
 QJsonObject scenario()
 {
     QJsonObject s = SocketService::scenario();
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
-    for (const QString& serial : {kCamera, kSecond, kWrongAccount})
+    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping})
         cameras.append(QJsonObject{{"serial", serial}, {"name", serial.toLower()}, {"place", "p1"}, {"account", account}});
     s.insert("cameras", cameras);
     return s;
@@ -98,6 +109,9 @@ private slots:
     void otherWindowsLoginsNeverTaken();
     void eachCameraGetsItsOwnLogin();
     void resetLogsEveryLoginOut();
+    void thumbnailFallsBackToBackup();
+    void lostLoginShowsConnectionError();
+    void playerGoneWhileLoggingIn();
 
 private:
     std::unique_ptr<ZEBMomentsViewItem> card(const ZEBMomentEntry& entry, int index);
@@ -118,7 +132,8 @@ void TestMomentClips::initTestCase()
     const QJsonArray recordings{recording("m1.h264", stamp(10, 0, 0), stamp(10, 1, 0)),
                                 recording("m2.h264", stamp(11, 0, 0), stamp(11, 1, 0))};
     const QJsonArray devices{device(kCamera, "cam-pass", recordings), device(kSecond, "cam-pass", recordings),
-                             device(kWrongAccount, "other-pass", recordings)};
+                             device(kWrongAccount, "other-pass", recordings),
+                             droppingDevice(recordings)};
     QFile file(m_dir.filePath("devices.json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
@@ -312,6 +327,65 @@ void TestMomentClips::resetLogsEveryLoginOut()
     made->togglePlay();
     QTRY_COMPARE(list->loginCount(), 1);
     QCOMPARE(detailCalls(), 2);
+}
+
+void TestMomentClips::thumbnailFallsBackToBackup()
+{
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(m_dir.filePath("thumb.jpg"), "JPG"));
+    const QString base = m_fixture.service->httpsUrl() + QStringLiteral("media/");
+    ZEBMomentEntry entry = motionEvent(kCamera, at(10, 0, 30), 10);
+    entry.service.momentObj = base + QStringLiteral("missing-1.jpg");
+    entry.service.momentObjBackup = QStringList({base + QStringLiteral("missing-2.jpg"), base + QStringLiteral("thumb.jpg")});
+    auto made = card(entry, 0);
+    QLabel* label = made->playerView()->pictureLabel();
+    QTRY_VERIFY(label->pixmap() && !label->pixmap()->isNull());
+    QCOMPARE(made->playerView()->thumbnailUrl(), base + QStringLiteral("thumb.jpg"));
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-1.jpg")), 1);
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-2.jpg")), 1);
+
+    // No backup left: the picture stays empty and nothing more is asked.
+    ZEBMomentEntry bare = motionEvent(kCamera, at(10, 0, 30), 10);
+    bare.service.momentObj = base + QStringLiteral("missing-3.jpg");
+    auto empty = card(bare, 1);
+    QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+    QTest::qWait(50);
+    QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
+    QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+}
+
+void TestMomentClips::lostLoginShowsConnectionError()
+{
+    auto made = card(motionEvent(kDropping, at(10, 0, 30), 10), 0);
+    ZEBPlayerView* player = made->playerView();
+    made->togglePlay();
+    ZEBMotionList* list = ZEBMotionList::getInstance();
+    QTRY_COMPARE(list->playingPlayer(), player);
+    QTRY_VERIFY(player->connectionOverlay()->isVisible());
+    QCOMPARE(list->loginCount(), 0);
+    QCOMPARE(list->playingPlayer(), nullptr);
+    QCOMPARE(made->playerBar()->playHandle(), 0L);
+    QVERIFY(!player->cameraErrorOverlay()->isVisible());
+    // Retry logs in again.
+    QTest::mouseClick(static_cast<QPushButton*>(player->retryButton()), Qt::LeftButton);
+    QTRY_COMPARE(detailCalls(), 2);
+    QTRY_COMPARE(list->playingPlayer(), player);
+}
+
+void TestMomentClips::playerGoneWhileLoggingIn()
+{
+    auto made = card(motionEvent(kCamera, at(10, 0, 30), 10), 0);
+    made->togglePlay();
+    ZEBMotionList* list = ZEBMotionList::getInstance();
+    QCOMPARE(list->pendingCount(), 1);
+    made.reset();
+    QCOMPARE(list->pendingCount(), 0);
+    // The answer that still comes makes no login.
+    QTRY_COMPARE(detailCalls(), 1);
+    QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(list->loginCount(), 0);
 }
 
 EKLV_TEST_MAIN(TestMomentClips)

@@ -209,9 +209,14 @@ void TestFullRecord::opensDayMergedAndPlays()
     QTRY_COMPARE(page->selectedRow(), 1);
     QTRY_COMPARE(cloudPlayer->mediaPlayer()->state(), QMediaPlayer::PlayingState);
 
-    // An on-camera row plays into the registered video window: frames arrive, the slider moves.
+    // An on-camera row plays into the registered video window: frames arrive, the slider moves. The
+    // cloud player's full-screen picture does not stay behind.
+    cloudPlayer->fullScreen();
+    QVERIFY(page->isFullScreen());
     page->list()->setCurrentRow(2);
     QCOMPARE(page->selectedRow(), 2);
+    QVERIFY(!cloudPlayer->isFullScreenMode());
+    QVERIFY(!cloudPlayer->videoArea()->isWindow());
     ZEBComSDKPlayer* sdkPlayer = page->sdkPlayer();
     QVERIFY(sdkPlayer->isVisible());
     QVERIFY(!cloudPlayer->isVisible());

@@ -137,6 +137,23 @@ private slots:
         QCOMPARE(calendar.markedDays().count(true), 2);
     }
 
+    // A month without the chosen day shows no chosen day, though the view holds its first day selected.
+    void monthWithoutTheChosenDayShowsNoSelection()
+    {
+        ZEBCalendar calendar(QDate(2024, 5, 1), 3, QDate::currentDate());
+        calendar.resize(332, calendar.height());
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTableView* view = calendar.view();
+        // Row 1, column 2: Wednesday 1 May, the date the view keeps selected.
+        QCOMPARE(calendar.selectedDate(), QDate(2024, 5, 1));
+        const QRect cell = view->visualRect(view->model()->index(1, 2));
+        const QImage picture = view->viewport()->grab().toImage();
+        const QColor base(0x1a, 0x1b, 0x1d);
+        QCOMPARE(picture.pixelColor(cell.topLeft() + QPoint(2, 2)).rgb(), base.rgb());
+        QCOMPARE(picture.pixelColor(cell.bottomRight() - QPoint(2, 2)).rgb(), base.rgb());
+    }
+
     void clickReportsIndexAndPressClosesPopups()
     {
         int closes = 0;

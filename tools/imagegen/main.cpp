@@ -98,6 +98,17 @@ void drawShape(QPainter& p, const Entry& e, qreal s)
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(s * 0.3, s * 0.25, s * 0.13, s * 0.5));
         p.drawRect(QRectF(s * 0.57, s * 0.25, s * 0.13, s * 0.5));
+    } else if (k == "linestart" || k == "linecenter" || k == "linefinish") {
+        // A piece of the record timeline: the vertical line joins the rows, the dot marks this one.
+        QPen line(e.ink, qMax(1.0, s * 0.05));
+        line.setCapStyle(Qt::FlatCap);
+        p.setPen(line);
+        const qreal top = k == "linestart" ? s * 0.5 : 0;
+        const qreal bottom = k == "linefinish" ? s * 0.5 : s;
+        p.drawLine(QPointF(s * 0.5, top), QPointF(s * 0.5, bottom));
+        p.setBrush(e.ink);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(s * 0.4, s * 0.4, s * 0.2, s * 0.2));
     } else if (k == "dot") {
         p.setBrush(e.ink);
         p.setPen(Qt::NoPen);
