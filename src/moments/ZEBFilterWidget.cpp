@@ -30,6 +30,8 @@ QString momentsText(const char* key)
 QWidget* titleRow(const char* key)
 {
     auto* row = new QWidget;
+    row->setAttribute(Qt::WA_StyledBackground, true);
+    row->setStyleSheet(QStringLiteral("background-color: #1a1b1d;"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 0, 24, 0);
     auto* label = new QLabel(momentsText(key), row);
@@ -56,8 +58,9 @@ ZEBFilterWidget::ZEBFilterWidget(QWidget* parent)
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_StyledBackground, true);
+    // The sheet's rules, then the panel's own background (a bare declaration after rules would not parse).
     setStyleSheet(loadQss(QStringLiteral("Moments"), QStringLiteral("moments"))
-                  + QStringLiteral("background-color: #1a1b1d"));
+                  + QStringLiteral("\nZEBFilterWidget, QListWidget { background-color: #1a1b1d; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 10);
     layout->setSpacing(0);

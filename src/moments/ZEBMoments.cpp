@@ -96,7 +96,7 @@ ZEBMoments::ZEBMoments()
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAutoFillBackground(true);
     setStyleSheet(loadQss(QStringLiteral("Moments"), QStringLiteral("moments"))
-                  + QStringLiteral("background-color: #111113"));
+                  + QStringLiteral("\nZEBMoments { background-color: #111113; }"));
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->setSpacing(0);

@@ -93,6 +93,8 @@ private slots:
     void serialsFollowTickingOrder();
     void notificationStartsAfterEvent();
     void failedFirstPageShowsEmptyDay();
+    void reloadAfterEarlyReset();
+    void replacedCameraRowsAreForgotten();
 
 private:
     void open(ZEBMoments& moments, const QStringList& markedDays);
@@ -437,6 +439,39 @@ void TestMomentsPaging::failedFirstPageShowsEmptyDay()
     open(moments, {QDate::currentDate().toString(Qt::ISODate)});
     QTRY_VERIFY(moments.emptyDay());
     QVERIFY(!moments.isDayLoading());
+}
+
+void TestMomentsPaging::reloadAfterEarlyReset()
+{
+    // A reset before the screen was ever built takes its panels; the next load builds them again.
+    ZEBMoments moments;
+    moments.reset();
+    QVERIFY(!moments.filterWidget());
+    open(moments, {QDate::currentDate().toString(Qt::ISODate)});
+    QVERIFY(moments.filterWidget());
+    QVERIFY(moments.calendarList());
+    QCOMPARE(moments.filterWidget()->cameraRows().size(), 2);
+    QTRY_VERIFY(moments.emptyDay());
+    QCOMPARE(moments.yearText(), QString::number(QDate::currentDate().year()));
+}
+
+void TestMomentsPaging::replacedCameraRowsAreForgotten()
+{
+    ZEBMoments moments;
+    open(moments, {QDate::currentDate().toString(Qt::ISODate)});
+    QTRY_VERIFY(moments.emptyDay());
+    QTest::mouseClick(moments.filterWidget()->cameraRows().at(1), Qt::LeftButton);
+    QCOMPARE(moments.checkedCameraBoxes().size(), 1);
+    QTRY_VERIFY(moments.emptyDay()); // that day's answer is in
+    // The place's camera list changes under the panel: the ticked row goes with the old list.
+    emit ZEBConfig::instance()->sn_cameraListChange(moments.cameras());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(moments.checkedCameraBoxes().isEmpty());
+    const int hits = m_service->hits(kListPath);
+    QTest::mouseClick(moments.filterWidget()->videoBox(), Qt::LeftButton);
+    QTRY_VERIFY(moments.emptyDay());
+    QCOMPARE(m_service->hits(kListPath), hits + 1);
+    QCOMPARE(bodyOf(m_service->seen(kListPath).back()).value("serial_list").toArray(), QJsonArray({"CAM-A", "CAM-B"}));
 }
 
 EKLV_TEST_MAIN(TestMomentsPaging)

@@ -115,6 +115,10 @@ void drawShape(QPainter& p, const Entry& e, qreal s)
         p.drawEllipse(QRectF(s * 0.3, s * 0.3, s * 0.4, s * 0.4));
     } else if (k == "circle") {
         p.drawEllipse(inner);
+    } else if (k == "funnel") {
+        const QPolygonF funnel(QVector<QPointF>{QPointF(s * 0.2, s * 0.25), QPointF(s * 0.8, s * 0.25), QPointF(s * 0.57, s * 0.52),
+                               QPointF(s * 0.57, s * 0.78), QPointF(s * 0.43, s * 0.7), QPointF(s * 0.43, s * 0.52)});
+        p.drawPolygon(funnel);
     } else if (k == "bell") {
         QPainterPath path;
         path.moveTo(s * 0.25, s * 0.7);
