@@ -135,6 +135,7 @@ private:
 
 void TestMomentClips::initTestCase()
 {
+    EklvTest::useMiddayTimeZone();
     QVERIFY(m_dir.isValid());
     DbManager::setPreferredFolderForTests(QDir::currentPath());
     QVERIFY2(!MediaFixtures::makeClip(m_dir.filePath("device.mp4"), 3.0, QStringLiteral("320x180")).isEmpty(),

@@ -105,6 +105,7 @@ private:
 
 void TestMomentsPaging::initTestCase()
 {
+    EklvTest::useMiddayTimeZone();
     QVERIFY(m_dir.isValid());
     DbManager::setPreferredFolderForTests(m_dir.path());
     m_service = std::make_unique<LocalRestServer>(std::make_unique<httplib::Server>());

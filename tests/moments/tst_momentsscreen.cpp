@@ -89,6 +89,7 @@ void TestMomentsScreen::seed(const QString& user, int type, const QString& seria
 
 void TestMomentsScreen::initTestCase()
 {
+    EklvTest::useMiddayTimeZone();
     QVERIFY(m_dir.isValid());
     DbManager::setPreferredFolderForTests(m_dir.path());
     QVERIFY(m_fixture.start(false, scenario()));

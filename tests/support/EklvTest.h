@@ -5,10 +5,23 @@
 
 #include <QtTest>
 
+#include <time.h>
+
 namespace EklvTest {
 // Bound of every wait for an event (a condition, a signal, a process exit). Only a test that is failing
 // reaches it, so it is generous: a busy machine delays events by many seconds.
 constexpr int kWaitMs = 60000;
+
+// Puts the process, the client and an in-process local service alike, in a time zone where it is about
+// noon now, so a test that places moments on "today" passes at any hour. Call before anything reads the
+// local time.
+inline void useMiddayTimeZone()
+{
+    const int offset = 12 - QDateTime::currentDateTimeUtc().time().hour(); // local = UTC + offset
+    // POSIX inverts the sign: "EKT-7" is seven hours east of UTC.
+    qputenv("TZ", QByteArray("EKT") + (offset >= 0 ? "-" : "+") + QByteArray::number(qAbs(offset)));
+    tzset();
+}
 } // namespace EklvTest
 
 // Qt's QTRY_* without a bound wait 5 s, a budget a loaded machine misses: here they wait kWaitMs.
