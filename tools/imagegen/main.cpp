@@ -142,6 +142,15 @@ void drawShape(QPainter& p, const Entry& e, qreal s)
         p.drawRoundedRect(QRectF(s * 0.15, s * 0.32, s * 0.5, s * 0.36), s * 0.05, s * 0.05);
         p.drawPolygon(QPolygonF() << QPointF(s * 0.65, s * 0.45) << QPointF(s * 0.85, s * 0.32)
                                   << QPointF(s * 0.85, s * 0.68) << QPointF(s * 0.65, s * 0.55));
+    } else if (k == "folder") {
+        p.drawPolygon(QPolygonF() << QPointF(s * 0.15, s * 0.28) << QPointF(s * 0.4, s * 0.28) << QPointF(s * 0.47, s * 0.36)
+                                  << QPointF(s * 0.85, s * 0.36) << QPointF(s * 0.85, s * 0.75) << QPointF(s * 0.15, s * 0.75));
+    } else if (k == "photo") {
+        p.drawRoundedRect(QRectF(s * 0.15, s * 0.32, s * 0.7, s * 0.46), s * 0.05, s * 0.05);
+        p.drawLine(QPointF(s * 0.38, s * 0.32), QPointF(s * 0.43, s * 0.24));
+        p.drawLine(QPointF(s * 0.43, s * 0.24), QPointF(s * 0.57, s * 0.24));
+        p.drawLine(QPointF(s * 0.57, s * 0.24), QPointF(s * 0.62, s * 0.32));
+        p.drawEllipse(QRectF(s * 0.38, s * 0.4, s * 0.24, s * 0.24));
     } else if (k.startsWith("grid")) {
         const int n = k.mid(4).toInt() <= 1 ? 1 : (k.mid(4).toInt() <= 4 ? 2 : 4);
         const qreal cell = s * 0.6 / n;
