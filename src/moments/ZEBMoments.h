@@ -93,6 +93,9 @@ signals:
     // the emission: receivers copy what they keep.
     void sn_addMoreMotionsV2(QList<ZEBResMomentDataV2*> moments, bool isFullData);
     void sn_addMoreNotiV2(QList<ZEBResMomentDataV2*> moments, bool isFullData);
+    // A further page, older or newer, could not be had (HTTP error or time-out): the day list drops its
+    // loading row and asks again when scrolled there.
+    void sn_morePageFailed(bool newer);
     // The filter panel opened or closed.
     void sn_filter(bool open);
 

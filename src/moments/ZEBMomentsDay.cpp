@@ -158,6 +158,8 @@ void ZEBMoments::s_loadMotionsV2(QJsonObject obj, int statusCode)
         envelope.deleteRecords();
         if (!m_loadingMore)
             showEmptyDay();
+        else
+            emit sn_morePageFailed(false);
         return;
     }
     const QList<ZEBResMomentDataV2*> all = page->momentData.items();
@@ -210,6 +212,8 @@ void ZEBMoments::s_loadMotionsNotiV2(QJsonObject obj, int statusCode)
         if (!isFullData)
             m_reverseScrollKey = page->nextScrollKey;
         emit sn_addMoreNotiV2(page->momentData.items(), isFullData);
+    } else {
+        emit sn_morePageFailed(true);
     }
     envelope.deleteRecords();
 }

@@ -117,6 +117,7 @@ ZEBViewWidget::ZEBViewWidget(const QList<ZEBResMomentDataV2*>& items, bool fromN
     if (m_owner) {
         m_connections << connect(m_owner, &ZEBMoments::sn_addMoreMotionsV2, this, &ZEBViewWidget::s_addMoreMotionV2);
         m_connections << connect(m_owner, &ZEBMoments::sn_addMoreNotiV2, this, &ZEBViewWidget::s_addMoreNotiV2);
+        m_connections << connect(m_owner, &ZEBMoments::sn_morePageFailed, this, &ZEBViewWidget::s_morePageFailed);
     }
     connect(m_list, &QListWidget::itemClicked, this, [] { ZEBWidgetHooks::closeTitlePopups(); });
 
@@ -604,6 +605,17 @@ void ZEBViewWidget::s_addMoreMotionV2(QList<ZEBResMomentDataV2*> items, bool isF
         return; // still loading: the screen asks again or says the direction is done
     m_queuedOlder << page;
     startTicker(page.size(), &ZEBViewWidget::s_addMore, &ZEBViewWidget::olderRowsDone);
+}
+
+void ZEBViewWidget::s_morePageFailed(bool newer)
+{
+    // Not a last page: the next scroll there asks again.
+    if (newer) {
+        m_loadingNewer = false;
+    } else {
+        removeLoadingRow();
+        m_loadingOlder = false;
+    }
 }
 
 void ZEBViewWidget::olderRowsDone()

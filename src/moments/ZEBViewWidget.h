@@ -71,6 +71,7 @@ signals:
 public slots:
     void s_addMoreMotionV2(QList<ZEBResMomentDataV2*> items, bool isFullData);
     void s_addMoreNotiV2(QList<ZEBResMomentDataV2*> items, bool isFullData);
+    void s_morePageFailed(bool newer);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

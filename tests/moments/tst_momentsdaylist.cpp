@@ -387,12 +387,20 @@ void TestMomentsDayList::olderPageAskedOnce()
 
     bar->setValue(bar->maximum());
     QCOMPARE(more.size(), 2);
+    // A page that could not be had: the loading row goes and the next scroll there asks again.
+    emit screen->sn_morePageFailed(false);
+    QVERIFY(!list->hasLoadingRow());
+    QVERIFY(!list->isLoadingOlder());
+    QCOMPARE(list->listWidget()->count(), 8);
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(more.size(), 3);
     // The last page says the day is done: no more asking.
     emit screen->sn_addMoreMotionsV2({}, true);
     QVERIFY(!list->hasLoadingRow());
     bar->setValue(0);
     bar->setValue(bar->maximum());
-    QCOMPARE(more.size(), 2);
+    QCOMPARE(more.size(), 3);
     delete list;
 }
 

@@ -93,6 +93,7 @@ private slots:
     void serialsFollowTickingOrder();
     void notificationStartsAfterEvent();
     void failedFirstPageShowsEmptyDay();
+    void failedFurtherPagesAreReported();
     void reloadAfterEarlyReset();
     void replacedCameraRowsAreForgotten();
 
@@ -440,6 +441,33 @@ void TestMomentsPaging::failedFirstPageShowsEmptyDay()
     open(moments, {QDate::currentDate().toString(Qt::ISODate)});
     QTRY_VERIFY(moments.emptyDay());
     QVERIFY(!moments.isDayLoading());
+}
+
+void TestMomentsPaging::failedFurtherPagesAreReported()
+{
+    const QDate today = QDate::currentDate();
+    m_service->respond(kListPath, [today](const SeenRequest& request) {
+        const QJsonObject body = bodyOf(request);
+        if (!body.value("is_reverse").toBool() && body.value("scroll_key").toString().isEmpty())
+            return page(QStringLiteral("o1"), {momentAt("CAM-A", QDateTime(today, QTime(0, 0, 5)))});
+        ScriptedReply failed;
+        failed.status = 500;
+        failed.body = "{}";
+        return failed;
+    });
+    ZEBMoments moments;
+    open(moments, {today.toString(Qt::ISODate)});
+    QTRY_VERIFY(moments.dayView());
+    QSignalSpy failures(&moments, &ZEBMoments::sn_morePageFailed);
+    emit moments.dayView()->loadMore();
+    QTRY_COMPARE(failures.size(), 1);
+    QCOMPARE(failures.at(0).at(0).toBool(), false);
+    emit moments.dayView()->loadNoti();
+    QTRY_COMPARE(failures.size(), 2);
+    QCOMPARE(failures.at(1).at(0).toBool(), true);
+    // The day stays shown: a further page's failure is not an empty day.
+    QVERIFY(moments.dayView());
+    QVERIFY(!moments.emptyDay());
 }
 
 void TestMomentsPaging::reloadAfterEarlyReset()
