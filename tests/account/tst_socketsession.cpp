@@ -125,10 +125,13 @@ private slots:
         QVERIFY(!ZEBSocketV2::instance()->isReconnecting());
         QVERIFY(!ZEBSocketV2::instance()->isPinging());
 
-        // The service is back: nothing of the first session opens a connection or goes out.
+        // The service is back: nothing of the first session opens a connection or goes out. Counted from
+        // here: on a loaded machine a reconnect attempt aborted as too slow may already have reached the
+        // service before the drop, an open of the session that was closed again.
+        const int opensAtSignOut = socketEvents("open").size();
         h.service->setSocketDown(false);
         QTest::qWait(10 * ZEBApiTimings::socketResendMs());
-        QCOMPARE(socketEvents("open").size(), 2);
+        QCOMPARE(socketEvents("open").size(), opensAtSignOut);
         QCOMPARE(socketEvents("message").size(), 0);
         QCOMPARE(ZEBSocketV2::instance()->webSocket()->state(), QAbstractSocket::UnconnectedState);
     }
