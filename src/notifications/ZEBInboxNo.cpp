@@ -70,7 +70,7 @@ void ZEBInboxNo::showEmpty()
     image->setObjectName(QStringLiteral("inboxEmptyImage"));
     image->setFixedSize(184, 160);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap(imageSetting(QStringLiteral("IMG_Empty"))).scaled(184, 160, Qt::KeepAspectRatio));
+    image->setPixmap(QPixmap(imageSetting(QStringLiteral("IMG_Empty"))));
     m_layout->addWidget(image, 0, Qt::AlignHCenter);
     m_layout->addSpacing(21);
     auto* text = new QLabel(ZEBTranslator::instance()->translate(ZEBTranslator::Setting, QStringLiteral("lbl_empty-inbox")));

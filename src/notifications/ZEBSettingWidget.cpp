@@ -30,8 +30,8 @@ ZEBSettingWidget::ZEBSettingWidget(const QString& text, bool selected, QWidget* 
     layout->addWidget(m_label);
     auto* arrow = new QLabel(this);
     arrow->setFixedSize(48, 48);
-    arrow->setPixmap(QPixmap(imageSetting(QStringLiteral("IMG_Next"))).scaled(24, 24, Qt::KeepAspectRatio,
-                                                                              Qt::SmoothTransformation));
+    // The resource carries its pixel ratio: shown as it is, it keeps its 24 px.
+    arrow->setPixmap(QPixmap(imageSetting(QStringLiteral("IMG_Next"))));
     arrow->setAlignment(Qt::AlignCenter);
     layout->addWidget(arrow);
     applyStyle(selected);

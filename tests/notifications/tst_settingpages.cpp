@@ -6,6 +6,8 @@
 #include "ZEBNotificationSystem.h"
 #include "ZEBSetting.h"
 #include "ZEBSettingWidget.h"
+
+#include <QLabel>
 #include "ZEBSupport.h"
 
 #include <QDesktopServices>
@@ -74,6 +76,20 @@ private slots:
         ZEBSettingWidget entry(QString(80, QLatin1Char('W')), false);
         QVERIFY(entry.shownText() != entry.text());
         QVERIFY(entry.shownText().endsWith(QChar(0x2026)));
+    }
+
+    // The arrow keeps its 24 px: the picture is drawn at three times that for sharp screens.
+    void entryArrowKeepsItsSize()
+    {
+        ZEBSettingWidget entry(QStringLiteral("Hộp thư"), false);
+        QLabel* arrow = nullptr;
+        for (QLabel* label : entry.findChildren<QLabel*>()) {
+            if (label->pixmap() && !label->pixmap()->isNull())
+                arrow = label;
+        }
+        QVERIFY(arrow);
+        const QPixmap* picture = arrow->pixmap();
+        QCOMPARE(picture->size() / picture->devicePixelRatio(), QSize(24, 24));
     }
 
     void sendNeedsThirtyTwoCharacters_data()
