@@ -45,41 +45,45 @@ void ZEBFilterRowLook::setElidedText(const QString& text, int width)
     m_text->setText(QFontMetrics(m_text->font()).elidedText(text, Qt::ElideRight, width));
 }
 
-ZEBMomentCheckBox::ZEBMomentCheckBox(const QString& text, QWidget* parent)
+ZEBFilterRow::ZEBFilterRow(const QString& text, int width, QWidget* parent)
     : QWidget(parent)
-    , m_text(text)
 {
     m_look.build(this);
-    m_look.setElidedText(text, 175);
+    m_look.setElidedText(text, width);
     updateLook(false);
 }
 
-void ZEBMomentCheckBox::updateLook(bool hovered)
+void ZEBFilterRow::updateLook(bool hovered)
 {
     m_hovered = hovered;
     m_look.apply(this, m_checked, hovered);
 }
 
-void ZEBMomentCheckBox::uncheck()
+void ZEBFilterRow::uncheck()
 {
     m_checked = false;
     updateLook(false);
 }
 
-void ZEBMomentCheckBox::mousePressEvent(QMouseEvent* event)
+void ZEBFilterRow::mousePressEvent(QMouseEvent* event)
 {
     m_checked = !m_checked;
-    emit clicked(m_checked);
+    toggled();
     updateLook(m_hovered);
     event->accept();
 }
 
-void ZEBMomentCheckBox::enterEvent(QEvent*)
+void ZEBFilterRow::enterEvent(QEvent*)
 {
     updateLook(true);
 }
 
-void ZEBMomentCheckBox::leaveEvent(QEvent*)
+void ZEBFilterRow::leaveEvent(QEvent*)
 {
     updateLook(false);
+}
+
+ZEBMomentCheckBox::ZEBMomentCheckBox(const QString& text, QWidget* parent)
+    : ZEBFilterRow(text, 175, parent)
+{
 }

@@ -25,13 +25,12 @@ private:
     QString m_iconName;
 };
 
-// A type or mode row of the filter panel: a tick icon and a text; a press toggles it.
-class ZEBMomentCheckBox : public QWidget
+// A row of the filter panel, ticked or not: a press toggles it, the mouse over it shows the hovered
+// look. The camera rows and the type and mode rows tell of a toggle each in their own way.
+class ZEBFilterRow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZEBMomentCheckBox(const QString& text, QWidget* parent = nullptr);
-
     bool isChecked() const { return m_checked; }
     bool isHovered() const { return m_hovered; }
     // Unticked, normal look, no signal.
@@ -39,17 +38,31 @@ public:
     void updateLook(bool hovered);
     const ZEBFilterRowLook& look() const { return m_look; }
 
-signals:
-    void clicked(bool checked);
-
 protected:
+    // Builds the look with the text elided to width px.
+    ZEBFilterRow(const QString& text, int width, QWidget* parent);
+    // After each toggle by a press, before the look follows.
+    virtual void toggled() = 0;
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    QString m_text;
     bool m_checked = false;
     bool m_hovered = false;
     ZEBFilterRowLook m_look;
+};
+
+// A type or mode row of the filter panel: a tick icon and a text; a press toggles it.
+class ZEBMomentCheckBox : public ZEBFilterRow
+{
+    Q_OBJECT
+public:
+    explicit ZEBMomentCheckBox(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked(bool checked);
+
+protected:
+    void toggled() override { emit clicked(isChecked()); }
 };

@@ -2,6 +2,7 @@
 // details, the simulated device SDK holding the cameras' own recordings, real cards.
 #include "EklvTest.h"
 #include "DbManager.h"
+#include "LiveRoads.h"
 #include "MediaFixtures.h"
 #include "SocketServiceFixture.h"
 #include "ZEBApiSession.h"
@@ -145,14 +146,8 @@ void TestMomentClips::initTestCase()
     const QJsonArray devices{device(kCamera, "cam-pass", recordings), device(kSecond, "cam-pass", recordings),
                              device(kWrongAccount, "other-pass", recordings),
                              droppingDevice(recordings), slowDevice(recordings)};
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
+    m_sdk = LiveRoads::installSdk(m_dir.filePath("devices.json"), devices);
+    QVERIFY(m_sdk);
     QVERIFY(ZEBSDKController::instance()->isInitialised());
     QVERIFY(m_fixture.start(true, scenario(), m_dir.path()));
     ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));

@@ -35,13 +35,6 @@ const std::string kCameraListPath = "/api/v2/sme/des/camera/list-by-place/";
 const std::string kCalendarPath = "/api/v2/des/sme/camera/moment/calendar-status/";
 const QString kPhone = QStringLiteral("0912345678");
 
-ScriptedReply jsonReply(const QJsonObject& body)
-{
-    ScriptedReply reply;
-    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
-    return reply;
-}
-
 // Seconds since the epoch of a local time of the day.
 qint64 at(const QDate& day, const QString& hhmmss)
 {

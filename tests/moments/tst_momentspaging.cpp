@@ -26,19 +26,6 @@ const std::string kCameraListPath = "/api/v2/sme/des/camera/list-by-place/";
 const std::string kCalendarPath = "/api/v2/des/sme/camera/moment/calendar-status/";
 const std::string kListPath = "/api/v2/des/sme/camera/moment/list/";
 
-ScriptedReply jsonReply(const QJsonObject& body, int delayMs = 0)
-{
-    ScriptedReply reply;
-    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
-    reply.delayMs = delayMs;
-    return reply;
-}
-
-QJsonObject bodyOf(const SeenRequest& request)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-}
-
 QJsonObject momentAt(const QString& serial, const QDateTime& at)
 {
     return QJsonObject{{"serial", serial},

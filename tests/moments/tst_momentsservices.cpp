@@ -37,19 +37,6 @@ ZEBResNotification cameraEvent(double motionTime)
         {"attach_field", QJsonObject{{"camera_serial", "CAM-A"}, {"motion_time", motionTime}}}});
 }
 
-ScriptedReply jsonReply(const QJsonObject& body, int delayMs = 0)
-{
-    ScriptedReply reply;
-    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
-    reply.delayMs = delayMs;
-    return reply;
-}
-
-QJsonObject bodyOf(const SeenRequest& request)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-}
-
 QStringList serialsOf(const QList<ZEBResCamera>& cameras)
 {
     QStringList serials;

@@ -30,19 +30,29 @@ public:
             && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("media/relay.ts")), 10.0).isEmpty();
     }
 
-    // Writes the devices file ({"devices": devices}) at path and installs both roads; false when the
-    // file cannot be written or the SDK controller does not start.
-    bool install(const QString& path, const QJsonArray& devices)
+    // Writes the devices file ({"devices": devices}) at path and installs the simulated SDK on it with
+    // short waits; null when the file cannot be written.
+    static std::shared_ptr<SimulatedDeviceSdk> installSdk(const QString& path, const QJsonArray& devices)
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+            return nullptr;
         file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
         file.close();
-        m_sdk = std::make_shared<SimulatedDeviceSdk>(path);
-        DeviceSdk::setInstance(m_sdk);
+        auto sdk = std::make_shared<SimulatedDeviceSdk>(path);
+        DeviceSdk::setInstance(sdk);
         ZEBSDKController::tuning().useLocal = 0;
         ZEBSDKController::tuning().connectWaitMs = 500;
+        return sdk;
+    }
+
+    // The simulated SDK as installSdk does, and the relay player; false when the file cannot be written
+    // or the SDK controller does not start.
+    bool install(const QString& path, const QJsonArray& devices)
+    {
+        m_sdk = installSdk(path, devices);
+        if (!m_sdk)
+            return false;
         m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
         RelayPlayer::setInstance(m_player.get());
         ZEBDSSController::timings().busyReleaseMs = 100;

@@ -6,6 +6,8 @@
 #include <httplib.h>
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <atomic>
@@ -41,6 +43,21 @@ struct SeenRequest
         return it == headers.end() ? std::string() : it->second;
     }
 };
+
+// A 200 with the object as its compact JSON body.
+inline ScriptedReply jsonReply(const QJsonObject& body, int delayMs = 0)
+{
+    ScriptedReply reply;
+    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+// The JSON object a request carried.
+inline QJsonObject bodyOf(const SeenRequest& request)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+}
 
 class LocalRestServer
 {
