@@ -446,7 +446,12 @@ private slots:
         QTRY_VERIFY(confirm.answered);
         QTRY_COMPARE(bar.viewModeNames(), QStringList{"A"});
         QVERIFY(!ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id));
-        QCOMPARE(ZEBDBMViewMode::selectByUser(kPhone).size(), 1);
+        // The rows read are ours to free.
+        const QList<QPointer<ZEBDBMViewMode>> left = ZEBDBMViewMode::selectByUser(kPhone);
+        const int count = left.size();
+        for (const QPointer<ZEBDBMViewMode>& row : left)
+            delete row.data();
+        QCOMPARE(count, 1);
     }
 
     void cameraRowDisabledWhileInCell()
