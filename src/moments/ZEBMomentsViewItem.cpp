@@ -105,6 +105,16 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
             Qt::DirectConnection);
 }
 
+ZEBMomentsViewItem::~ZEBMomentsViewItem()
+{
+    // The player and its bar stop as they go and say so; by then this card is half-destroyed.
+    if (QMediaPlayer* media = m_player->mediaPlayer())
+        disconnect(media, nullptr, this, nullptr);
+    disconnect(m_player, nullptr, this, nullptr);
+    if (m_bar)
+        disconnect(m_bar, nullptr, this, nullptr);
+}
+
 void ZEBMomentsViewItem::buildHeader()
 {
     m_header = new QWidget;
