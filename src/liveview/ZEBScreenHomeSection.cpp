@@ -18,6 +18,7 @@
 #include "ZEBPermissionPages.h"
 #include "ZEBRecordButtonV2.h"
 #include "ZEBResourcePaths.h"
+#include "ZEBSingleLive.h"
 #include "ZEBTranslator.h"
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
@@ -105,6 +106,8 @@ ZEBScreenHomeSection::~ZEBScreenHomeSection()
     // The grid first: it deletes its cells, also one enlarged in the detail area, which would
     // otherwise go with the single-live container before the grid.
     delete m_grid.data();
+    // The box hides as the section closes: no page change, and this object is half-destroyed by then.
+    disconnect(m_singleLiveBox, nullptr, this, nullptr);
 }
 
 QPointer<ZEBScreenHomeSection> ZEBScreenHomeSection::instance()
