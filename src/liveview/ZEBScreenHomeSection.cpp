@@ -35,11 +35,15 @@ namespace {
 template<typename T, typename Emit>
 void handOverRecords(QObject* context, const QList<T>& values, Emit emitRecords)
 {
-    auto records = std::make_shared<QList<T*>>();
+    // Freed with their last holder, the queued call below: delivered, or dropped with the context.
+    std::shared_ptr<QList<T*>> records(new QList<T*>, [](QList<T*>* list) {
+        qDeleteAll(*list);
+        delete list;
+    });
     for (const T& value : values)
         *records << new T(value);
     emitRecords(*records);
-    QMetaObject::invokeMethod(context, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, [records]() {}, Qt::QueuedConnection);
 }
 
 QPointer<ZEBScreenHomeSection>& current()
