@@ -130,7 +130,8 @@ void ZEBScreenHomeSection::insertTopWidget(QPointer<QWidget> widget)
 
 void ZEBScreenHomeSection::swapDetailPage(QWidget* from, QWidget* to)
 {
-    m_detailLayout->replaceWidget(from, to, Qt::FindChildrenRecursively);
+    // The layout hands back the item it held the old page in: ours to free.
+    delete m_detailLayout->replaceWidget(from, to, Qt::FindChildrenRecursively);
 }
 
 void ZEBScreenHomeSection::resetDetailToLive()
