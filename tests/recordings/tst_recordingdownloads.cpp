@@ -93,6 +93,9 @@ private slots:
     void cloudFailures_data();
     void cloudFailures();
     void cancelRemovesPartialFile();
+    void cloudRetryKeepsTheCloseIcon();
+    void lostNetworkSessionFails_data();
+    void lostNetworkSessionFails();
     void unopenableFileFails();
     void cameraRecordConverts();
     void cameraRecordFfmpegFailureKeepsRaw();
@@ -273,6 +276,71 @@ void TestRecordingDownloads::cancelRemovesPartialFile()
     QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
     HeldReply held{m_fixture, kMedia};
     QTRY_VERIFY(held.release());
+}
+
+// After a retry of a failed cloud download the close button keeps its icon: closing shows no toast,
+// yet the retry is cancelled.
+void TestRecordingDownloads::cloudRetryKeepsTheCloseIcon()
+{
+    m_fixture.scriptOnce(kMedia, 500, QByteArray(400, 'x'));
+    m_fixture.scriptOnce(kMedia, 0, QByteArray(), true);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(bar->closeButton()->text().isEmpty());
+
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QVERIFY(bar->isInProgressShown());
+    QVERIFY(task->isDownloading());
+    QVERIFY(bar->closeButton()->text().isEmpty());
+    QCOMPARE(bar->closeButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QTRY_COMPARE(m_fixture.calls(kMedia), 2);
+    QVERIFY(QFileInfo::exists(downloads("clip.mp4")));
+
+    ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+    static_cast<QWidget*>(toast)->hide();
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!toast->isVisible());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
+    HeldReply release{m_fixture, kMedia};
+    QTRY_VERIFY(release.release());
+}
+
+void TestRecordingDownloads::lostNetworkSessionFails_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("not available") << int(QNetworkSession::NotAvailable) << true;
+    QTest::newRow("disconnected") << int(QNetworkSession::Disconnected) << true;
+    QTest::newRow("connected") << int(QNetworkSession::Connected) << false;
+    QTest::newRow("roaming") << int(QNetworkSession::Roaming) << false;
+}
+
+// The network under a cloud download goes away: the attempt ends as failed, its partial file removed.
+void TestRecordingDownloads::lostNetworkSessionFails()
+{
+    QFETCH(int, state);
+    QFETCH(bool, fails);
+    m_fixture.scriptOnce(kMedia, 0, QByteArray(), true);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_COMPARE(m_fixture.calls(kMedia), 1);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QVERIFY(QMetaObject::invokeMethod(task, "downloadStageChange",
+                                      Q_ARG(QNetworkSession::State, QNetworkSession::State(state))));
+    QT_WARNING_POP
+    QCOMPARE(bar->isFailedShown(), fails);
+    QCOMPARE(task->isDownloading(), !fails);
+    QCOMPARE(QFileInfo::exists(downloads("clip.mp4")), !fails);
+    if (!fails)
+        task->cancel();
+    HeldReply release{m_fixture, kMedia};
+    QTRY_VERIFY(release.release());
 }
 
 // A save file that cannot be opened (here a link left where the file would go) ends in the failure
