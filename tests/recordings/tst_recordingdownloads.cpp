@@ -9,6 +9,8 @@
 #include "ZEBComFullRecordCircleProgress.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBComSDKPlayer.h"
+#include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBConfig.h"
@@ -471,6 +473,28 @@ void TestRecordingDownloads::cameraRetryLogsInItsOwn()
     QCOMPARE(task->loginIdFor(QStringLiteral("OTHER")), -1L);
     QVERIFY(m_sdk->calls().contains(QStringLiteral("download %1 rec.h264 %2").arg(kOwnLogin).arg(task->outputPath())));
     QVERIFY(bar->isInProgressShown());
+
+    // Without a login of the screen's, the on-camera player of this camera plays with the task's; one of
+    // another camera does not get it.
+    QCOMPARE(ZEBFullRecord::deviceLoginId(), -1L);
+    auto playedWith = [this](long login) {
+        for (const QString& call : m_sdk->calls()) {
+            if (call.startsWith(QStringLiteral("playFile %1 ").arg(login)))
+                return true;
+        }
+        return false;
+    };
+    H264_DVR_FILE_DATA record;
+    qstrncpy(record.fileName, "rec.h264", sizeof(record.fileName));
+    for (const QString& serial : {QStringLiteral("OTHER"), kCamera}) {
+        ZEBComSDKPlayer player;
+        player.resize(640, 480);
+        player.show();
+        player.setRecord(serial, record);
+        player.startPlay(0, -1);
+        QCOMPARE(playedWith(kOwnLogin), serial == kCamera);
+        player.stop();
+    }
 
     // Failing again, the retry reuses the task's login: no second login.
     m_sdk->setDownloadProgress(-1);
