@@ -271,8 +271,7 @@ void ZEBMomentsViewItem::switchFullScreen()
         m_panelLayout->removeWidget(m_bar);
         m_bar->setParent(m_player);
         m_bar->show();
-        m_bar->move(0, m_player->height() - m_bar->height());
-        m_bar->setFixedWidth(m_player->width());
+        m_player->placeFullScreenBar();
         m_bar->fullScreenButton()->setIcon(QIcon(imageHome(icons[1])));
     } else {
         m_player->setParent(m_panel);
@@ -282,9 +281,11 @@ void ZEBMomentsViewItem::switchFullScreen()
         m_player->showNormal();
         m_player->show();
         m_bar->setParent(m_panel);
+        // Back in the panel the layout gives it the header's width, also when the card is resized later;
+        // a fixed width would keep the full-screen size or cut the bar when the window narrows.
         m_bar->setMinimumWidth(0);
         m_bar->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_bar->setFixedWidth(m_header->width());
+        m_bar->resize(m_header->width(), m_bar->height());
         m_panelLayout->insertWidget(1, m_bar);
         m_bar->show();
         m_bar->fullScreenButton()->setIcon(QIcon(imageHome(icons[0])));

@@ -541,9 +541,21 @@ void ZEBPlayerView::startRecord()
     m_media->play();
 }
 
+void ZEBPlayerView::placeFullScreenBar()
+{
+    if (!m_bar || m_bar->parentWidget() != this)
+        return;
+    m_bar->setFixedWidth(width());
+    m_bar->move(0, height() - m_bar->height());
+    m_bar->raise();
+}
+
 bool ZEBPlayerView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this) {
+        // The window manager gives the full-screen window its size after it is shown: the bar follows.
+        if (event->type() == QEvent::Resize)
+            placeFullScreenBar();
         if (event->type() == QEvent::MouseButtonPress && m_entry->kind != ZEBMomentEntry::Capture) {
             pressPlay();
         } else if (event->type() == QEvent::MouseMove && m_fullScreen && m_bar) {

@@ -65,6 +65,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool isFullScreenMode() const { return m_fullScreen; }
     void setFullScreenMode(bool on) { m_fullScreen = on; }
+    // While the bar is the player's own child (full screen): the player's width, at its bottom edge.
+    void placeFullScreenBar();
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
 

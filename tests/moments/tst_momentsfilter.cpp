@@ -62,6 +62,7 @@ private slots:
     void scrollAddsMonthsOncePerBatch();
     void yearFollowsScroll();
     void selectingDays();
+    void todayButtonReturnsWithTodaySelected();
     void outOfRangeSelectionsIgnored_data();
     void outOfRangeSelectionsIgnored();
     void marksBeforeMonthExists();
@@ -261,6 +262,38 @@ void TestMomentsFilter::selectingDays()
     QCOMPARE(list.monthList()->verticalScrollBar()->value(), 0);
     QCOMPARE(selected.last().at(0).toDate(), today);
     QVERIFY(!selected.last().at(1).toBool());
+}
+
+// Today selected and the list scrolled to older months: the button is offered, and a click on it
+// brings today back into view.
+void TestMomentsFilter::todayButtonReturnsWithTodaySelected()
+{
+    ZEBCalendarList list(QDate::currentDate());
+    list.resize(332, 600);
+    list.show();
+    QTRY_VERIFY(!list.isLoadingMonths());
+    QScrollBar* bar = list.monthList()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QSignalSpy selected(&list, &ZEBCalendarList::selectedDate);
+    QVERIFY(!list.todayButton()->isEnabled());
+
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(list.todayButton()->isEnabled());
+    QTest::mouseClick(list.todayButton(), Qt::LeftButton);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.last().at(0).toDate(), QDate::currentDate());
+    QVERIFY(!list.todayButton()->isEnabled());
+
+    // Scrolling back to the top by hand leaves nothing to return to.
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(list.todayButton()->isEnabled());
+    bar->setValue(0);
+    QVERIFY(!list.todayButton()->isEnabled());
+    // Another day selected keeps it offered at the top too.
+    list.changeDate(1, list.months().at(1)->minimumDate());
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(list.todayButton()->isEnabled());
 }
 
 void TestMomentsFilter::outOfRangeSelectionsIgnored_data()

@@ -10,10 +10,12 @@
 #include "ZEBResourcePaths.h"
 #include "ZEBWidgetHooks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -77,6 +79,7 @@ private slots:
 
     void comboPlaceholder();
     void comboArrow();
+    void comboPopupHasNoLightBands();
     void comboEnabledStyle_data();
     void comboEnabledStyle();
     void comboPressClosesTitlePopupsFirst();
@@ -184,6 +187,18 @@ void TestBasicWidgets::buttonSetTextKeepsFullText()
     ZEBButton hidden(QString(), ZEBButton::secondary, 0);
     hidden.setText(kCaption);
     QCOMPARE(hidden.text(), kCaption);
+
+    // A shown link in a row grows to a longer text instead of keeping the old width.
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* link = new ZEBButton(QStringLiteral("Resend"), ZEBButton::text_blue, 0);
+    layout->addWidget(link, 0, Qt::AlignCenter);
+    row.resize(link->fontMetrics().horizontalAdvance(other) * 2, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    link->setText(other);
+    QCOMPARE(link->text(), other);
+    QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(other));
 }
 
 void TestBasicWidgets::buttonIgnoresKeys_data()
@@ -397,6 +412,30 @@ void TestBasicWidgets::comboArrow()
     box.hidePopup();
     QVERIFY(box.styleSheet().contains(shown));
     QVERIFY(!box.styleSheet().contains(open));
+}
+
+// The open list's frame, margins included, is as dark as its rows: no light band above or below.
+void TestBasicWidgets::comboPopupHasNoLightBands()
+{
+    ZEBCombobox box;
+    box.setEnabledStyle(true);
+    box.addItems({"Xem trực tiếp", "Lưu trữ đám mây"});
+    box.setCurrentIndex(-1);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QWidget* popup = box.view()->parentWidget();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    const QImage image = popup->grab().toImage();
+    QVERIFY(!image.isNull());
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += qGray(image.pixel(x, y)) > 160 ? 1 : 0;
+    // Only the rows' text may be light.
+    QVERIFY2(light < image.width() * 4, qPrintable(QString::number(light)));
+    box.hidePopup();
 }
 
 void TestBasicWidgets::comboEnabledStyle_data()
