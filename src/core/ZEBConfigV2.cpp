@@ -229,9 +229,10 @@ void ZEBConfigV2::startCheck()
     m_recheckPending = false;
     std::shared_ptr<NetState> state = m_net;
     const QString url = ZEBInstallSettings::probeUrl();
+    const bool anyAnswer = ZEBInstallSettings::configuredProbeUrl().isEmpty();
     const int timeoutMs = ZEBCoreTimings::probeTimeoutMs();
-    QThread* thread = QThread::create([state, url, timeoutMs] {
-        state->online = probe(url, timeoutMs);
+    QThread* thread = QThread::create([state, url, anyAnswer, timeoutMs] {
+        state->online = probe(url, timeoutMs, anyAnswer);
         state->running = false;
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -244,10 +245,11 @@ void ZEBConfigV2::startCheck()
 
 bool ZEBConfigV2::isInternetConnected()
 {
-    return probe(ZEBInstallSettings::probeUrl(), ZEBCoreTimings::probeTimeoutMs());
+    return probe(ZEBInstallSettings::probeUrl(), ZEBCoreTimings::probeTimeoutMs(),
+                 ZEBInstallSettings::configuredProbeUrl().isEmpty());
 }
 
-bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
+bool ZEBConfigV2::probe(const QString& url, int timeoutMs, bool anyAnswer)
 {
     if (url.isEmpty())
         return false;
@@ -264,8 +266,12 @@ bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
     if (!reply->isFinished())
         loop.exec();
     bool connected = false;
-    if (reply->isFinished())
-        connected = reply->bytesAvailable() > 0;
+    if (reply->isFinished()) {
+        // A probe page answers with a body; the service's base address may answer with an empty
+        // error page, and any answer of it means that it is reachable.
+        connected = reply->bytesAvailable() > 0
+            || (anyAnswer && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    }
     else
         reply->abort();
     delete reply;
