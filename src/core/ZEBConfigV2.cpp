@@ -6,6 +6,7 @@
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -38,6 +39,22 @@ const ConfigKey kKeys[] = {
 };
 
 QMutex g_instanceLock;
+// The connectivity check under way, if any (GUI thread only).
+QPointer<QThread> g_checkThread;
+
+// A check still waiting for its page would outlive the application object: its local loop is ended
+// (again, until it has started and ends) and the thread waited for.
+void stopCheckThread()
+{
+    QThread* thread = g_checkThread.data();
+    if (!thread)
+        return;
+    QDeadlineTimer deadline(ZEBCoreTimings::kCheckStopOnQuitMs);
+    while (thread->isRunning() && !deadline.hasExpired()) {
+        thread->quit();
+        thread->wait(20);
+    }
+}
 } // namespace
 
 QPointer<ZEBConfigV2> ZEBConfigV2::instance()
@@ -64,6 +81,7 @@ ZEBConfigV2::ZEBConfigV2()
     m_networkTimer.setInterval(0);
     connect(&m_networkTimer, &QTimer::timeout, this, &ZEBConfigV2::onNetworkTick);
     m_networkTimer.start();
+    qAddPostRoutine(&stopCheckThread);
 
     const QString configFolder = QStringLiteral("%1//Config").arg(systemFolder());
     QDir().mkpath(configFolder);
@@ -240,6 +258,7 @@ void ZEBConfigV2::startCheck()
         if (m_recheckPending)
             startCheck();
     });
+    g_checkThread = thread;
     thread->start();
 }
 
