@@ -182,9 +182,9 @@ void ZEBNotificationSystem::finish(int extraHeight)
 
 void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, int typeMess, int time)
 {
+    // The push flag stays as it is: a payload stored just before (a saved capture or recording)
+    // makes this toast clickable.
     begin(title, body, time);
-    // A text toast is never a push toast, whatever was shown before it.
-    m_push = false;
     m_typeMess = typeMess;
     m_url.clear();
     setColumn(false);
@@ -198,8 +198,7 @@ void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, 
 
 void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, QString urlResource, int typeUrl, int time)
 {
-    begin(title, body, time);
-    m_push = false;
+    begin(title, body, time); // the push flag stays as it is, as for text toasts
     m_url = urlResource;
     m_typeUrl = typeUrl;
     setColumn(!urlResource.isEmpty());

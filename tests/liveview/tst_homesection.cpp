@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTcpServer>
 #include <memory>
 
 namespace {
@@ -68,9 +69,16 @@ private:
         return e.get();
     }
     int grids(ZEBScreenHomeSection& home) const { return home.findChildren<ZEBComCamGrid*>().size(); }
+    // Offline: a probe page that no one answers (without a probe setting the service itself is asked).
     void online(bool yes)
     {
-        qputenv("EKLV_PROBE_URL", yes ? m_fixture.service->httpUrl().toUtf8() : QByteArray());
+        QByteArray dead;
+        if (!yes) {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            dead = QStringLiteral("http://127.0.0.1:%1/probe").arg(closed.serverPort()).toUtf8();
+        }
+        qputenv("EKLV_PROBE_URL", yes ? m_fixture.service->httpUrl().toUtf8() : dead);
         ZEBConfigV2::instance()->recheckNetwork();
     }
 

@@ -7,6 +7,7 @@
 #include "SocketServiceFixture.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
+#include "ZEBCameraRegistry.h"
 #include "ZEBConfig.h"
 #include "ZEBModelCameraDetails.h"
 #include "ZEBMomentEntry.h"
@@ -79,7 +80,11 @@ QJsonObject scenario()
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
     for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping, kSlow})
-        cameras.append(QJsonObject{{"serial", serial}, {"name", serial.toLower()}, {"place", "p1"}, {"account", account}});
+        cameras.append(QJsonObject{{"serial", serial},
+                                   {"name", serial.toLower()},
+                                   {"place", "p1"},
+                                   {"account", account},
+                                   {"default_channel", serial == kSecond ? 1 : 0}});
     s.insert("cameras", cameras);
     return s;
 }
@@ -301,6 +306,16 @@ void TestMomentClips::eachCameraGetsItsOwnLogin()
     QCOMPARE(detailCalls(), 2);
     QVERIFY(list->findLogin(kCamera) != list->findLogin(kSecond));
     QVERIFY(list->findLogin(kCamera)->loginHandle() != list->findLogin(kSecond)->loginHandle());
+    // Each login is numbered by the camera registry and keeps what its stream details said.
+    const ZEBModelCameraDetails* first = list->findLogin(kCamera);
+    const ZEBModelCameraDetails* second = list->findLogin(kSecond);
+    QVERIFY(first->sequence() > 0 && second->sequence() > 0);
+    QVERIFY(first->sequence() != second->sequence());
+    QVERIFY(qMax(first->sequence(), second->sequence()) <= ZEBCameraRegistry::instance()->sequence());
+    QCOMPARE(first->cameraName(), kCamera.toLower());
+    QCOMPARE(first->defaultChannel(), 0);
+    QCOMPARE(second->defaultChannel(), 1);
+    QCOMPARE(second->channel(), 0);
     QTRY_VERIFY(!one->playerView()->isLoading() && !two->playerView()->isLoading());
     QVERIFY(!one->playerView()->cameraErrorOverlay()->isVisible());
     QVERIFY(!two->playerView()->cameraErrorOverlay()->isVisible());

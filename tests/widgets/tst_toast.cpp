@@ -102,10 +102,14 @@ private slots:
         QTest::addColumn<QString>("clicked"); // id of the payload reported, empty: none
         QTest::newRow("push: its own payload") << "push:p1" << "p1";
         QTest::newRow("newer push: the newer payload") << "push:p1 push:p2" << "p2";
-        QTest::newRow("text after push: not clickable") << "push:p1 text" << "";
-        QTest::newRow("picture after push: not clickable") << "push:p1 picture" << "";
+        // Text and picture toasts leave the push flag as it is.
+        QTest::newRow("text after push: the push's payload") << "push:p1 text" << "p1";
+        QTest::newRow("picture after push: the push's payload") << "push:p1 picture" << "p1";
         QTest::newRow("text alone: not clickable") << "text" << "";
+        QTest::newRow("picture alone: not clickable") << "picture" << "";
         QTest::newRow("stored payload then thumbnail") << "store:p3 thumb" << "p3";
+        QTest::newRow("stored payload then picture (a saved capture)") << "store:p3 picture" << "p3";
+        QTest::newRow("stored payload then text") << "store:p3 text" << "p3";
         QTest::newRow("push, then text, then push") << "push:p1 text push:p4" << "p4";
     }
 
