@@ -1,5 +1,6 @@
 #include "ZEBImageUrl.h"
 
+#include "ZEBPrivateFile.h"
 #include "ZEBReplyBody.h"
 #include "ZEBTlsTrust.h"
 
@@ -81,6 +82,8 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setTransferTimeout(s_transferTimeoutMs);
     if (useCache) {
+        // Owner-only like every file of ours; the cache's own subfolders sit inside it.
+        ZEBPrivateFile::makeFolder(cacheDir);
         m_diskCache->setCacheDirectory(cacheDir);
         if (m_manager.cache() != m_diskCache)
             m_manager.setCache(m_diskCache);

@@ -3,6 +3,7 @@
 #include "ZEBCoreTimings.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ ZEBConfigV2::ZEBConfigV2()
 {
 
     const QString logFolder = QStringLiteral("%1//Log").arg(systemFolder());
-    QDir().mkpath(logFolder);
+    ZEBPrivateFile::makeFolder(logFolder);
     const QString logPath = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
     if (QFile::exists(logPath))
         QFile::remove(logPath);
@@ -66,7 +67,7 @@ ZEBConfigV2::ZEBConfigV2()
     m_networkTimer.start();
 
     const QString configFolder = QStringLiteral("%1//Config").arg(systemFolder());
-    QDir().mkpath(configFolder);
+    ZEBPrivateFile::makeFolder(configFolder);
     m_configPath = QStringLiteral("%1//%2.cfg").arg(configFolder, QStringLiteral("config"));
 
     readConfig();
