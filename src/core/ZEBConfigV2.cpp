@@ -3,6 +3,7 @@
 #include "ZEBCoreTimings.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ ZEBConfigV2::ZEBConfigV2()
 {
 
     const QString logFolder = QStringLiteral("%1//Log").arg(systemFolder());
-    QDir().mkpath(logFolder);
+    ZEBPrivateFile::makeFolder(logFolder);
     const QString logPath = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
     if (QFile::exists(logPath))
         QFile::remove(logPath);
@@ -84,7 +85,7 @@ ZEBConfigV2::ZEBConfigV2()
     qAddPostRoutine(&stopCheckThread);
 
     const QString configFolder = QStringLiteral("%1//Config").arg(systemFolder());
-    QDir().mkpath(configFolder);
+    ZEBPrivateFile::makeFolder(configFolder);
     m_configPath = QStringLiteral("%1//%2.cfg").arg(configFolder, QStringLiteral("config"));
 
     readConfig();

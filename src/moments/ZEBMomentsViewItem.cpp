@@ -161,6 +161,8 @@ void ZEBMomentsViewItem::buildHeader()
     auto* nameCaption = styledLabel(moments(QStringLiteral("lbl_camera-name")), dim);
     auto* timeCaptionLabel = styledLabel(timeCaption, dim);
     auto* nameValue = styledLabel(QStringLiteral("#") + m_entry->cameraName(), bright);
+    // The camera's name from the service: shown as written, never as markup.
+    nameValue->setTextFormat(Qt::PlainText);
     auto* timeValue = styledLabel(when.toString(QStringLiteral("HH:mm:ss - dd/MM/yyyy")), bright);
 
     auto column = [](QWidget* top, QWidget* bottom) {

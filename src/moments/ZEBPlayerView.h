@@ -12,10 +12,10 @@
 
 class QLabel;
 class QMediaPlayer;
-class QNetworkAccessManager;
 class QVideoWidget;
 class VideoFrameWidget;
 class ZEBButtonPlay;
+class ZEBImageUrl;
 class ZEBMomentEntry;
 class ZEBResMomentDataV2;
 
@@ -93,7 +93,7 @@ signals:
 public slots:
     void startMotion();
     void startRecord();
-    void onReplyFinished();
+    void onReplyFinished(const QByteArray& data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,7 +133,7 @@ private:
 
     QString m_thumbnailUrl;
     int m_backupIndex = 0;
-    QNetworkAccessManager* m_network = nullptr;
+    QPointer<ZEBImageUrl> m_imageFetch;
 
     QVector<H264_DVR_FILE_DATA> m_found;
     int m_selected = 0;

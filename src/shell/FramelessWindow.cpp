@@ -353,8 +353,9 @@ void FramelessWindow::slHideBlockMask()
 
 void FramelessWindow::onReplyIconFinished(QByteArray data)
 {
-    if (!data.isEmpty())
-        m_titleIcon.loadFromData(data);
+    const QImage icon = ZEBImageUrl::decode(data);
+    if (!icon.isNull())
+        m_titleIcon = QPixmap::fromImage(icon);
 }
 
 void FramelessWindow::on_closeButton_clicked()

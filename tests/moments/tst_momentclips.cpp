@@ -1,6 +1,8 @@
 // Event clips end to end: the local service on 127.0.0.1 over HTTPS with its CA for the stream
 // details, the simulated device SDK holding the cameras' own recordings, real cards.
 #include "EklvTest.h"
+#include "EndlessServer.h"
+#include "HostilePictures.h"
 #include "DbManager.h"
 #include "LiveRoads.h"
 #include "MediaFixtures.h"
@@ -9,6 +11,7 @@
 #include "ZEBApiUrls.h"
 #include "ZEBCameraRegistry.h"
 #include "ZEBConfig.h"
+#include "ZEBImageUrl.h"
 #include "ZEBModelCameraDetails.h"
 #include "ZEBMomentEntry.h"
 #include "ZEBMomentsViewItem.h"
@@ -125,6 +128,8 @@ private slots:
     void eachCameraGetsItsOwnLogin();
     void resetLogsEveryLoginOut();
     void thumbnailFallsBackToBackup();
+    void hostileThumbnailShowsNothing_data();
+    void hostileThumbnailShowsNothing();
     void lostLoginShowsConnectionError();
     void playerGoneWhileLoggingIn();
     void handleOfGivenUpLoginIsLoggedOut();
@@ -379,6 +384,54 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     QTest::qWait(50);
     QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
     QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+}
+
+// The event picture is the one bounded picture download: an endless answer is cut at the byte bound,
+// a picture announcing a huge size is not decoded, and a local file is never read.
+void TestMomentClips::hostileThumbnailShowsNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless answer") << "endless";
+    QTest::newRow("16000x16000 announced") << "huge";
+    QTest::newRow("local file") << "file";
+}
+
+void TestMomentClips::hostileThumbnailShowsNothing()
+{
+    QFETCH(QString, kind);
+    QImage real(64, 36, QImage::Format_RGB32);
+    real.fill(Qt::darkGreen);
+    QVERIFY(real.save(m_dir.filePath("local.jpg"), "JPG"));
+    QFile huge(m_dir.filePath("huge.jpg"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write(HostilePictures::jpegAnnouncing(16000, 16000));
+    huge.close();
+    EndlessServer peer;
+    QVERIFY(peer.valid());
+    constexpr qint64 kBound = 1024 * 1024;
+    ZEBImageUrl::setMaxBytes(kBound);
+
+    ZEBMomentEntry entry = motionEvent(kCamera, at(10, 0, 30), 10);
+    if (kind == "endless")
+        entry.service.momentObj = peer.url("/chunked");
+    else if (kind == "huge")
+        entry.service.momentObj = m_fixture.service->httpsUrl() + QStringLiteral("media/huge.jpg");
+    else
+        entry.service.momentObj = QUrl::fromLocalFile(m_dir.filePath("local.jpg")).toString();
+    auto made = card(entry, 0);
+    peer.startMeasuring();
+    made->playerView()->loadThumbnail();
+    if (kind == "endless")
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 120000);
+    else if (kind == "huge")
+        QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/huge.jpg")), 1);
+    QTest::qWait(300);
+    const qint64 grown = peer.peakGrowth();
+    ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+    const QPixmap* shown = made->playerView()->pictureLabel()->pixmap();
+    QVERIFY(!shown || shown->isNull());
+    QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString::number(grown)));
+    qInfo("%s: process peak grew by %lld KiB", qPrintable(kind), grown / 1024);
 }
 
 void TestMomentClips::lostLoginShowsConnectionError()

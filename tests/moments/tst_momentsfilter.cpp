@@ -6,6 +6,8 @@
 #include "ZEBCheckBoxCustom.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBMomentCheckBox.h"
+#include "ZEBMomentEntry.h"
+#include "ZEBMomentsViewItem.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -56,6 +58,7 @@ private slots:
     void cameraRowsAndViewAll_data();
     void cameraRowsAndViewAll();
     void rowTexts();
+    void serviceNamesAsPlainText();
     void rowLookFollowsTickAndHover();
     void resetAndUncheckAreSilent();
     void firstTwelveMonths();
@@ -122,6 +125,39 @@ void TestMomentsFilter::rowTexts()
     QVERIFY(QFontMetrics(longBox.look().text()->font()).horizontalAdvance(longBox.look().text()->text()) <= 175);
     ZEBMomentCheckBox shortBox(QStringLiteral("Video"));
     QCOMPARE(shortBox.look().text()->text(), QStringLiteral("Video"));
+}
+
+// A camera name from the service is shown as written in the filter rows and the moment card: markup in
+// it loads no local picture.
+void TestMomentsFilter::serviceNamesAsPlainText()
+{
+    QImage planted(400, 400, QImage::Format_RGB32);
+    planted.fill(Qt::red);
+    QVERIFY(planted.save(QStringLiteral("p.png")));
+    const QString hostile = QStringLiteral("<img src=\"p.png\">");
+    // Read as markup, the name would show the local picture.
+    QLabel rich(hostile);
+    rich.setTextFormat(Qt::RichText);
+    QVERIFY(rich.sizeHint().height() >= 400);
+
+    ZEBCheckBoxCustom row(ZEBResCamera(QJsonObject{{"serial", "CAM-H"}, {"name", hostile}}), QString());
+    QCOMPARE(row.look().text()->text(), QStringLiteral("#") + hostile);
+    QVERIFY(row.look().text()->sizeHint().height() < 100);
+
+    ZEBResMomentDataV2 item;
+    item.serial = QStringLiteral("CAM-H");
+    item.cameraName = hostile;
+    item.momentType = QStringLiteral("MotionDetect");
+    item.startTime = 1772600000;
+    const ZEBMomentEntry entry(item);
+    ZEBMomentsViewItem card(&entry, 0);
+    QLabel* name = nullptr;
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("#") + hostile)
+            name = label;
+    }
+    QVERIFY(name);
+    QVERIFY(name->sizeHint().height() < 100);
 }
 
 void TestMomentsFilter::rowLookFollowsTickAndHover()

@@ -1,9 +1,12 @@
 // The toast window with shortened times: its lifecycle, which toasts are clickable, and pictures fetched
 // from a local HTTP peer.
+#include "EndlessServer.h"
+#include "HostilePictures.h"
 #include "LocalRestServer.h"
 
 #include "EklvTest.h"
 #include "ZEBElidedLabel.h"
+#include "ZEBImageUrl.h"
 #include "ZEBNotificationSystem.h"
 
 #include <QBuffer>
@@ -66,6 +69,10 @@ private slots:
         slowBlue.contentType = "image/png";
         slowBlue.delayMs = 600;
         m_server->script("/slow-blue.png", slowBlue);
+        ScriptedReply huge;
+        huge.body = HostilePictures::jpegAnnouncing(16000, 16000).toStdString();
+        huge.contentType = "image/jpeg";
+        m_server->script("/huge.jpg", huge);
     }
 
     void init() { waitHidden(); }
@@ -205,6 +212,51 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
         QCOMPARE(toast->title(), QString("Newer"));
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    // The toast's picture is the one bounded download: an answer that never ends is cut at the byte
+    // bound, the connection closed, and the process grows by little more than the bound.
+    void endlessPictureIsCut()
+    {
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        constexpr qint64 kBound = 1024 * 1024;
+        ZEBImageUrl::setMaxBytes(kBound);
+        // Only the bound can end it: data keeps flowing, and the stall time-out is far away.
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        peer.startMeasuring();
+        ZEBResPayLoad p = payload("endless", 1010, "Motion", "At the gate");
+        p.serializer.attachment.imageUrl = peer.url("/chunked");
+        toast->showPushNotification(p, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 120000);
+        const qint64 grown = peer.peakGrowth();
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString::number(grown)));
+        // The placeholder stays: nothing of the endless body was drawn.
+        QVERIFY(thumbnailColour(toast) != QColor(Qt::red));
+        qInfo("toast picture: process peak grew by %lld KiB, %lld KiB sent before the client closed", grown / 1024,
+              peer.sent() / 1024);
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    // A small file announcing 16000x16000 pixels is not decoded: the toast keeps the picture it had.
+    void hugePictureNotDecoded()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        const int before = m_server->hits("/huge.jpg");
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/huge.jpg"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits("/huge.jpg"), before + 1, kWait);
+        QTest::qWait(300);
+        QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
         toast->setOpacity(0);
         QMetaObject::invokeMethod(toast, "hide");
     }
