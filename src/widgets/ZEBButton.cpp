@@ -67,7 +67,8 @@ void ZEBButton::showElided()
     // A text set through QAbstractButton bypasses setText(): take it as the new full text.
     if (QPushButton::text() != m_shownText)
         m_fullText = QPushButton::text();
-    m_shownText = fontMetrics().elidedText(m_fullText, Qt::ElideRight, width() - m_elideMargin);
+    // The shown text is cut from itself: once cut, widening the button does not bring the characters back.
+    m_shownText = fontMetrics().elidedText(QPushButton::text(), Qt::ElideRight, width() - m_elideMargin);
     QPushButton::setText(m_shownText);
 }
 

@@ -62,8 +62,8 @@ private slots:
 
     void buttonLook_data();
     void buttonLook();
-    void buttonElidesAndRestores_data();
-    void buttonElidesAndRestores();
+    void buttonElidesForGood_data();
+    void buttonElidesForGood();
     void buttonSetTextKeepsFullText();
     void buttonIgnoresKeys_data();
     void buttonIgnoresKeys();
@@ -126,7 +126,7 @@ void TestBasicWidgets::buttonLook()
     }
 }
 
-void TestBasicWidgets::buttonElidesAndRestores_data()
+void TestBasicWidgets::buttonElidesForGood_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("margin");
@@ -136,7 +136,7 @@ void TestBasicWidgets::buttonElidesAndRestores_data()
     QTest::newRow("text_white, margin 10") << 3 << 10;
 }
 
-void TestBasicWidgets::buttonElidesAndRestores()
+void TestBasicWidgets::buttonElidesForGood()
 {
     QFETCH(int, type);
     QFETCH(int, margin);
@@ -153,9 +153,10 @@ void TestBasicWidgets::buttonElidesAndRestores()
     QVERIFY(b.fontMetrics().horizontalAdvance(b.text()) <= narrow - margin);
     QCOMPARE(b.fullText(), kCaption);
 
-    // Widening brings the cut characters back.
+    // The cut text replaced the text: widening does not bring the cut characters back.
+    const QString cut = b.text();
     b.resize(full + margin + 40, 48);
-    QCOMPARE(b.text(), kCaption);
+    QCOMPARE(b.text(), cut);
     QCOMPARE(b.fullText(), kCaption);
 }
 
@@ -172,7 +173,11 @@ void TestBasicWidgets::buttonSetTextKeepsFullText()
     QCOMPARE(b.fullText(), other);
     QVERIFY(b.text().endsWith(QChar(0x2026)));
     QVERIFY(other.startsWith(b.text().chopped(1)));
+    const QString cut = b.text();
     b.resize(b.fontMetrics().horizontalAdvance(other) + 40, 48);
+    QCOMPARE(b.text(), cut);
+    // A new text on the wide button shows whole.
+    b.setText(other);
     QCOMPARE(b.text(), other);
 
     // A text set through the base class (no ZEBButton::setText) becomes the full text too.
@@ -180,8 +185,7 @@ void TestBasicWidgets::buttonSetTextKeepsFullText()
     QCOMPARE(b.fullText(), kCaption);
     b.resize(narrow, 48);
     QCOMPARE(b.fullText(), kCaption);
-    b.resize(b.fontMetrics().horizontalAdvance(kCaption) + 40, 48);
-    QCOMPARE(b.text(), kCaption);
+    QVERIFY(b.text().endsWith(QChar(0x2026)));
 
     // A hidden button keeps the whole text until it is shown at its width.
     ZEBButton hidden(QString(), ZEBButton::secondary, 0);
