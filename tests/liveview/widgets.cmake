@@ -17,6 +17,9 @@ eklv_test(tst_celldrag SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldrag.cpp ${CMAK
   LIBS eklv_liveview eklv_fakeservice LABEL x11)
 # Live video end to end: sign-in through the pages, the Home tab's grid through the simulated device
 # SDK and the relay player against the local service.
-eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp LIBS eklv_app eklv_fakeservice LABEL e2e)
+eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h LIBS eklv_app eklv_fakeservice LABEL e2e)
 # Live streams through both roads, recordings and two sign-ins: run alone, not beside other heavy tests.
 set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
+# Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
+# end to end: sign-in through the pages, both live roads against the local service.
+eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h LIBS eklv_app eklv_fakeservice LABEL e2e)
