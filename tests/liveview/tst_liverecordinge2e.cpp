@@ -282,6 +282,63 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(streaming(cell), kStreamWaitMs);
         }
     }
+
+    // Leaving the page while recording puts the cell into picture-in-picture; a place change of this
+    // serial-list company then replaces the grid. The small window and its indicator stay as they
+    // were, and the recording ends as kept at the indicator's stop or when Home shows its new grid.
+    void pipRecordingOutlivesItsGrid_data()
+    {
+        QTest::addColumn<bool>("byStopIcon");
+        QTest::newRow("stopped at the indicator") << true;
+        QTest::newRow("stopped by going back to Home") << false;
+    }
+
+    void pipRecordingOutlivesItsGrid()
+    {
+        QFETCH(bool, byStopIcon);
+        showBothCameras();
+        ZEBComCameraView_V2* cell = enlarge(kSdk);
+        QVERIFY(cell);
+        const int rowsBefore = recordings(kSdk).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        QPointer<ZEBComCameraView_V2> pip = cell;
+        QPointer<ZEBComCamGrid> oldGrid = grid();
+
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTRY_VERIFY(pip->isPip());
+        QVERIFY(pip->isVisible());
+        QVERIFY(indicator()->isPip());
+        QCOMPARE(indicator()->parentWidget(), pip.data());
+
+        switchPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(!oldGrid, kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->cells().size() > 0, kStreamWaitMs);
+        // Still the main window's small window, recording, with the running indicator over it.
+        QVERIFY(pip);
+        QVERIFY(pip->isPip());
+        QVERIFY(pip->isVisible());
+        QCOMPARE(pip->parentWidget(), static_cast<QWidget*>(m_window));
+        QCOMPARE(ZEBComCameraView_V2::pipView(), pip.data());
+        QVERIFY(indicator()->isRunning());
+        QVERIFY(indicator()->isVisible());
+        QCOMPARE(indicator()->parentWidget(), pip.data());
+        QVERIFY(recorder && recorder->isRecording() && !recorder->isStoppingRecord());
+
+        if (byStopIcon)
+            pressStop();
+        else
+            QTest::mouseClick(tabScreen()->homeTab(), Qt::LeftButton);
+        verifyKept(kSdk, rowsBefore, recorder, false);
+        // The recording's end deletes the cell whose grid is gone; the indicator is back in the header.
+        QTRY_VERIFY_WITH_TIMEOUT(!pip, kStreamWaitMs);
+        QVERIFY(!ZEBComCameraView_V2::pipView());
+        QVERIFY(!indicator()->isPip());
+        QVERIFY(!indicator()->isRunning());
+        QCOMPARE(indicator()->parentWidget(), home()->controlsBox());
+        QCOMPARE(home()->recordingFlag(), 0);
+        QVERIFY(!home()->getSingleLiveView());
+    }
 };
 
 EKLV_TEST_MAIN(TestLiveRecordingE2E)
