@@ -248,9 +248,8 @@ void ZEBInbox::onSearchPage(const QJsonObject& obj, int status)
                 m_found = m_gathered.size() + i;
         }
         m_gathered += letters;
-        // Strictly forward, never past the total nor the cap; a reply without its page number ends it.
-        if (page->currentPage <= 0 || page->currentPage < m_lastPage || page->currentPage >= page->pageTotal
-            || page->currentPage >= ZEBNotificationTimings::kMaxSearchPages)
+        // Strictly forward, never past the total; a reply without its page number ends it.
+        if (page->currentPage <= 0 || page->currentPage < m_lastPage || page->currentPage >= page->pageTotal)
             m_morePages = false;
         else
             m_nextPage = page->currentPage + 1;

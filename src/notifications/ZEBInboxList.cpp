@@ -135,8 +135,7 @@ void ZEBInboxList::onValueCreated(int index)
 
 bool ZEBInboxList::hasMorePages() const
 {
-    return m_page.currentPage > 0 && m_page.currentPage < m_page.pageTotal
-           && m_page.currentPage < ZEBNotificationTimings::kMaxSearchPages;
+    return m_page.currentPage > 0 && m_page.currentPage < m_page.pageTotal;
 }
 
 void ZEBInboxList::addFiller()

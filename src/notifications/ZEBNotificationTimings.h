@@ -7,7 +7,4 @@ namespace ZEBNotificationTimings {
 constexpr int kDefaultRowPaceMs = 50;
 int rowPaceMs();
 void setRowPaceMs(int ms);
-
-// Opening a letter by id walks the inbox's pages at most this far.
-constexpr int kMaxSearchPages = 50;
 } // namespace ZEBNotificationTimings

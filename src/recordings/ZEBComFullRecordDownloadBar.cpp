@@ -76,12 +76,16 @@ ZEBComFullRecordDownloadBar* ZEBComFullRecordDownloadBar::instance()
 
 void ZEBComFullRecordDownloadBar::closeAndReset()
 {
-    if (current())
-        current()->hide();
     ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
-    task->cancel();
-    task->logoutOwn();
-    current() = nullptr;
+    if (ZEBComFullRecordDownloadBar* bar = current().data()) {
+        current() = nullptr;
+        // The signed-out session's bar neither shows nor follows the task again: it goes, and the
+        // page container's layout lets go of it with it.
+        task->disconnect(bar);
+        bar->hide();
+        bar->deleteLater();
+    }
+    task->resetSession();
 }
 
 ZEBComFullRecordDownloadBar::ZEBComFullRecordDownloadBar()
@@ -214,5 +218,9 @@ void ZEBComFullRecordDownloadBar::close()
 
 void ZEBComFullRecordDownloadBar::retryDownload()
 {
-    ZEBComFullRecordDownloadTask::instance()->retry();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->retry();
+    // The close button keeps the look it had; a retry that failed at once keeps its failure look.
+    if (task->isDownloading() || task->isLoggingIn())
+        showPanel(m_inProgress);
 }

@@ -27,6 +27,8 @@
 
 #include <cstdio>
 
+QT_WARNING_DISABLE_DEPRECATED
+
 namespace {
 // Shorter answers are error pages, not recordings.
 constexpr qint64 kMinimumBytes = 300;
@@ -53,6 +55,7 @@ ZEBComFullRecordDownloadTask* ZEBComFullRecordDownloadTask::instance()
 ZEBComFullRecordDownloadTask::ZEBComFullRecordDownloadTask()
 {
     m_network = new QNetworkAccessManager(this);
+    m_configurations = new QNetworkConfigurationManager(this);
     connect(&m_poll, &QTimer::timeout, this, &ZEBComFullRecordDownloadTask::poll);
 }
 
@@ -160,6 +163,20 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
     connect(reply, &QNetworkReply::downloadProgress, this, &ZEBComFullRecordDownloadTask::onProgress);
     connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordDownloadTask::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordDownloadTask::onFinished);
+    // Watched, not opened: it tells when the network under the attempt goes away.
+    auto* session = new QNetworkSession(m_configurations->defaultConfiguration(), reply);
+    m_networkSession = session;
+    connect(session, &QNetworkSession::stateChanged, this, &ZEBComFullRecordDownloadTask::downloadStageChange);
+}
+
+void ZEBComFullRecordDownloadTask::downloadStageChange(QNetworkSession::State state)
+{
+    if (state != QNetworkSession::NotAvailable && state != QNetworkSession::Disconnected)
+        return;
+    if (m_onCamera || !m_reply)
+        return;
+    // cancel() ends the attempt as failed and removes the partial file.
+    cancel();
 }
 
 void ZEBComFullRecordDownloadTask::onProgress(qint64 received, qint64 total)
@@ -300,25 +317,29 @@ void ZEBComFullRecordDownloadTask::convert()
     ffmpeg->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString h264 = m_outputPath;
     const QString mp4 = m_mp4Path;
+    const quint64 session = m_session;
     connect(ffmpeg, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, ffmpeg, h264, mp4](int code, QProcess::ExitStatus status) {
+            [this, ffmpeg, h264, mp4, session](int code, QProcess::ExitStatus status) {
                 ffmpeg->deleteLater();
                 const QFileInfo out(mp4);
-                if (status == QProcess::NormalExit && code == 0 && out.exists() && out.size() > 0) {
-                    QFile::remove(h264);
+                const bool ok = status == QProcess::NormalExit && code == 0 && out.exists() && out.size() > 0;
+                // The raw recording stays for another try; a broken .mp4 does not.
+                QFile::remove(ok ? h264 : mp4);
+                if (session != m_session)
+                    return;
+                if (ok) {
                     emit progress(0);
                     emit succeeded();
                 } else {
-                    // The raw recording stays for another try; a broken .mp4 does not.
-                    QFile::remove(mp4);
                     emit failed();
                 }
             });
-    connect(ffmpeg, &QProcess::errorOccurred, this, [this, ffmpeg](QProcess::ProcessError error) {
+    connect(ffmpeg, &QProcess::errorOccurred, this, [this, ffmpeg, session](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         ffmpeg->deleteLater();
-        emit failed();
+        if (session == m_session)
+            emit failed();
     });
     // -n: the .mp4 name was free when chosen; never write over one that appeared since.
     ffmpeg->start(program.isEmpty() ? QStringLiteral("ffmpeg") : program,
@@ -352,6 +373,19 @@ void ZEBComFullRecordDownloadTask::cancel()
     emit progress(0);
 }
 
+void ZEBComFullRecordDownloadTask::resetSession()
+{
+    cancel();
+    logoutOwn();
+    ++m_session;
+    m_queue.clear();
+    m_name.clear();
+    m_serial.clear();
+    m_loginId = -1;
+    m_onCamera = false;
+    m_busy = false;
+}
+
 void ZEBComFullRecordDownloadTask::retry()
 {
     if (m_onCamera) {
@@ -370,8 +404,11 @@ void ZEBComFullRecordDownloadTask::retry()
         startAnrDownload(login, m_deviceFile, m_name, m_serial, m_user);
         return;
     }
+    // The bar shows the attempt itself and keeps its close button's look.
+    if (m_queue.isEmpty())
+        return;
     m_busy = true;
-    emit started();
+    emit progress(0);
     startNextDownload();
 }
 

@@ -4,6 +4,11 @@
 
 #include <QFile>
 #include <QJsonObject>
+// The network session of the bearer API is deprecated in this Qt, and still the one that reports it.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#include <QNetworkConfigurationManager>
+#include <QNetworkSession>
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
@@ -47,6 +52,9 @@ public:
     bool isLoggingIn() const { return m_loginAttempt != 0; }
     // Sign-out or a reset bar: the task's own device login is given back.
     void logoutOwn();
+    // Sign-out: the download is cancelled, the task's login given back, the retry forgotten, and a
+    // conversion still running ends without a word to the next session's bar.
+    void resetSession();
     // The file being (or last) written: the .mp4 of a cloud download, the .h264 of a camera's one.
     QString outputPath() const { return m_outputPath; }
     QString convertedPath() const { return m_mp4Path; }
@@ -58,6 +66,10 @@ signals:
     void succeeded();
     void failed();
     void started();
+
+private slots:
+    // The network session of a cloud attempt: its loss ends the attempt as failed.
+    void downloadStageChange(QNetworkSession::State state);
 
 private:
     ZEBComFullRecordDownloadTask();
@@ -77,7 +89,11 @@ private:
     void slCamDisconnect(long loginId, QString serial);
 
     QNetworkAccessManager* m_network = nullptr;
+    QNetworkConfigurationManager* m_configurations = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QPointer<QNetworkSession> m_networkSession;
+    // Bumped at sign-out: a conversion of an earlier session reports nothing.
+    quint64 m_session = 0;
     QFile m_file;
     QStringList m_queue;
     QString m_name;
@@ -105,3 +121,5 @@ private:
     QTimer m_poll;
     QPointer<QProcess> m_ffmpeg;
 };
+
+QT_WARNING_POP

@@ -1,6 +1,10 @@
 #include "ZEBComFullRecordItem.h"
 
 #include "FramelessWindow.h"
+#include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBComSDKPlayer.h"
+#include "ZEBFullRecord.h"
+#include "ZEBFullRecordDialogs.h"
 #include "ZEBConfig.h"
 #include "ZEBResourcePaths.h"
 
@@ -108,8 +112,8 @@ void ZEBComFullRecordItem::buildNormal()
     layout->addSpacing(5);
     if (m_onCamera)
         m_anrButton->setVisible(m_downloadAllowed);
-    connect(m_cloudButton, &QToolButton::clicked, this, [this] { emit downloadRequested(m_position, false); });
-    connect(m_anrButton, &QToolButton::clicked, this, [this] { emit downloadRequested(m_position, true); });
+    connect(m_cloudButton, &QToolButton::clicked, this, &ZEBComFullRecordItem::cloudIconClicked);
+    connect(m_anrButton, &QToolButton::clicked, this, &ZEBComFullRecordItem::anrIconClicked);
     installEventFilter(this);
 }
 
@@ -208,4 +212,56 @@ bool ZEBComFullRecordItem::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+long ZEBComFullRecordItem::downloadLogin() const
+{
+    const long login = ZEBFullRecord::deviceLoginId();
+    if (login >= 1)
+        return login;
+    return ZEBComFullRecordDownloadTask::instance()->loginIdFor(m_serial);
+}
+
+void ZEBComFullRecordItem::cloudIconClicked()
+{
+    const long login = downloadLogin();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    if (task->isDownloading()) {
+        ZEBFullRecordDialogs::busy(this);
+        return;
+    }
+    if (m_onCamera) {
+        // Without a device login the camera's record cannot be fetched at all.
+        if (login < 1 || !m_record.deviceFile) {
+            ZEBFullRecordDialogs::cameraOff(this);
+            return;
+        }
+        task->startAnrDownload(login, *m_record.deviceFile, m_baseName, m_serial, 0);
+    } else {
+        task->startCloudDownload({m_record.file}, m_baseName);
+    }
+    emit onClickedItem(m_position);
+}
+
+void ZEBComFullRecordItem::anrIconClicked()
+{
+    const long login = downloadLogin();
+    // The screen selects the row first, and its player starts the record.
+    emit onClickedItem(m_position);
+    if (login < 1 || !m_record.deviceFile || ZEBComSDKPlayer::playHandles().value(m_position, 0) < 1) {
+        ZEBFullRecordDialogs::cameraOff(this);
+        return;
+    }
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    const bool wasBusy = task->isDownloading();
+    const std::shared_ptr<const H264_DVR_FILE_DATA> file = m_record.deviceFile;
+    ZEBFullRecordDialogs::anrConfirm(this, [this, wasBusy, login, file] {
+        ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+        if (wasBusy) {
+            ZEBFullRecordDialogs::busy(this);
+            return;
+        }
+        task->cancel();
+        task->startAnrDownload(login, *file, m_baseName, m_serial, 0);
+    });
 }

@@ -44,14 +44,24 @@ public:
     static QString baseNameFor(const QString& nameTag, const QDateTime& start);
 
 signals:
+    // Either download button: the screen makes the row current.
     void onClickedItem(int pos);
-    // The row's download buttons: the cloud button starts at once, the on-camera one asks first.
-    void downloadRequested(int pos, bool confirm);
+
+public slots:
+    // Downloads the row's record at once, unless another download runs.
+    void cloudIconClicked();
+    // Selects the row, then asks before downloading the record kept on the camera; a camera that
+    // cannot be reached, or a record that did not play, gets the camera-off dialog instead.
+    void anrIconClicked();
+    void downloadCloudFinish() {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The device login a download of this row uses: the screen's, else the one the download task made
+    // for this camera.
+    long downloadLogin() const;
     void buildNormal();
     void buildLoading();
 

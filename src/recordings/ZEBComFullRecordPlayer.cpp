@@ -52,12 +52,13 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
     connect(m_control->playButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::togglePlay);
     connect(m_control->rewindButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::rewind);
     connect(m_control->fastForwardButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fastforward);
-    connect(m_control->slider(), &QSlider::sliderMoved, this, &ZEBComFullRecordPlayer::setPosition);
     connect(m_error, &ZEBComFullRecordError::snActionRetryClicked, this, [this] { loadUrl(m_url); });
 
     connect(m_player, &QMediaPlayer::stateChanged, this, &ZEBComFullRecordPlayer::onState);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &ZEBComFullRecordPlayer::onStatus);
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (isSeeking())
+            return;
         m_control->setPosition(int(ms));
         m_control->setTimeText(int(ms));
     });
@@ -191,7 +192,11 @@ void ZEBComFullRecordPlayer::startMedia()
     m_video->show();
     m_player->setPosition(0);
     m_player->setMedia(QUrl::fromLocalFile(m_file->fileName()));
-    play();
+    // Fetched while its page was left: it waits, paused, for the page to come back.
+    if (isVisible())
+        play();
+    else
+        pause();
 }
 
 void ZEBComFullRecordPlayer::fail()

@@ -40,6 +40,7 @@ public:
     void skipForward() override { fastforward(); }
     void fastforward();
     void setPosition(int position);
+    void seekTo(qint64 positionMs) override { setPosition(int(positionMs)); }
 
     static qreal rateFor(ZEBPlayerControl::SpeedRate rate);
 

@@ -2,6 +2,7 @@
 
 #include "FramelessWindow.h"
 #include "media/VideoFrameWidget.h"
+#include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBComFullRecordError.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordAnrSearch.h"
@@ -69,8 +70,6 @@ ZEBComSDKPlayer::ZEBComSDKPlayer(QWidget* parent)
     connect(m_control->playButton(), &QToolButton::clicked, this, &ZEBComSDKPlayer::togglePlay);
     connect(m_control->rewindButton(), &QToolButton::clicked, this, &ZEBComSDKPlayer::rewind);
     connect(m_control->fastForwardButton(), &QToolButton::clicked, this, &ZEBComSDKPlayer::forward);
-    connect(m_control->slider(), &QSlider::sliderReleased, this,
-            [this] { seekTo(m_control->slider()->value()); });
 }
 
 ZEBComSDKPlayer::~ZEBComSDKPlayer()
@@ -86,7 +85,11 @@ bool ZEBComSDKPlayer::isOffline() const
 long ZEBComSDKPlayer::currentLogin() const
 {
     // The screen forgets its login when the device reports a disconnect: read it afresh every time.
-    return ZEBFullRecord::deviceLoginId();
+    // Without one, the login a download retry made for this camera serves.
+    const long own = ZEBFullRecord::deviceLoginId();
+    if (own >= 1)
+        return own;
+    return ZEBComFullRecordDownloadTask::instance()->loginIdFor(m_serial);
 }
 
 void ZEBComSDKPlayer::setRecord(const QString& serial, const H264_DVR_FILE_DATA& file)
@@ -94,7 +97,7 @@ void ZEBComSDKPlayer::setRecord(const QString& serial, const H264_DVR_FILE_DATA&
     m_serial = serial;
     m_file = file;
     m_hasFile = true;
-    m_loginId = ZEBFullRecord::deviceLoginId();
+    m_loginId = currentLogin();
 }
 
 void ZEBComSDKPlayer::stopHandle()
@@ -109,7 +112,7 @@ void ZEBComSDKPlayer::stopHandle()
 void ZEBComSDKPlayer::startPlay(int curPos, long loginId)
 {
     m_index = curPos;
-    m_loginId = loginId;
+    m_loginId = loginId >= 1 ? loginId : ZEBComFullRecordDownloadTask::instance()->loginIdFor(m_serial);
     m_lastForward = 0;
     m_lastRewind = 0;
     m_position = 0;
@@ -127,10 +130,18 @@ void ZEBComSDKPlayer::startPlay(int curPos, long loginId)
     m_control->setPosition(0);
     m_control->setTimeText(0);
 
+    if (!isVisible()) {
+        // Its page is not shown: nothing plays; play() starts it when the page comes back.
+        m_control->setPlaying(false);
+        m_playing = false;
+        return;
+    }
     H264_DVR_FILE_DATA file = m_file;
     file.window = static_cast<uint32_t>(m_video->videoWindowId());
     ZEBSdkPlayback* sdk = ZEBSdkPlayback::instance();
     m_handle = sdk->playFile(m_loginId, file, m_index);
+    // The rows read this: a record that did not play offers no download.
+    playHandles().insert(m_index, m_handle);
     if (m_handle < 1) {
         m_handle = 0;
         setCameraOffStatus();
@@ -139,7 +150,6 @@ void ZEBComSDKPlayer::startPlay(int curPos, long loginId)
     }
     FramelessWindow* window = FramelessWindow::existing();
     applySpeed(window ? window->fullRecordSpeed() : speed());
-    playHandles().insert(m_index, m_handle);
     setCameraOnStatus();
     m_control->setPlaying(true);
     m_playing = true;
@@ -187,6 +197,7 @@ void ZEBComSDKPlayer::pause()
     m_control->setPlaying(false);
     m_playing = false;
     m_positionTimer.stop();
+    m_endTimer.stop();
 }
 
 void ZEBComSDKPlayer::stop()
@@ -212,12 +223,14 @@ void ZEBComSDKPlayer::tick()
     if (m_handle < 1)
         return;
     m_position = positionFor(double(ZEBSdkPlayback::instance()->position(m_handle)), m_duration);
-    m_control->setPosition(int(m_position));
-    m_control->setTimeText(int(m_position));
+    if (!isSeeking()) {
+        m_control->setPosition(int(m_position));
+        m_control->setTimeText(int(m_position));
+    }
     if (m_position >= m_endPosition - 1000) {
         m_control->setPosition(int(m_endPosition));
         m_positionTimer.stop();
-        m_endTimer.start(timings().sdkPositionMs);
+        m_endTimer.start(timings().sdkEndPauseMs);
     }
 }
 

@@ -39,7 +39,7 @@ public:
     void forward();
     void rewind() override;
     void skipForward() override { forward(); }
-    void seekTo(qint64 positionMs);
+    void seekTo(qint64 positionMs) override;
     void setCameraOffStatus();
     void setCameraOnStatus();
 

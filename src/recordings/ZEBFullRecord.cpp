@@ -1,21 +1,19 @@
 #include "ZEBFullRecord.h"
 
 #include "FramelessWindow.h"
+#include "FullRecordThread.h"
 #include "media/VideoFrameWidget.h"
 #include "ZEBComExpandLayout.h"
 #include "ZEBComFullRecordCalendar.h"
 #include "ZEBComFullRecordCalendarLayout.h"
-#include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBComFullRecordError.h"
 #include "ZEBComFullRecordItem.h"
 #include "ZEBComFullRecordPlayer.h"
 #include "ZEBComSDKPlayer.h"
 #include "ZEBConfig.h"
-#include "ZEBDialog.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBQLabel.h"
 #include "ZEBSDKController.h"
-#include "ZEBTranslator.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,6 +75,12 @@ ZEBFullRecord::~ZEBFullRecord()
     m_pageRequest.drop();
     m_calendarRequest.drop();
     m_detailsRequest.drop();
+    // A row ticker still running would outlive its parent.
+    for (FullRecordThread* thread : findChildren<FullRecordThread*>(QString(), Qt::FindDirectChildrenOnly)) {
+        thread->disconnect(this);
+        thread->stop();
+        thread->wait();
+    }
     logoutOwn();
 }
 
@@ -191,6 +195,7 @@ void ZEBFullRecord::openCamera()
     if (m_busy)
         return;
     ++m_generation;
+    stopRowThread();
     m_busy = true;
     m_openedSerial = m_serial;
     ZEBComSDKPlayer::playHandles().clear();
@@ -309,86 +314,6 @@ void ZEBFullRecord::onClickedItemDownload(int pos)
         selectRow(pos);
 }
 
-void ZEBFullRecord::showDialog(int type, const QString& title, const QString& text, const QString& style,
-                               const QString& accept, const QString& reject, std::function<void()> onAccept)
-{
-    // Window-modal and answered through its signal: no event loop of its own.
-    auto* dialog = new ZEBDialog(type, title, text, accept, reject, this);
-    dialog->setObjectName(QStringLiteral("fullRecordDialog"));
-    dialog->setDialogWidth(700);
-    dialog->descriptionLabel()->setStyleSheet(style);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [onAccept](int result) {
-        if (result == ZEBDialog::Accepted && onAccept)
-            onAccept();
-    });
-    dialog->open();
-}
-
-void ZEBFullRecord::onRowDownload(int pos, bool confirm)
-{
-    if (pos < 0 || pos >= m_records.size())
-        return;
-    auto tr = [](const char* key) {
-        return ZEBTranslator::instance()->translate(ZEBTranslator::FullRecord, QLatin1String(key)).replace(
-            QStringLiteral("\\n"), QStringLiteral("\n"));
-    };
-    const QString style = QStringLiteral("color: rgba(255, 255, 255, 0.5);font-size: 16px;line-height: 1.38;");
-    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
-    auto busy = [this, task] {
-        if (!task->isDownloading())
-            return false;
-        showDialog(1, QStringLiteral("Không thể tải"),
-                   QStringLiteral("Hiện tại có một video khác đang được tải xuống, bạn không thể tải đồng thời hai\n"
-                                  "video cùng lúc. Vui lòng chờ hoặc hủy video đang tải để tiến hành tải video này."),
-                   QStringLiteral("color: rgba(255, 255, 255, 0.5);font-size: 16px;"), QStringLiteral("Đã hiểu"),
-                   QString(), nullptr);
-        return true;
-    };
-    selectRow(pos);
-    const ZEBResRecord& record = m_records.at(pos);
-    if (!record.isAnr) {
-        if (!busy())
-            startRowDownload(pos);
-        return;
-    }
-    long login = deviceLoginId();
-    if (login < 1)
-        login = task->loginIdFor(m_serial);
-    if (login < 1 || !record.deviceFile) {
-        showDialog(1, tr("dlg_anr_download_title"), tr("dlg_download_cam_off"), style,
-                   tr("dlg_download_restrict_ok"), QString(), nullptr);
-        return;
-    }
-    if (!confirm) {
-        if (!busy())
-            startRowDownload(pos);
-        return;
-    }
-    const QPointer<ZEBComFullRecordItem> row = this->row(pos);
-    showDialog(0, tr("dlg_anr_download_title"), tr("dlg_anr_download_content"), style, tr("dlg_anr_download_ok"),
-               tr("dlg_anr_download_close"), [this, busy, row, pos] {
-                   if (row && row == this->row(pos) && !busy())
-                       startRowDownload(pos);
-               });
-}
-
-void ZEBFullRecord::startRowDownload(int pos)
-{
-    const ZEBResRecord& record = m_records.at(pos);
-    const QString name = m_rows.at(pos)->baseName();
-    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
-    if (!record.isAnr) {
-        task->startCloudDownload({record.file}, name);
-        return;
-    }
-    long login = deviceLoginId();
-    if (login < 1)
-        login = task->loginIdFor(m_serial);
-    task->startAnrDownload(login, *record.deviceFile, name, m_serial, 0);
-}
-
 void ZEBFullRecord::slCamDisconnect(long loginId, QString serial)
 {
     Q_UNUSED(serial)
@@ -401,6 +326,9 @@ void ZEBFullRecord::slCamDisconnect(long loginId, QString serial)
 void ZEBFullRecord::setPlaying(bool play)
 {
     if (!m_selectedPlayer || m_selectedRow < 0 || m_records.isEmpty())
+        return;
+    // The home tab comes back with another of its pages in front: nothing plays behind it.
+    if (play && !isVisible())
         return;
     if (play) {
         m_selectedPlayer->show();

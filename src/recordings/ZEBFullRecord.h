@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVector>
 
-#include <functional>
 
 #include "ZEBFullRecordAnrSearch.h"
 
@@ -24,6 +23,7 @@ class ZEBComFullRecordItem;
 class ZEBComFullRecordPlayer;
 class ZEBComSDKPlayer;
 class ZEBFullRecordPlayerBase;
+class FullRecordThread;
 
 // The recordings of one camera: a month calendar above a timeline of the selected day's records
 // (cloud records from the service, page by page, merged with the records the camera keeps itself),
@@ -81,9 +81,6 @@ public slots:
     void selectPrevious();
     void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
     void onClickedItemDownload(int pos);
-    // A row's download button: a busy task, a camera record without a device login or a confirmation
-    // answer through a dialog; otherwise the download starts.
-    void onRowDownload(int pos, bool confirm);
     void slCamDisconnect(long loginId, QString serial);
 
 protected:
@@ -109,6 +106,10 @@ private:
     void endWithPage(ZEBComFullRecordError* page);
     void failLoad();
     void removeLoadingRow();
+    bool hasLoadingRow() const;
+    // A further page that failed or brought nothing: the rows and the playing record stay.
+    void endLaterPage(bool failed);
+    void stopRowThread();
     void reloadDay();
     void logoutOwn();
     void shareLogin();
@@ -117,9 +118,6 @@ private:
     void onSelectionChanged();
     void selectRow(int row);
     void hidePlayersAndPages();
-    void startRowDownload(int pos);
-    void showDialog(int type, const QString& title, const QString& text, const QString& style,
-                    const QString& accept, const QString& reject, std::function<void()> onAccept);
 
     QString m_serial;
     QString m_openedSerial;
@@ -149,6 +147,7 @@ private:
     ZEBLatestRequest m_pageRequest;
     QTimer m_pageGuard;
     QTimer m_firstRowTimer;
+    QPointer<FullRecordThread> m_rowThread;
 
     ZEBComExpandLayout* m_panel = nullptr;
     ZEBComFullRecordCalendar* m_calendar = nullptr;

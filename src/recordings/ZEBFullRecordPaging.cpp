@@ -2,6 +2,7 @@
 // camera's own records and the rows built from them.
 #include "ZEBFullRecord.h"
 
+#include "FullRecordThread.h"
 #include "media/VideoFrameWidget.h"
 #include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
@@ -84,7 +85,7 @@ void ZEBFullRecord::requestCalendar()
     const quint64 generation = m_generation;
     ZEBRequest* request = m_calendarRequest.replace(ZEBApiSession::instance()->postMap(
         urlPlaybackCalendarCheck(),
-        ZEBApiBodies::playbackCalendarCheck(m_serial, m_calendar->minimumDate(), QDate::currentDate())));
+        ZEBApiBodies::playbackCalendarCheck(m_serial, QDate::currentDate(), QDate::currentDate())));
     connect(request, &ZEBRequest::sendSignal, this, [this, generation](QJsonObject obj, int status) {
         if (generation == m_generation)
             onCalendar(obj, status);
@@ -139,8 +140,12 @@ void ZEBFullRecord::onPage(const QJsonObject& obj, int status)
     std::unique_ptr<ZEBResRecordPage> page(envelope.data.isEmpty() ? nullptr : envelope.data.takeFirst());
     const int code = envelope.code_status;
     envelope.deleteRecords();
+    const bool later = hasLoadingRow();
     if (code == 1400 || code == 1402) {
-        endWithPage(m_error);
+        if (later)
+            endLaterPage(false);
+        else
+            endWithPage(m_error);
         return;
     }
     if (code != kCodeOk && code != kCodeOkNoDownload) {
@@ -149,7 +154,10 @@ void ZEBFullRecord::onPage(const QJsonObject& obj, int status)
     }
     m_downloadAllowed = code == kCodeOk;
     if (!page) {
-        endWithPage(m_error);
+        if (later)
+            endLaterPage(false);
+        else
+            endWithPage(m_error);
         return;
     }
     m_currentPage = page->currentPage;
@@ -161,6 +169,10 @@ void ZEBFullRecord::onPage(const QJsonObject& obj, int status)
     m_buildStart = m_records.size();
     m_records += cloud;
     if (queue.isEmpty() && cloud.isEmpty()) {
+        if (later) {
+            endLaterPage(false);
+            return;
+        }
         removeLoadingRow();
         endWithPage(m_error);
         return;
@@ -224,8 +236,11 @@ void ZEBFullRecord::onSearchDone(quint64 generation, const ZEBFullRecordAnrSearc
         for (int k = 0; k < queue.size() && k < result.files.size(); ++k) {
             const QVector<H264_DVR_FILE_DATA>& files = result.files.at(k);
             const ZEBResRecord& segment = queue.at(k);
-            for (int j = 0; j < files.size(); ++j) {
-                const H264_DVR_FILE_DATA& file = files.at(j);
+            const int count = files.size();
+            // The segment's place takes its files latest first: the device's last one at the
+            // segment's own position, its first one at the end.
+            for (int j = 0; j < count; ++j) {
+                const H264_DVR_FILE_DATA& file = files.at(count - 1 - j);
                 ZEBResRecord found;
                 found.index = segment.index;
                 found.recordTimestamp = ZEBFullRecordAnrSearch::timeOf(file.begin).toString(kDayTime);
@@ -244,11 +259,25 @@ void ZEBFullRecord::onSearchDone(quint64 generation, const ZEBFullRecordAnrSearc
     buildRows();
 }
 
+bool ZEBFullRecord::hasLoadingRow() const
+{
+    return !m_rows.isEmpty() && m_rows.last()->isLoadingRow();
+}
+
 void ZEBFullRecord::removeLoadingRow()
 {
-    if (!m_rows.isEmpty() && m_rows.last()->isLoadingRow()) {
+    if (hasLoadingRow()) {
         delete m_list->takeItem(m_list->count() - 1);
         delete m_rows.takeLast();
+    }
+}
+
+void ZEBFullRecord::stopRowThread()
+{
+    if (FullRecordThread* thread = m_rowThread.data()) {
+        m_rowThread = nullptr;
+        thread->disconnect(this);
+        thread->stop();
     }
 }
 
@@ -259,8 +288,20 @@ void ZEBFullRecord::buildRows()
         finishLoading();
         return;
     }
-    for (int i = m_buildStart; i < size; ++i)
-        addItemPos(i, size);
+    stopRowThread();
+    auto* thread = new FullRecordThread(size, m_buildStart, this);
+    m_rowThread = thread;
+    const quint64 generation = m_generation;
+    // Rows already queued when another load starts are dropped by the load tag.
+    connect(
+        thread, &FullRecordThread::addItemPos, this,
+        [this, generation](int pos, int count) {
+            if (generation == m_generation && pos < m_records.size())
+                addItemPos(pos, count);
+        },
+        Qt::QueuedConnection);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
 }
 
 void ZEBFullRecord::addItemPos(int pos, int size)
@@ -279,9 +320,10 @@ void ZEBFullRecord::addItemPos(int pos, int size)
     m_list->setItemWidget(item, row);
     m_rows.append(row);
     connect(row, &ZEBComFullRecordItem::onClickedItem, this, &ZEBFullRecord::onClickedItemDownload);
-    connect(row, &ZEBComFullRecordItem::downloadRequested, this, &ZEBFullRecord::onRowDownload);
-    if (pos == size - 1)
+    if (pos == size - 1) {
+        stopRowThread();
         finishLoading();
+    }
 }
 
 void ZEBFullRecord::finishLoading()
@@ -323,11 +365,25 @@ void ZEBFullRecord::endWithPage(ZEBComFullRecordError* page)
 
 void ZEBFullRecord::failLoad()
 {
-    // No answer, or a failed one: the load ends and retry starts the day again.
+    // No answer, or a failed one. A further page gives back its loading row and is asked again at
+    // the next scroll; the first one ends the load, and retry starts the day again.
     m_pageRequest.drop();
-    if (m_currentPage > 1 && !m_rows.isEmpty() && m_rows.last()->isLoadingRow())
-        --m_currentPage;
+    m_pageGuard.stop();
+    if (hasLoadingRow()) {
+        endLaterPage(true);
+        return;
+    }
     endWithPage(m_connectionError);
+}
+
+void ZEBFullRecord::endLaterPage(bool failed)
+{
+    removeLoadingRow();
+    if (failed && m_currentPage > 1)
+        --m_currentPage;
+    m_pageIdle = true;
+    m_dayIdle = true;
+    m_busy = false;
 }
 
 void ZEBFullRecord::reloadDay()
@@ -342,6 +398,7 @@ void ZEBFullRecord::onClickedDate(QDate date)
     if (!m_dayIdle || !date.isValid())
         return;
     ++m_generation;
+    stopRowThread();
     m_dayIdle = false;
     m_offset = 0;
     m_loading->show();

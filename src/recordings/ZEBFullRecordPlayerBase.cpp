@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
@@ -116,23 +117,67 @@ int ZEBFullRecordPlayerBase::sliderValueAt(const QSlider* slider, int x)
     return QStyle::sliderValueFromPosition(slider->minimum(), slider->maximum(), x, slider->width());
 }
 
-bool ZEBFullRecordPlayerBase::eventFilter(QObject* watched, QEvent* event)
+bool ZEBFullRecordPlayerBase::sliderEvent(QSlider* slider, QEvent* event)
 {
-    QSlider* slider = m_control ? m_control->slider() : nullptr;
-    if (slider && watched == slider) {
-        if (event->type() == QEvent::HoverMove) {
-            const QPoint at = static_cast<QHoverEvent*>(event)->pos();
-            if (slider->rect().contains(at) && slider->isEnabled()) {
-                ZEBPlayerTimeToolTip::instance(false, 0, 0)->show(
-                    slider->mapToGlobal(at) + kTipOffset,
-                    ZEBPlayerControl::formatTime(sliderValueAt(slider, at.x())));
-            } else {
-                ZEBPlayerTimeToolTip::release();
-            }
-        } else if (event->type() == QEvent::HoverLeave) {
+    switch (event->type()) {
+    case QEvent::HoverMove: {
+        const QPoint at = static_cast<QHoverEvent*>(event)->pos();
+        if (slider->rect().contains(at) && slider->isEnabled()) {
+            ZEBPlayerTimeToolTip::instance(false, 0, 0)->show(slider->mapToGlobal(at) + kTipOffset,
+                                                              ZEBPlayerControl::formatTime(sliderValueAt(slider, at.x())));
+        } else {
             ZEBPlayerTimeToolTip::release();
         }
         return false;
+    }
+    case QEvent::HoverLeave:
+        ZEBPlayerTimeToolTip::release();
+        return false;
+    // The slider goes where the user points, not a page step towards it: the press and a drag move
+    // the knob, the release seeks.
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !slider->isEnabled())
+            return false;
+        m_seeking = true;
+        slider->setValue(sliderValueAt(slider, mouse->pos().x()));
+        m_control->setTimeText(slider->value());
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!m_seeking)
+            return false;
+        slider->setValue(sliderValueAt(slider, static_cast<QMouseEvent*>(event)->pos().x()));
+        m_control->setTimeText(slider->value());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_seeking || mouse->button() != Qt::LeftButton)
+            return false;
+        m_seeking = false;
+        const int value = sliderValueAt(slider, mouse->pos().x());
+        slider->setValue(value);
+        seekTo(value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZEBFullRecordPlayerBase::eventFilter(QObject* watched, QEvent* event)
+{
+    QSlider* slider = m_control ? m_control->slider() : nullptr;
+    if (slider && watched == slider)
+        return sliderEvent(slider, event);
+    // A click on the picture plays or pauses, whenever there is something to play.
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_videoArea || watched == m_picture)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (m_fullScreen)
+            m_hideTimer.start(timings().controlHideMs);
+        if (m_control->playButton()->isEnabled())
+            togglePlay();
+        return true;
     }
     if (!m_fullScreen)
         return QWidget::eventFilter(watched, event);

@@ -31,6 +31,10 @@ public:
     virtual void togglePlay() = 0;
     virtual void rewind() = 0;
     virtual void skipForward() = 0;
+    // A point of the record chosen on the slider, in ms of the slider's range.
+    virtual void seekTo(qint64 positionMs) = 0;
+    // The user holds the slider: position reports leave it alone meanwhile.
+    bool isSeeking() const { return m_seeking; }
 
     // Full screen of the video area alone, the control bar laid over the bottom of the picture and
     // hiding itself a while after the mouse last moved.
@@ -53,6 +57,7 @@ protected:
 private:
     void placeControl(const QSize& area);
     void showControlForAWhile();
+    bool sliderEvent(QSlider* slider, QEvent* event);
 
     QWidget* m_videoArea = nullptr;
     QWidget* m_picture = nullptr;
@@ -62,4 +67,5 @@ private:
     ZEBPlayerControl* m_control = nullptr;
     ZEBPlayerControl::SpeedRate m_speed = ZEBPlayerControl::Normal;
     bool m_playing = false;
+    bool m_seeking = false;
 };

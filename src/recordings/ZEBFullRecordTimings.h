@@ -12,7 +12,8 @@ struct ZEBFullRecordTimings
     int findWaitMs = 5000;          // the device's file search wait
     int findRepeatMs = 50;          // pause before searching on after a full answer
     int findMaxRounds = 8;          // searches per segment at most
-    int sdkPositionMs = 500;        // the on-camera player's position poll
+    int sdkPositionMs = 1000;       // the on-camera player's position poll
+    int sdkEndPauseMs = 1000;       // the on-camera player reports the end this long after reaching it
     int downloadPollMs = 1000;      // the on-camera download's progress poll
     int controlHideMs = 3000;       // full-screen control bar hides after this
 };

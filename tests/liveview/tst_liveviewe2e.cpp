@@ -4,6 +4,7 @@
 // roads; growing it to 16 keeps the four; cameras from the side bar open alone; a refused camera
 // shows its error; a dropped device opens again; a capture and a five-second recording from single
 // live become moments; a new view is created on the service and comes back after signing in again.
+#include "CustomAction.h"
 #include "DbManager.h"
 #include "EklvTest.h"
 #include "FramelessWindow.h"
@@ -16,6 +17,8 @@
 #include "ZEBComCamItem.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCusViewMode.h"
+#include "ZEBComGridChangeBtn.h"
+#include "ZEBComMenu.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBComVTabBar.h"
 #include "ZEBConfig.h"
@@ -169,7 +172,8 @@ private slots:
         }
     }
 
-    // 4 -> 16: the four keep their processes and streams, twelve empty cells, nothing asked.
+    // 4 -> 16 through the header's size chooser: the four keep their processes and streams, twelve
+    // empty cells, nothing asked.
     void growingToSixteenKeepsTheFour()
     {
         QList<QPointer<ZEBCamProcessV2>> processes;
@@ -177,8 +181,16 @@ private slots:
             processes << cell(i)->process();
         const int details = h.count(kDetails);
         const int admitted = admissions();
-        grid()->slGridSelected(16);
+        ZEBComGridChangeBtn* chooser = grid()->gridChangeButton();
+        QVERIFY(chooser->isVisible());
+        QVERIFY(chooser->isEnabled());
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        QTRY_VERIFY(chooser->menu()->isVisible());
+        QCOMPARE(chooser->rows().at(2)->text(), QStringLiteral("16 camera"));
+        QTest::mouseClick(chooser->rows().at(2), Qt::LeftButton);
+        QTRY_VERIFY(!chooser->menu()->isVisible());
         QCOMPARE(grid()->cells().size(), 16);
+        QCOMPARE(chooser->grid(), 16);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(cell(i)->process(), processes.at(i).data());
             QCOMPARE(cell(i)->gridMode(), 16);

@@ -10,6 +10,9 @@
 #include "ZEBWebLink.h"
 
 #include <QDesktopServices>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QLabel>
 #include <QUrl>
 
@@ -157,6 +160,49 @@ private slots:
         const QList<ZEBFakeLogEntry> pages = NotiService::requests(*m_service, kList);
         QCOMPARE(pages.size(), 2);
         QCOMPARE(pages.at(1).bodyJson().value("page_number").toInt(), 2);
+    }
+
+    // The search goes as far as the service has pages: a letter on page 55 of 60 is found there.
+    void searchGoesPastPageFifty()
+    {
+        for (int page = 1; page <= 60; ++page) {
+            const QString id = page == 55 ? QStringLiteral("far-letter") : QStringLiteral("p%1").arg(page);
+            const QJsonObject letter{{"id", id}, {"acm_id", id}, {"letter_type", 202001}, {"title", id}};
+            const QJsonObject body{{"result", true},
+                                   {"data", QJsonArray{QJsonObject{{"current_page", page},
+                                                                   {"page_total", 60},
+                                                                   {"letters", QJsonArray{letter}}}}}};
+            m_service->addScript(NotiService::reply(kList, 200, QJsonDocument(body).toJson(QJsonDocument::Compact), 1));
+        }
+        ZEBInbox inbox;
+        inbox.openLetter(ZEBResAttachPayload(), QStringLiteral("far-letter"));
+        QTRY_VERIFY_WITH_TIMEOUT(inbox.list() && !inbox.list()->isBuilding(), EklvTest::kWaitMs);
+        QCOMPARE(inbox.list()->selectedIndex(), 54);
+        QCOMPARE(inbox.list()->letters().at(54).id, QStringLiteral("far-letter"));
+        const QList<ZEBFakeLogEntry> pages = NotiService::requests(*m_service, kList);
+        QVERIFY(pages.size() >= 55);
+        QCOMPARE(pages.at(54).bodyJson().value("page_number").toInt(), 55);
+    }
+
+    // A list showing page 50 of 60 asks for page 51 when scrolled near its end.
+    void listPagesPastPageFifty()
+    {
+        ZEBResInboxList page;
+        page.currentPage = 50;
+        page.pageTotal = 60;
+        QList<ZEBResInbox> letters;
+        for (int i = 0; i < ZEBInboxList::kPageSize; ++i)
+            letters.append(ZEBResInbox(QJsonObject{{"id", QStringLiteral("l%1").arg(i)}, {"letter_type", 202001}}));
+        page.letters = letters;
+        ZEBInboxList list(page, letters, 0, -1);
+        list.resize(ZEBInboxList::kWidth, 600);
+        list.show();
+        QTRY_VERIFY(!list.isBuilding());
+        QScrollBar* bar = list.list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(NotiService::requests(*m_service, kList).size(), 1);
+        QCOMPARE(NotiService::requests(*m_service, kList).at(0).bodyJson().value("page_number").toInt(), 51);
     }
 
     void lateDetailOfAnEarlierLetterIsDropped()

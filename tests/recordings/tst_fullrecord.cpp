@@ -2,6 +2,7 @@
 // simulated device SDK holding the camera's own records, real widgets.
 #include "EklvTest.h"
 #include "DbManager.h"
+#include "FullRecordScenario.h"
 #include "MediaFixtures.h"
 #include "SocketServiceFixture.h"
 #include "ZEBApiSession.h"
@@ -14,6 +15,7 @@
 #include "ZEBComFullRecordPlayer.h"
 #include "ZEBComSDKPlayer.h"
 #include "ZEBConfig.h"
+#include "ZEBButton.h"
 #include "ZEBDialog.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
@@ -32,71 +34,7 @@
 
 #include <memory>
 
-namespace {
-// Releases a held request once it has reached the service (it may still be on its way); QTRY
-// evaluates its condition once more after success, so the release is remembered.
-struct HeldReply
-{
-    SocketService::Fixture& fixture;
-    QString path;
-    bool done = false;
-    bool release() { return done || (done = fixture.service->releaseHeld(path)); }
-};
-
-const QString kSerial = QStringLiteral("CAM-REC");
-const QString kPaged = QStringLiteral("CAM-PAGED");
-
-// The page path as this session asks for it (personal or company account).
-QString pagePath()
-{
-    return QUrl(urlPlaybackV2()).path();
-}
-
-QString today(const QString& time)
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + time;
-}
-
-QJsonObject cloud(const QString& start, int seconds)
-{
-    return QJsonObject{{"start", start}, {"duration", seconds}, {"file", "rec.mp4"}, {"image", "rec.jpg"}};
-}
-
-QJsonObject scenario()
-{
-    QJsonObject s = SocketService::scenario();
-    QJsonArray cameras = s.value("cameras").toArray();
-    const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
-    cameras.append(QJsonObject{
-        {"serial", kSerial},
-        {"name", "Cổng"},
-        {"place", "p1"},
-        {"account", account},
-        {"recordings",
-         QJsonObject{{"today", QJsonArray{cloud("07:30:00", 2), cloud("09:15:00", 2),
-                                          QJsonObject{{"start", "11:00:00"}, {"duration", 600}, {"anr", true}},
-                                          cloud("12:00:00", 2)}},
-                     {"today-1", QJsonArray{cloud("18:45:00", 2)}}}}});
-    QJsonArray many;
-    for (int i = 0; i < 65; ++i)
-        many.append(cloud(QTime(6, 0).addSecs(i * 60).toString(QStringLiteral("hh:mm:ss")), 2));
-    cameras.append(QJsonObject{{"serial", kPaged},
-                               {"name", "Paged"},
-                               {"place", "p1"},
-                               {"account", account},
-                               {"recordings", QJsonObject{{"today", many}, {"today-2", QJsonArray{cloud("10:00:00", 2)}}}}});
-    s.insert("cameras", cameras);
-    return s;
-}
-
-QStringList rowTimes(const ZEBFullRecord& page)
-{
-    QStringList out;
-    for (int i = 0; i < page.rowCount(); ++i)
-        out << page.row(i)->timeText();
-    return out;
-}
-} // namespace
+using namespace FullRecordScenario;
 
 class TestFullRecord : public QObject
 {
@@ -108,12 +46,15 @@ private slots:
     void init();
     void opensDayMergedAndPlays();
     void pagingLoadsOnScroll();
+    void laterPageFailureKeepsTheDay_data();
+    void laterPageFailureKeepsTheDay();
     void dayPickedDuringLoadIsIgnored();
     void pageFailureEndsLoad_data();
     void pageFailureEndsLoad();
     void cloudPlayerFailures_data();
     void cloudPlayerFailures();
     void rowDownloadsIntoDownloads();
+    void cameraRowDownloadRules();
     void retriedPlayerStillMovesOn();
 
 private:
@@ -128,38 +69,13 @@ private:
 void TestFullRecord::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    DbManager::setPreferredFolderForTests(QDir::currentPath());
-    QVERIFY2(!MediaFixtures::makeClip(m_dir.filePath("media/rec.mp4"), 2.0, QStringLiteral("320x180")).isEmpty(),
-             "ffmpeg makes the recording");
-    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("device.mp4"), 3.0, QStringLiteral("320x180")).isEmpty());
-    const QJsonArray recordings{
-        QJsonObject{{"file", "a.h264"}, {"begin", today("11:01:00")}, {"end", today("11:01:30")}, {"type", 0}, {"media", "device.mp4"}},
-        QJsonObject{{"file", "b.h264"}, {"begin", today("11:05:00")}, {"end", today("11:05:30")}, {"type", 0}, {"media", "device.mp4"}},
-        // Outside the on-camera segment: never listed.
-        QJsonObject{{"file", "c.h264"}, {"begin", today("13:00:00")}, {"end", today("13:00:30")}, {"type", 0}, {"media", "device.mp4"}}};
-    const QJsonObject device{{"serial", kSerial},
-                             {"account", QJsonObject{{"user", "admin"}, {"password", "cam-pass"}}},
-                             {"media", QJsonObject{{"main", "device.mp4"}}},
-                             {"recordings", recordings}};
-    QFile file(m_dir.filePath("devices.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson());
-    file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
-    DeviceSdk::setInstance(m_sdk);
-    ZEBSDKController::tuning().useLocal = 0;
-    ZEBSDKController::tuning().connectWaitMs = 500;
-    QVERIFY(ZEBSDKController::instance()->isInitialised());
-    QVERIFY(m_fixture.start(true, scenario(), m_dir.filePath("media")));
-    ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));
+    QVERIFY2(startWorld(m_dir, m_fixture, QStringLiteral("rec.mp4"), 2.0, 3.0, &m_sdk), "clips, device and service");
     timings().sdkPositionMs = 100;
 }
 
 void TestFullRecord::cleanupTestCase()
 {
-    delete ZEBSDKController::instance().data();
-    DeviceSdk::setInstance(nullptr);
-    m_sdk->shutdown();
+    stopWorld(m_sdk);
 }
 
 void TestFullRecord::init()
@@ -186,16 +102,25 @@ void TestFullRecord::opensDayMergedAndPlays()
     auto page = open(kSerial);
     QVERIFY(page->isBusy());
     QTRY_VERIFY(!page->isBusy());
-    // Cloud rows and the two records the camera kept inside its segment, in time order.
-    QCOMPARE(rowTimes(*page), QStringList({"07:30 - 07:30", "09:15 - 09:15", "11:01 - 11:01", "11:05 - 11:05",
+    // Cloud rows in the service's order; the two records the camera kept take the place of its segment
+    // (third in the service's numbering), the later one first.
+    QCOMPARE(rowTimes(*page), QStringList({"07:30 - 07:30", "09:15 - 09:15", "11:05 - 11:05", "11:01 - 11:01",
                                            "12:00 - 12:00"}));
     QVERIFY(page->records().at(2).isAnr && page->records().at(3).isAnr);
     QVERIFY(page->ownLoginId() > 0);
     QCOMPARE(ZEBFullRecord::deviceLoginId(), page->ownLoginId());
-    // The calendar marks today and yesterday, not the day before.
+    // The calendar check asks about today alone, whatever day is shown: today is marked, yesterday's
+    // record is not asked for.
     QTRY_VERIFY(page->calendar()->isMarked(QDate::currentDate()));
-    QVERIFY(page->calendar()->isMarked(QDate::currentDate().addDays(-1)));
-    QVERIFY(!page->calendar()->isMarked(QDate::currentDate().addDays(-2)));
+    QVERIFY(!page->calendar()->isMarked(QDate::currentDate().addDays(-1)));
+    const QString calendarPath = QUrl(urlPlaybackCalendarCheck()).path();
+    QTRY_VERIFY(m_fixture.calls(calendarPath) == 1);
+    for (const ZEBFakeLogEntry& e : m_fixture.service->requestLog()) {
+        if (e.path != calendarPath)
+            continue;
+        QCOMPARE(e.bodyJson().value("start_time").toString(), today("00:00:00"));
+        QCOMPARE(e.bodyJson().value("stop_time").toString(), today("23:59:59"));
+    }
 
     // The first row is selected and its recording plays from our own fetch.
     QTRY_COMPARE(page->selectedRow(), 0);
@@ -270,6 +195,79 @@ void TestFullRecord::pagingLoadsOnScroll()
     // Rows keep their order across pages.
     QCOMPARE(page->row(29)->timeText(), QStringLiteral("06:29 - 06:29"));
     QCOMPARE(page->row(30)->timeText(), QStringLiteral("06:30 - 06:30"));
+}
+
+void TestFullRecord::laterPageFailureKeepsTheDay_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("timeout");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("server error") << 500 << QByteArray("{}") << false << true;
+    QTest::newRow("no answer in time") << 0 << QByteArray() << true << true;
+    QTest::newRow("no page") << 200 << QByteArray(R"({"result":true,"code_status":1200,"data":[]})") << false << false;
+    QTest::newRow("empty page")
+        << 200
+        << QByteArray(R"({"result":true,"code_status":1200,"data":[{"current_page":2,"page_total":3,"record_page":[]}]})")
+        << false << false;
+}
+
+// A further page that fails or brings nothing leaves the day as it is: the rows of the pages before,
+// the record in the player, no error page; a failed one is asked again at the next scroll.
+void TestFullRecord::laterPageFailureKeepsTheDay()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, timeout);
+    QFETCH(bool, failed);
+    auto page = open(kPaged);
+    QTRY_VERIFY(!page->isBusy());
+    QTRY_COMPARE(page->selectedRow(), 0);
+    ZEBComFullRecordPlayer* player = page->cloudPlayer();
+    QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    // Held still, so that whatever stops it would show.
+    player->mediaPlayer()->pause();
+    if (timeout) {
+        timings().pageTimeoutMs = 50;
+        m_fixture.scriptOnce(pagePath(), 0, QByteArray(), true);
+    } else {
+        m_fixture.scriptOnce(pagePath(), status, body);
+    }
+    QScrollBar* bar = page->list()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(page->rowCount(), 31);
+    QTRY_VERIFY(page->isPageIdle());
+    QCOMPARE(page->rowCount(), 30);
+    QVERIFY(!page->row(29)->isLoadingRow());
+    QVERIFY(page->list()->isVisible());
+    QVERIFY(!page->connectionErrorPage()->isVisible());
+    QVERIFY(!page->errorPage()->isVisible());
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->mediaPlayer()->state(), QMediaPlayer::PausedState);
+    QCOMPARE(page->selectedRow(), 0);
+    // The request may reach the service only after its time is up.
+    QTRY_COMPARE(pageCalls(), 2);
+    if (timeout) {
+        HeldReply held{m_fixture, pagePath()};
+        QTRY_VERIFY(held.release());
+        QTRY_VERIFY(ZEBApiSession::instance()->liveRequestCount() == 0);
+        QCOMPARE(page->rowCount(), 30);
+        timings().pageTimeoutMs = 20000;
+    }
+    if (!failed) {
+        QCOMPARE(page->currentPage(), 2);
+        return;
+    }
+    // The same page again at the next scroll, and this time it comes.
+    QCOMPARE(page->currentPage(), 1);
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(page->rowCount(), 60);
+    QTRY_VERIFY(page->isPageIdle());
+    QCOMPARE(pageCalls(), 3);
+    QCOMPARE(page->currentPage(), 2);
+    QCOMPARE(page->selectedRow(), 0);
 }
 
 void TestFullRecord::dayPickedDuringLoadIsIgnored()
@@ -438,6 +436,62 @@ void TestFullRecord::rowDownloadsIntoDownloads()
     QCOMPARE(ZEBComFullRecordDownloadTask::instance()->outputPath(), expected);
     QCOMPARE(QFileInfo(expected).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
     QFile::remove(expected);
+}
+
+// The camera's own row: a record whose playback failed gets the camera-off dialog, one that plays the
+// confirmation; accepting it cancels a download that started meanwhile before its own starts.
+void TestFullRecord::cameraRowDownloadRules()
+{
+    auto page = open(kSerial);
+    QTRY_VERIFY(!page->isBusy());
+    QTRY_COMPARE(page->selectedRow(), 0);
+    page->list()->setCurrentRow(2);
+    ZEBComSDKPlayer* player = page->sdkPlayer();
+    QVERIFY(player->playHandle() > 0);
+    // The same record played again with a login the device does not know: it fails.
+    player->startPlay(2, 987654);
+    QVERIFY(player->isOffline());
+    QCOMPARE(ZEBComSDKPlayer::playHandles().value(2), 0L);
+    ZEBComFullRecordItem* row = page->row(2);
+    QVERIFY(row->anrButton()->isVisible());
+    QTest::mouseClick(row->anrButton(), Qt::LeftButton);
+    auto* dialog = row->findChild<ZEBDialog*>(QStringLiteral("fullRecordDialog"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->descriptionLabel()->text(),
+             QStringLiteral("Không thể kết nối tới camera. Bạn không thể xem hoặc tải xuống video này."));
+    dialog->done(ZEBDialog::Accepted);
+    QVERIFY(!ZEBComFullRecordDownloadTask::instance()->isDownloading());
+
+    // The next row plays: its button asks first, and selects it.
+    ZEBComFullRecordItem* other = page->row(3);
+    QTest::mouseClick(other->anrButton(), Qt::LeftButton);
+    QCOMPARE(page->selectedRow(), 3);
+    QVERIFY(ZEBComSDKPlayer::playHandles().value(3) > 0);
+    auto* confirm = other->findChild<ZEBDialog*>(QStringLiteral("fullRecordDialog"));
+    QVERIFY(confirm);
+    QCOMPARE(confirm->titleLabel()->text(), QStringLiteral("Dữ liệu dự phòng"));
+    QCOMPARE(confirm->acceptButton()->text(), QStringLiteral("Tải xuống"));
+
+    // A cloud download starts while the question is open; accepting cancels it first.
+    const QString media = QStringLiteral("/media/rec.mp4");
+    m_fixture.scriptOnce(media, 0, QByteArray(), true);
+    const int fetched = m_fixture.calls(media);
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + QStringLiteral("media/rec.mp4")}, QStringLiteral("meanwhile"));
+    QTRY_COMPARE(m_fixture.calls(media), fetched + 1);
+    const QString partial = task->outputPath();
+    QVERIFY(QFileInfo::exists(partial));
+    const QString raw = QDir(ZEBComFullRecordDownloadTask::downloadsFolder())
+                            .filePath(ZEBComFullRecordDownloadTask::makeFileName(other->baseName()))
+                            .replace(QStringLiteral(".mp4"), QStringLiteral(".h264"));
+    confirm->done(ZEBDialog::Accepted);
+    QVERIFY(!QFileInfo::exists(partial));
+    QVERIFY(task->isDownloading());
+    QVERIFY(task->isOnCamera());
+    QCOMPARE(task->outputPath(), raw);
+    task->cancel();
+    HeldReply release{m_fixture, media};
+    QTRY_VERIFY(release.release());
 }
 
 // The selected record fails to load; after the error page's retry it plays, and its end still moves

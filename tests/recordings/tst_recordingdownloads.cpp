@@ -9,6 +9,8 @@
 #include "ZEBComFullRecordCircleProgress.h"
 #include "ZEBComFullRecordDownloadBar.h"
 #include "ZEBComFullRecordDownloadTask.h"
+#include "ZEBComSDKPlayer.h"
+#include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBConfig.h"
@@ -93,6 +95,9 @@ private slots:
     void cloudFailures_data();
     void cloudFailures();
     void cancelRemovesPartialFile();
+    void cloudRetryKeepsTheCloseIcon();
+    void lostNetworkSessionFails_data();
+    void lostNetworkSessionFails();
     void unopenableFileFails();
     void cameraRecordConverts();
     void cameraRecordFfmpegFailureKeepsRaw();
@@ -275,6 +280,71 @@ void TestRecordingDownloads::cancelRemovesPartialFile()
     QTRY_VERIFY(held.release());
 }
 
+// After a retry of a failed cloud download the close button keeps its icon: closing shows no toast,
+// yet the retry is cancelled.
+void TestRecordingDownloads::cloudRetryKeepsTheCloseIcon()
+{
+    m_fixture.scriptOnce(kMedia, 500, QByteArray(400, 'x'));
+    m_fixture.scriptOnce(kMedia, 0, QByteArray(), true);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(bar->closeButton()->text().isEmpty());
+
+    QTest::mouseClick(bar->retryLink(), Qt::LeftButton);
+    QVERIFY(bar->isInProgressShown());
+    QVERIFY(task->isDownloading());
+    QVERIFY(bar->closeButton()->text().isEmpty());
+    QCOMPARE(bar->closeButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QTRY_COMPARE(m_fixture.calls(kMedia), 2);
+    QVERIFY(QFileInfo::exists(downloads("clip.mp4")));
+
+    ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+    static_cast<QWidget*>(toast)->hide();
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QVERIFY(!toast->isVisible());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!task->isDownloading());
+    QVERIFY(!QFileInfo::exists(downloads("clip.mp4")));
+    HeldReply release{m_fixture, kMedia};
+    QTRY_VERIFY(release.release());
+}
+
+void TestRecordingDownloads::lostNetworkSessionFails_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("not available") << int(QNetworkSession::NotAvailable) << true;
+    QTest::newRow("disconnected") << int(QNetworkSession::Disconnected) << true;
+    QTest::newRow("connected") << int(QNetworkSession::Connected) << false;
+    QTest::newRow("roaming") << int(QNetworkSession::Roaming) << false;
+}
+
+// The network under a cloud download goes away: the attempt ends as failed, its partial file removed.
+void TestRecordingDownloads::lostNetworkSessionFails()
+{
+    QFETCH(int, state);
+    QFETCH(bool, fails);
+    m_fixture.scriptOnce(kMedia, 0, QByteArray(), true);
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    task->startCloudDownload({m_fixture.service->httpsUrl() + "media/rec.mp4"}, QStringLiteral("clip"));
+    QTRY_COMPARE(m_fixture.calls(kMedia), 1);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QVERIFY(QMetaObject::invokeMethod(task, "downloadStageChange",
+                                      Q_ARG(QNetworkSession::State, QNetworkSession::State(state))));
+    QT_WARNING_POP
+    QCOMPARE(bar->isFailedShown(), fails);
+    QCOMPARE(task->isDownloading(), !fails);
+    QCOMPARE(QFileInfo::exists(downloads("clip.mp4")), !fails);
+    if (!fails)
+        task->cancel();
+    HeldReply release{m_fixture, kMedia};
+    QTRY_VERIFY(release.release());
+}
+
 // A save file that cannot be opened (here a link left where the file would go) ends in the failure
 // look without fetching anything, and what the link points at is never written.
 void TestRecordingDownloads::unopenableFileFails()
@@ -403,6 +473,28 @@ void TestRecordingDownloads::cameraRetryLogsInItsOwn()
     QCOMPARE(task->loginIdFor(QStringLiteral("OTHER")), -1L);
     QVERIFY(m_sdk->calls().contains(QStringLiteral("download %1 rec.h264 %2").arg(kOwnLogin).arg(task->outputPath())));
     QVERIFY(bar->isInProgressShown());
+
+    // Without a login of the screen's, the on-camera player of this camera plays with the task's; one of
+    // another camera does not get it.
+    QCOMPARE(ZEBFullRecord::deviceLoginId(), -1L);
+    auto playedWith = [this](long login) {
+        for (const QString& call : m_sdk->calls()) {
+            if (call.startsWith(QStringLiteral("playFile %1 ").arg(login)))
+                return true;
+        }
+        return false;
+    };
+    H264_DVR_FILE_DATA record;
+    qstrncpy(record.fileName, "rec.h264", sizeof(record.fileName));
+    for (const QString& serial : {QStringLiteral("OTHER"), kCamera}) {
+        ZEBComSDKPlayer player;
+        player.resize(640, 480);
+        player.show();
+        player.setRecord(serial, record);
+        player.startPlay(0, -1);
+        QCOMPARE(playedWith(kOwnLogin), serial == kCamera);
+        player.stop();
+    }
 
     // Failing again, the retry reuses the task's login: no second login.
     m_sdk->setDownloadProgress(-1);
