@@ -123,13 +123,28 @@ ZEBComCamGrid::~ZEBComCamGrid()
     disconnect();
     m_details.drop();
     for (ZEBComCameraView_V2* cell : qAsConst(m_cells)) {
-        // The picture-in-picture window lives on without its grid.
-        if (cell->isPip())
-            cell->setParent(nullptr);
-        else
-            delete cell;
+        // The picture-in-picture window lives on without its grid, as it is: it belongs to the main
+        // window. Only one still ours is handed out, as a window of its own.
+        if (cell->isPip()) {
+            if (owns(cell)) {
+                const bool shown = cell->isVisible();
+                cell->setParent(nullptr, cell->windowFlags());
+                cell->setVisible(shown);
+            }
+            continue;
+        }
+        delete cell;
     }
     m_cells.clear();
+}
+
+bool ZEBComCamGrid::owns(const QWidget* widget) const
+{
+    for (const QObject* up = widget ? widget->parent() : nullptr; up; up = up->parent()) {
+        if (up == this)
+            return true;
+    }
+    return false;
 }
 
 void ZEBComCamGrid::buildCells()

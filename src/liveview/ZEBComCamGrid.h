@@ -79,6 +79,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The widget is a descendant of this grid (through windows of its own as well).
+    bool owns(const QWidget* widget) const;
     void buildCells();
     ZEBComCameraView_V2* makeCell(int index, const QString& serial, QWidget* parent);
     void layoutCells();

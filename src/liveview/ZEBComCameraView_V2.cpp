@@ -130,7 +130,9 @@ ZEBComCameraView_V2::~ZEBComCameraView_V2()
     if (!m_serial.isEmpty())
         if (QPointer<ZEBCamItemManager> items = ZEBCamItemManager::instance())
             items->slSetNormal(m_serial);
-    dropProcess();
+    if (m_letGo)
+        m_letGo->slCallStopRecord(false);
+    dropProcess(true);
 }
 
 QWidget* ZEBComCameraView_V2::currentPage() const
@@ -230,7 +232,7 @@ void ZEBComCameraView_V2::startStream()
     connectMomentToast(process);
 }
 
-void ZEBComCameraView_V2::dropProcess()
+void ZEBComCameraView_V2::dropProcess(bool cellGoing)
 {
     ZEBCamProcessV2* old = m_process;
     m_process = nullptr;
@@ -239,13 +241,17 @@ void ZEBComCameraView_V2::dropProcess()
     disconnect(old, nullptr, this, nullptr);
     if (old->isRecording()) {
         // Let go rather than deleted: it ends its recording, keeps it as a moment and then deletes
-        // itself. Nothing else would stop it, as the indicator now speaks to this cell's new process.
+        // itself. A stop already under way is left to finish; the indicator's stop still reaches a
+        // recording that runs on, unless the cell itself goes, and then nothing else could stop it.
         if (QPointer<ZEBGridUIStream> stream = old->streamRect()) {
             m_pages->removeWidget(stream);
             stream->hide();
         }
         old->detachView();
-        old->slCallStopRecord(false);
+        if (cellGoing)
+            old->slCallStopRecord(false);
+        else
+            m_letGo = old;
         return;
     }
     delete old;

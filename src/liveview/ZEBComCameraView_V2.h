@@ -76,7 +76,11 @@ public:
     // The grid the cell was made in is gone (a picture-in-picture cell outlives it); the process asks
     // this by name when its recording ends.
     Q_INVOKABLE bool isParentDestroyed() const { return m_parentDestroyed; }
-    bool isRecording() const { return m_process && m_process->isRecording(); }
+    // Its process records, or one it let go of (reopened meanwhile) still does.
+    bool isRecording() const
+    {
+        return (m_process && m_process->isRecording()) || (m_letGo && m_letGo->isRecording());
+    }
     // The page shown: 0 empty, 1 loading, 2 error, or the stream widget.
     QWidget* currentPage() const;
     ZEBGridUIError* errorPage() const { return m_error; }
@@ -157,7 +161,7 @@ private slots:
 
 private:
     void reopen();
-    void dropProcess();
+    void dropProcess(bool cellGoing = false);
     bool readDrop(const QMimeData* mime, ZEBCameraDrag::Payload* payload) const;
     // The drop, once read and found to be ours.
     void takeDrop(const ZEBCameraDrag::Payload& payload);
@@ -189,6 +193,8 @@ private:
     // Where the press grabbed the picture-in-picture window.
     QPoint m_pipGrab;
     QPointer<ZEBCamProcessV2> m_process;
+    // A process let go of while recording; it deletes itself once the recording is kept.
+    QPointer<ZEBCamProcessV2> m_letGo;
     QStackedLayout* m_pages = nullptr;
     ZEBGridUIEmpty* m_empty = nullptr;
     ZEBGridUILoading* m_loading = nullptr;

@@ -180,6 +180,11 @@ void ZEBComCameraView_V2::slCallStartRecord()
 
 void ZEBComCameraView_V2::slCallStopRecord(bool timeOff)
 {
+    // The recording may belong to the process let go of when the cell opened its camera again.
+    if (m_letGo && m_letGo->isRecording()) {
+        m_letGo->slCallStopRecord(timeOff);
+        return;
+    }
     if (m_status != Streaming || !m_process)
         return;
     m_process->slCallStopRecord(timeOff);

@@ -263,12 +263,17 @@ void ZEBScreenHomeSection::showErrorPage(int code)
 
 void ZEBScreenHomeSection::dropGrid()
 {
-    // A cell enlarged in the detail area goes with its grid, not with the container that shows it.
-    if (m_singleLive && m_grid && m_grid->cells().contains(m_singleLive)) {
-        m_singleLive->hide();
-        m_singleLive->setParent(m_grid);
+    if (m_singleLive && m_singleLive->isPip()) {
+        // Recording in its own small window: it outlives the grid and stays the indicator's, so
+        // that its stop still reaches it; the recording's end then deletes it.
+    } else {
+        // A cell enlarged in the detail area goes with its grid, not with the container that shows it.
+        if (m_singleLive && m_grid && m_grid->cells().contains(m_singleLive)) {
+            m_singleLive->hide();
+            m_singleLive->setParent(m_grid);
+        }
+        m_singleLive = nullptr;
     }
-    m_singleLive = nullptr;
     if (!m_grid)
         return;
     m_stack->removeWidget(m_grid);

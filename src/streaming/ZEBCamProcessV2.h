@@ -104,6 +104,8 @@ public:
     int dssRetrySlots() const { return m_dssRetrySlots; }
     bool isRecording() const { return m_isRecording; }
     bool recordStarted() const { return m_recordStarted; }
+    // A stop of the running recording was asked and its result is not in yet.
+    bool isStoppingRecord() const { return m_stopping; }
     QJsonObject recordJson() const { return m_recordJson; }
     QString recordThumbnail() const { return m_recordThumbnail; }
     ZEBDSSController* dssController() const;
@@ -279,6 +281,7 @@ private:
     QString m_recordThumbnail;
     // A stop asked before the start was confirmed: sent once it is, or given up when it never is.
     bool m_stopPending = false;
+    bool m_stopping = false;
     bool m_stopTimeOff = false;
     qint64 m_stopRequestedMs = 0;
 

@@ -191,6 +191,7 @@ void ZEBCamProcessV2::recordStartFailed()
     // Nothing is recording: a later stop must not wait for a start that will not come.
     m_isRecording = false;
     m_recordStarted = false;
+    m_stopping = false;
     if (m_stopPending) {
         m_stopPending = false;
         m_recordStartWait.stop();
@@ -202,8 +203,11 @@ void ZEBCamProcessV2::recordStartFailed()
 
 void ZEBCamProcessV2::slCallStopRecord(bool timeOff)
 {
-    if (m_status != WaitFrame || !m_isRecording || m_stopPending)
+    // One stop per recording: a second one would fail at once on the device and throw away the
+    // recording the first is still converting.
+    if (m_status != WaitFrame || !m_isRecording || m_stopping)
         return;
+    m_stopping = true;
     m_stopTimeOff = timeOff;
     m_stopRequestedMs = QDateTime::currentMSecsSinceEpoch();
     if (m_playHndle > 0)
@@ -271,6 +275,7 @@ void ZEBCamProcessV2::slDSSStopRecordFail()
 void ZEBCamProcessV2::recordStopped(bool ok, QJsonObject json)
 {
     m_isRecording = false;
+    m_stopping = false;
     if (!ok) {
         emit snRecordFail();
         return;

@@ -433,10 +433,16 @@ void TestCameraView::cameraChangeLeavesTheRecordingToEnd()
     QPointer<ZEBCamProcessV2> recording = a->process();
 
     a->setSerial(QStringLiteral("CAM-C"));
-    // Let go, not deleted: no longer the cell's, it ends its recording and then itself.
+    // Let go, not deleted: no longer the cell's, it records on until the indicator's stop, which
+    // still reaches it through the cell, then ends its recording and itself.
     QVERIFY(a->process() != recording.data());
     QCOMPARE(a->status(), ZEBComCameraView_V2::Loading);
+    QTest::qWait(100);
+    QVERIFY(recording && recording->isRecording());
+    QVERIFY(a->isRecording());
+    a->slCallStopRecord(false);
     QTRY_VERIFY(!recording);
+    QVERIFY(!a->isRecording());
     QCOMPARE(a->serial(), QStringLiteral("CAM-C"));
     // A hundred bytes are no video: the recording is reported as not kept.
     QCOMPARE(ZEBNotificationSystem::instance()->title(), QStringLiteral("Khoảnh khắc chưa được lưu"));

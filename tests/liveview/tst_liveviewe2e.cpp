@@ -42,6 +42,7 @@
 
 // The sign-in pages as the account tests drive them.
 #include "../account/SignInHarness.h"
+#include "LiveE2E.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -62,25 +63,7 @@ constexpr int kStreamWaitMs = 60000;
 
 QJsonObject camera(const QString& serial, const QString& admission, const QJsonObject& extra = {})
 {
-    QJsonObject c{{"serial", serial},
-                  {"name", serial},
-                  {"place", kPlace},
-                  {"status", 1},
-                  {"permission", -1},
-                  {"admission", admission},
-                  {"account", QJsonObject{{"username", "admin"}, {"password", "cam-pass"}}},
-                  {"relay", QJsonObject{{"0", "relay.ts"}, {"1", "relay.ts"}}}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        c.insert(it.key(), it.value());
-    return c;
-}
-
-QJsonObject device(const QString& serial, const QJsonObject& behaviour = {})
-{
-    return QJsonObject{{"serial", serial},
-                       {"account", QJsonObject{{"user", "admin"}, {"password", "cam-pass"}}},
-                       {"media", QJsonObject{{"main", "cam.mp4"}, {"sub", "cam.mp4"}}},
-                       {"behaviour", behaviour}};
+    return LiveE2E::camera(serial, kPlace, admission, extra);
 }
 } // namespace
 
@@ -99,11 +82,7 @@ private:
     static ZEBComCamGrid* grid() { return home() ? home()->currentGrid() : nullptr; }
     static ZEBComCameraView_V2* cell(int i) { return grid()->cells().at(i); }
 
-    static bool streaming(ZEBComCameraView_V2* c)
-    {
-        return c && c->status() == ZEBComCameraView_V2::Streaming && c->process() && c->process()->streamRect()
-            && c->process()->streamRect()->framesPresented() > 0;
-    }
+    static bool streaming(ZEBComCameraView_V2* c) { return LiveE2E::streaming(c); }
 
     // Batch admissions the service received, and single ones naming the serial.
     int admissions(const QString& sessionId = QString()) const
@@ -126,14 +105,7 @@ private:
 
     QJsonArray detailsAsked(int call) const { return h.calls(kDetails).at(call).bodyJson().value("camera_list").toArray(); }
 
-    ZEBComCamItem* sideBarRow(const QString& serial) const
-    {
-        for (ZEBComCamItem* item : home()->customBar()->cameraItems()) {
-            if (item->serial() == serial)
-                return item;
-        }
-        return nullptr;
-    }
+    ZEBComCamItem* sideBarRow(const QString& serial) const { return LiveE2E::sideBarRow(home()->customBar(), serial); }
 
     void signIn()
     {
@@ -152,6 +124,7 @@ private slots:
         DbManager::setPreferredFolderForTests(QDir::currentPath());
 
         // Devices the SDK opens; the relay cameras have none, so only their relay link plays them.
+        using LiveE2E::device;
         const QJsonArray devices{device("CAM-SDK1"), device("CAM-SDK2"), device("CAM-EXTRA"),
                                  device("CAM-DROP", QJsonObject{{"drop_after_ms", 1500}})};
         QVERIFY(m_roads.install(m_dir.filePath("devices.json"), devices));
@@ -174,20 +147,7 @@ private slots:
                                                         {"name", QString::fromUtf8("Bốn góc")},
                                                         {"grid", 4},
                                                         {"camera_list", QJsonArray::fromStringList(kFour)}}});
-        QFile scenarioFile(m_dir.filePath("scenario.json"));
-        QVERIFY(scenarioFile.open(QIODevice::WriteOnly));
-        scenarioFile.write(QJsonDocument(s).toJson());
-        scenarioFile.close();
-
-        QVERIFY(h.start(10, 10, scenarioFile.fileName(), m_dir.filePath("media")));
-        ZEBApiTimings::setSessionResetDelayMs(20);
-        ZEBAppHooks::install();
-        m_window = FramelessWindow::instance();
-        m_view = ZEBPageView::instance();
-        m_window->setPageView(m_view);
-        m_window->resize(1600, 1000);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(LiveE2E::startClient(h, QDir(m_dir.path()), s, QSize(1600, 1000), &m_window, &m_view));
     }
 
     void cleanupTestCase()

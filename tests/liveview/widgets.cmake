@@ -17,7 +17,7 @@ eklv_test(tst_celldrag SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldrag.cpp ${CMAK
   LIBS eklv_liveview eklv_fakeservice LABEL x11)
 # Live video end to end: sign-in through the pages, the Home tab's grid through the simulated device
 # SDK and the relay player against the local service.
-eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp LIBS eklv_app eklv_fakeservice LABEL e2e)
+eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h LIBS eklv_app eklv_fakeservice LABEL e2e)
 # Live streams through both roads, recordings and two sign-ins: run alone, not beside other heavy tests.
 set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
 # The cells' delete icons on Xvfb under openbox: out of the task bar, owned by the grid's window, and
@@ -27,3 +27,6 @@ if(X11_FOUND)
   eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteicon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice X11::X11 LABEL x11)
 endif()
+# Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
+# end to end: sign-in through the pages, both live roads against the local service.
+eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h LIBS eklv_app eklv_fakeservice LABEL e2e)
