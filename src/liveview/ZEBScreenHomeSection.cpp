@@ -1,5 +1,7 @@
 #include "ZEBScreenHomeSection.h"
 
+#include <QResizeEvent>
+
 #include "ZEBAccessPages.h"
 #include "ZEBApiSession.h"
 #include "ZEBComCamGrid.h"
@@ -235,6 +237,14 @@ void ZEBScreenHomeSection::startLoadingFullMode()
     m_stack->setCurrentIndex(0);
     announceLoad();
     m_placeLoad->start(true);
+}
+
+// The refresh overlay covers the whole page, also when the page is resized under it.
+void ZEBScreenHomeSection::resizeEvent(QResizeEvent* event)
+{
+    ZEBHomeScreen::resizeEvent(event);
+    if (m_loadingOverlay)
+        m_loadingOverlay->resize(size());
 }
 
 void ZEBScreenHomeSection::announceLoad()

@@ -96,6 +96,9 @@ public slots:
     void startLoading();
     void startLoadingFullMode();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildDetailArea();
     void connectDetailArea();

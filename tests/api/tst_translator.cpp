@@ -132,7 +132,7 @@ void TestTranslator::everyKeyPresent_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("count");
-    QTest::newRow("home") << "home." << 41;
+    QTest::newRow("home") << "home." << 42;
     QTest::newRow("user") << "user." << 42;
     QTest::newRow("fullrecord") << "fullrecord." << 18;
     QTest::newRow("moments") << "moments." << 25;
@@ -173,7 +173,7 @@ void TestTranslator::languageFilesAgree()
 {
     const QMap<QString, QString> vi = readTs("vi_VN");
     QMap<QString, QString> en = readTs("en_GB");
-    QCOMPARE(vi.size(), 182);
+    QCOMPARE(vi.size(), 183);
     QCOMPARE(en.keys(), vi.keys());
     // One word differs; every other text is the same.
     QCOMPARE(vi.value("home.cam-offline-des"), kOfflineVi);

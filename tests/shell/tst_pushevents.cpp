@@ -61,7 +61,10 @@ private slots:
             m_window->setConfigFrameless(loggedIn);
         m_window->resetNotificationIcon();
         ZEBNotificationSystem* toasts = ZEBNotificationSystem::instance();
-        toasts->showNotificationSystem(QString(), QString()); // not a push
+        // A text toast keeps the push flag, so the earlier row's push is cleared by hiding the toast.
+        toasts->setOpacity(0);
+        QVERIFY(QMetaObject::invokeMethod(toasts, "hide", Qt::DirectConnection));
+        QVERIFY(!toasts->isPush());
         ZEBConfig::instance()->setCurrentPlaceId(QStringLiteral("p1"));
         ZEBConfig::instance()->setCompanyListStale(false);
         QSignalSpy reloads(m_window, &FramelessWindow::sn_home_reload);
