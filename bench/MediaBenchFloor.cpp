@@ -81,3 +81,11 @@ quint64 MediaBenchFloor::run(const QString& clip, const std::vector<quint64>& fr
         t.join();
     return total.load();
 }
+
+quint64 MediaBenchFloor::decodeOnOneThread(const QString& clip, const std::vector<quint64>& framesPerStream)
+{
+    quint64 total = 0;
+    for (quint64 wanted : framesPerStream)
+        total += decodeOne(clip, wanted, QSize(), false);
+    return total;
+}
