@@ -13,6 +13,7 @@
 //                                    [--window 1280x720] [--switches 20] [--scenario tools/demo/scenario.json]
 
 #include "LiveBenchHome.h"
+#include "LiveBenchRelayOpen.h"
 #include "LiveBenchService.h"
 #include "LiveBenchSwitch.h"
 #include "MediaBenchClip.h"
@@ -45,6 +46,8 @@ constexpr int kCameras = 16;
 // before the measured time starts.
 constexpr int kClipSpareSeconds = 20;
 constexpr int kConnectMs = 60000;
+// Starts of one relay link alone, after the runs.
+constexpr int kRelayOpens = 5;
 // The other view of the place the user switches to.
 const char* const kSmallView = "cv-villa-4";
 
@@ -229,6 +232,7 @@ int main(int argc, char** argv)
     QSize cell;
     QStringList endedOn;
     QStringList stages;   // where the first frames' time goes
+    int lastStream = 1;
     for (int run = 0; run < opt.runs; ++run) {
         std::fprintf(stderr, "run %d/%d\n", run + 1, opt.runs);
         ZEBConfig::instance()->setCurrentViewModeId(QLatin1String(LiveBenchService::kView));
@@ -259,6 +263,7 @@ int main(int argc, char** argv)
                       .arg(m.streamLabels.value(it.key())).arg(size.width()).arg(size.height());
         }
         endedOn << QStringLiteral("run %1: %2").arg(run + 1).arg(on.join(QStringLiteral(", ")));
+        lastStream = mostPlayed;
         stages << QStringLiteral("run %1: slowest %2 ms = %3 to play + %4 to decoded + %5 to painted; medians %6 + %7 + %8 ms")
                       .arg(run + 1)
                       .arg(m.firstFrameMs.back())
@@ -278,11 +283,10 @@ int main(int argc, char** argv)
                 notes << QStringLiteral("run %1: peer: %2").arg(run + 1).arg(p.note);
             }
         }
-        const double t = MediaBenchCpu::threadSeconds();
+        double floor = 0;
         for (auto it = m.streams.constBegin(); it != m.streams.constEnd(); ++it)
-            MediaBenchFloor::decodeOnOneThread(streamClip(it.key()),
-                                               std::vector<quint64>(size_t(it.value()), quint64(kRate * opt.seconds)));
-        const double floor = MediaBenchCpu::threadSeconds() - t;
+            floor += MediaBenchFloor::decodeOnOneThread(
+                streamClip(it.key()), std::vector<quint64>(size_t(it.value()), quint64(kRate * opt.seconds)));
         decode.stats.add(floor);
         if (floor > 0)
             toDecode.stats.add(m.cpu / floor);
@@ -301,6 +305,30 @@ int main(int argc, char** argv)
     std::printf("first frames from admission: to the play started, to the player's first frame reported, to its paint\n");
     for (const QString& line : stages)
         std::printf("  %s\n", qPrintable(line));
+    if (opt.road == LiveBenchService::Relay && !service.cameras().isEmpty()) {
+        // The relay player's part alone, nothing else playing: what is left is the client's.
+        QString base = service.baseUrl();
+        if (!base.endsWith('/'))
+            base += '/';
+        const QString url = base + QStringLiteral("relay/%1/live%2.m3u8").arg(service.cameras().first()).arg(lastStream);
+        MediaBenchStats opened, decoded;
+        for (const LiveBenchRelayOpen::Times& t : LiveBenchRelayOpen::run(url, kRelayOpens)) {
+            if (t.openedMs >= 0)
+                opened.add(double(t.openedMs));
+            if (t.decodedMs >= 0)
+                decoded.add(double(t.decodedMs));
+        }
+        std::printf("  relay link alone, %d starts: opened (playlist, segment, probe) %s, then first frame decoded %s ms\n",
+                    kRelayOpens, qPrintable(opened.isEmpty() ? QStringLiteral("-") : QStringLiteral("%1 (%2-%3)")
+                        .arg(opened.median(), 0, 'f', 0).arg(opened.min(), 0, 'f', 0).arg(opened.max(), 0, 'f', 0)),
+                    qPrintable(decoded.isEmpty() ? QStringLiteral("-") : QStringLiteral("%1 (%2-%3)")
+                        .arg(decoded.median(), 0, 'f', 0).arg(decoded.min(), 0, 'f', 0).arg(decoded.max(), 0, 'f', 0)));
+        const LiveBenchRelayOpen::Fetch f = LiveBenchRelayOpen::fetch(url);
+        std::printf("  the service alone: playlist %lld ms, then the newest segment's first bytes %lld ms, all of it "
+                    "(%.1f MB) %lld ms\n",
+                    static_cast<long long>(f.playlistMs), static_cast<long long>(f.segmentFirstByteMs),
+                    double(f.segmentBytes) / (1024.0 * 1024.0), static_cast<long long>(f.segmentMs));
+    }
     for (const QString& note : notes)
         std::printf("  note: %s\n", qPrintable(note));
     if (!peerNote.isEmpty())

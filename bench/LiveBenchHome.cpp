@@ -179,7 +179,11 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     const auto stagesOf = [&](const QString& serial) {
         Measures::Stages st;
         const qint64 admitted = admittedAt.value(serial, -1), play = playAt.value(serial, -1),
-                     decoded = decodedAt.value(serial, -1), shown = shownAt.value(serial, -1);
+                     shown = shownAt.value(serial, -1);
+        // The report of the first frame is queued to the process; the paint may come first.
+        qint64 decoded = decodedAt.value(serial, -1);
+        if (shown >= 0 && (decoded < 0 || shown < decoded))
+            decoded = shown;
         if (admitted >= 0 && play >= admitted)
             st.toPlay = play - admitted;
         if (play >= 0 && decoded >= play)
