@@ -1,5 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# cmake's makefiles are sub-makes: without this each of them announces every directory it enters.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test sanitize clean
 
@@ -9,7 +11,7 @@ deps:
 	bash tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=WARNING
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -10,13 +10,17 @@
 // The environment is passed on (EKLV_BASE_URL, EKLV_CA_CERTIFICATES, ... to point it at a local service),
 // and arguments after "--" go to the client. The client may also be a script that starts the program (the
 // demo, tools/demo/run-demo.sh): the window of any descendant counts, and its memory is the one read.
+// Under a window manager the client's window sits in the manager's frame; it is found there. The bench
+// signals only the child it started and verified descendants of it.
 
+#include "BenchChildSignal.h"
 #include "MediaBenchStats.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <X11/Xatom.h>
@@ -30,7 +34,6 @@
 #include <time.h>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 // Generous: a first start on a busy machine; a run that has not drawn by then is reported as failed.
@@ -57,27 +60,6 @@ double procMb(qint64 pid, const char* file, const QByteArray& key)
             return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
-}
-
-qint64 parentPid(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    // "pid (name) state ppid ...": the name may hold spaces.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() : -1;
-}
-
-bool isDescendant(qint64 pid, qint64 ancestor)
-{
-    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
-        if (pid == ancestor)
-            return true;
-        pid = parentPid(pid);
-    }
-    return false;
 }
 
 // user + system time of a process in ms, from /proc/<pid>/stat (fields 14 and 15).
@@ -107,6 +89,28 @@ qint64 windowPid(Display* dpy, Window w)
     if (data)
         XFree(data);
     return pid;
+}
+
+// The client's own top-level window in a window that was just mapped on the root: the window itself
+// without a window manager; with one, the window manager's frame, which holds the client's window a
+// level or two down. Only a window of the started child or a descendant of it counts.
+Window clientWindow(Display* dpy, Window w, qint64 child, int depth = 0)
+{
+    if (BenchChildSignal::isDescendant(windowPid(dpy, w), child))
+        return w;
+    if (depth >= 3)
+        return None;
+    Window rootReturn = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, w, &rootReturn, &parent, &children, &count))
+        return None;
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i)
+        found = clientWindow(dpy, children[i], child, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
 }
 
 // Whether the window shows more than one colour: drawn by the program, not only cleared.
@@ -172,7 +176,8 @@ Run runOnce(Display* dpy, int damageEvent, const QString& client, const QStringL
     }
     const qint64 pid = child.processId();
 
-    std::optional<XWindowAttributes> main;
+    // The main window in root coordinates: a window manager's frame puts it off its own origin.
+    QRect mainRect;
     Window mainWindow = None;
     qint64 windowOwner = -1;
     const int fd = ConnectionNumber(dpy);
@@ -189,24 +194,25 @@ Run runOnce(Display* dpy, int damageEvent, const QString& client, const QStringL
         XNextEvent(dpy, &e);
         if (e.type == MapNotify && mainWindow == None && !e.xmap.override_redirect) {
             XWindowAttributes a;
-            const qint64 owner = windowPid(dpy, e.xmap.window);
-            if (XGetWindowAttributes(dpy, e.xmap.window, &a) && a.width >= kMainWindowMinWidth
-                && isDescendant(owner, pid)) {
-                mainWindow = e.xmap.window;
-                windowOwner = owner;
-                main = a;
+            const Window client = clientWindow(dpy, e.xmap.window, pid);
+            int x = 0, y = 0;
+            Window ignored = None;
+            if (client != None && XGetWindowAttributes(dpy, client, &a) && a.width >= kMainWindowMinWidth
+                && a.map_state == IsViewable && XTranslateCoordinates(dpy, client, root, 0, 0, &x, &y, &ignored)) {
+                mainWindow = client;
+                windowOwner = windowPid(dpy, client);
+                mainRect = QRect(x, y, a.width, a.height);
                 r.mappedMs = (now() - t0) * 1000;
                 // It may have been drawn before this event was read.
                 if (drawn(dpy, mainWindow, a.width, a.height)) {
                     r.paintedMs = (now() - t0) * 1000;
-                    r.cpuMs = cpuMs(owner);
+                    r.cpuMs = cpuMs(windowOwner);
                 }
             }
         } else if (e.type == damageEvent + XDamageNotify && mainWindow != None) {
             const auto* d = reinterpret_cast<const XDamageNotifyEvent*>(&e);
-            const bool inside = d->area.x < main->x + main->width && d->area.x + d->area.width > main->x
-                && d->area.y < main->y + main->height && d->area.y + d->area.height > main->y;
-            if (inside && drawn(dpy, mainWindow, main->width, main->height)) {
+            const bool inside = mainRect.intersects(QRect(d->area.x, d->area.y, d->area.width, d->area.height));
+            if (inside && drawn(dpy, mainWindow, mainRect.width(), mainRect.height())) {
                 r.paintedMs = (now() - t0) * 1000;
                 r.cpuMs = cpuMs(windowOwner);
             }
@@ -223,10 +229,13 @@ Run runOnce(Display* dpy, int damageEvent, const QString& client, const QStringL
         if (r.paintedMs >= 0 && child.waitForFinished(settleSeconds * 1000))
             r.error = QStringLiteral("the client exited while idle (%1)").arg(child.exitCode());
         if (child.state() == QProcess::Running) {
-            r.rssMb = procMb(windowOwner, "status", "VmRSS:");
-            r.pssMb = procMb(windowOwner, "smaps_rollup", "Pss:");
-            // A script that started the program ends when the program does.
-            if (windowOwner != pid && ::kill(pid_t(windowOwner), SIGTERM) == 0)
+            // The program that drew the window; the started child when none was found.
+            const qint64 program = windowOwner > 1 ? windowOwner : pid;
+            r.rssMb = procMb(program, "status", "VmRSS:");
+            r.pssMb = procMb(program, "smaps_rollup", "Pss:");
+            // A script that started the program ends when the program does. Only a verified
+            // descendant of the child is signalled, never a pid the window merely claims.
+            if (program != pid && BenchChildSignal::signalDescendant(program, pid, SIGTERM))
                 child.waitForFinished(kStopMs);
             if (child.state() == QProcess::Running)
                 child.terminate();

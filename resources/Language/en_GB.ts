@@ -40,6 +40,7 @@
     <message><source>home.noti-capture-fail-des</source><translation>Khoảnh khắc bạn vừa chụp chưa được lưu lại. Vui lòng thử lại sau.</translation></message>
     <message><source>home.noti-capture-fail-title</source><translation>Khoảnh khắc chưa được lưu</translation></message>
     <message><source>home.noti-capture-title</source><translation>Khoảnh khắc đã được chụp lại</translation></message>
+    <message><source>home.noti-del-viewmode-fail-des</source><translation>Chế độ xem "%1" chưa được xóa. Vui lòng thử lại sau.</translation></message>
     <message><source>home.noti-save-des</source><translation>Các thay đổi trên "%1" đã được lưu thành công.</translation></message>
     <message><source>home.noti-save-title</source><translation>Lưu thay đổi thành công</translation></message>
     <message><source>home.save</source><translation>Lưu</translation></message>

@@ -123,14 +123,16 @@ void ZEBChangePassWord::changePW()
         return;
     }
 
-    // The recovery token authorises this one call.
+    // The recovery token authorises this one call: the request takes its headers when made, and no
+    // later call (a new sign-in after going back or after a refusal) carries it.
     QString token;
     ZEBCrypto::instance()->decrypt(m_loginInfo.getToken(), ZEBInstallSettings::passphrase(), token);
-    ZEBApiSession::instance()->setToken(token);
+    ZEBApiSession* session = ZEBApiSession::instance();
+    session->setToken(token);
     QString protectedPassword;
     ZEBCrypto::instance()->encrypt(password, ZEBInstallSettings::passphrase(), protectedPassword);
-    ZEBRequest* request =
-        ZEBApiSession::instance()->postMap(urlPasswordChangeV2(), ZEBApiBodies::passwordChangeV2(protectedPassword));
+    ZEBRequest* request = session->postMap(urlPasswordChangeV2(), ZEBApiBodies::passwordChangeV2(protectedPassword));
+    session->setToken(QString());
     m_cycle->start(request, [this](const QJsonObject& obj) { onReply(obj); });
 }
 

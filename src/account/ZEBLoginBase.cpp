@@ -82,9 +82,9 @@ void ZEBLoginBase::onReplyIconFinished(QByteArray data)
 {
     if (data.isEmpty())
         return;
-    QPixmap picture;
-    if (picture.loadFromData(data))
-        m_picture->setPixmap(picture);
+    const QImage picture = ZEBImageUrl::decode(data);
+    if (!picture.isNull())
+        m_picture->setPixmap(QPixmap::fromImage(picture));
 }
 
 void ZEBLoginBase::removeCurrentPage()

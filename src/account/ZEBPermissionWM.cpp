@@ -190,7 +190,7 @@ void ZEBPermissionWM::s_buttonClicked(int index)
         emit sn_clicked(nullptr, -1);
         return;
     }
-    // A copy: the receiver may take this page away while it handles the choice.
-    ZEBResCompany chosen = m_companies.at(index);
-    emit sn_clicked(&chosen, index);
+    // The record in the page's own list: the receivers read it while they handle the signal, and a
+    // page taken away meanwhile is deleted later, so it stays valid until then.
+    emit sn_clicked(&m_companies[index], index);
 }

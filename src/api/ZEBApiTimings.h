@@ -24,6 +24,13 @@ public:
     static constexpr int kSocketReconnectMs = 5000;
     static constexpr int kSocketResendMs = 5000;
     static constexpr int kSocketInfoRetryMs = 5000;
+    // The service's ping period is taken up to an hour; a larger one would overflow in milliseconds.
+    static constexpr int kMaxSocketPingSeconds = 3600;
+    // Largest message (and frame) taken from the channel, far above any the service sends; a larger
+    // one is dropped unread and the socket reopened.
+    static constexpr qint64 kMaxSocketMessageBytes = 1024 * 1024;
+    // Items of one admission reply taken, each a staggered timer: a grid has at most 16 cells.
+    static constexpr int kMaxAdmissionItems = 64;
 
     static int requestTimeoutMs();
     static int sessionResetDelayMs();

@@ -1,8 +1,12 @@
 #include "ZEBImageUrl.h"
 
+#include "ZEBPrivateFile.h"
 #include "ZEBReplyBody.h"
 #include "ZEBTlsTrust.h"
 
+#include <QBuffer>
+#include <QDebug>
+#include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +15,7 @@
 namespace {
 int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
 qint64 s_maxBytes = ZEBImageUrl::kDefaultMaxBytes;
+qint64 s_maxPixels = ZEBImageUrl::kDefaultMaxPixels;
 }
 
 int ZEBImageUrl::transferTimeoutMs()
@@ -26,6 +31,28 @@ void ZEBImageUrl::setTransferTimeoutMs(int ms)
 void ZEBImageUrl::setMaxBytes(qint64 bytes)
 {
     s_maxBytes = bytes;
+}
+
+void ZEBImageUrl::setMaxPixels(qint64 pixels)
+{
+    s_maxPixels = pixels;
+}
+
+QImage ZEBImageUrl::decode(const QByteArray& data, const char* format)
+{
+    if (data.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > s_maxPixels) {
+        qDebug().noquote() << QStringLiteral("Picture of %1x%2 not decoded").arg(size.width()).arg(size.height());
+        return QImage();
+    }
+    return reader.read();
 }
 
 ZEBImageUrl::ZEBImageUrl(QObject* parent)
@@ -55,6 +82,8 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setTransferTimeout(s_transferTimeoutMs);
     if (useCache) {
+        // Owner-only like every file of ours; the cache's own subfolders sit inside it.
+        ZEBPrivateFile::makeFolder(cacheDir);
         m_diskCache->setCacheDirectory(cacheDir);
         if (m_manager.cache() != m_diskCache)
             m_manager.setCache(m_diskCache);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +11,8 @@ class QNetworkDiskCache;
 class QNetworkReply;
 
 // Fetches one picture over http(s), optionally through a disk cache; the bytes (empty on failure)
-// come back through onReplyGetImage on the GUI thread.
+// come back through onReplyGetImage on the GUI thread. Every picture from the network comes this way
+// and is turned into an image by decode().
 class ZEBImageUrl : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,13 @@ public:
     // announced longer, ends the download as a failure.
     static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
     static void setMaxBytes(qint64 bytes); // tests lower it
+    // Largest picture decoded, in pixels: well above a 4K camera frame. A small file may announce a huge
+    // picture (a 1 MB PNG of 16000x16000 decodes to 1 GB), so the size is read from its header first.
+    static constexpr qint64 kDefaultMaxPixels = 4096 * 4096;
+    static void setMaxPixels(qint64 pixels); // tests lower it
+    // The picture in data (format as QImageReader takes it; null: from the content), or a null image
+    // when it is none, its size is unknown or above the bound.
+    static QImage decode(const QByteArray& data, const char* format = nullptr);
 
     explicit ZEBImageUrl(QObject* parent = nullptr);
 

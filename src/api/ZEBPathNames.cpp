@@ -16,6 +16,17 @@ bool isSafePathName(const QString& name)
     return true;
 }
 
+QString withoutControlCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    }
+    return out;
+}
+
 QString cameraSnapshotPath(const QString& cameraId, bool fallback)
 {
     const QString phone = ZEBApiHooks::instance().currentUserPhone();

@@ -76,7 +76,8 @@ void ZEBSocketV2::slConnectViewerV3(QList<ZEBSocBase> data, bool result, QString
     auto config = ZEBConfigV2::instance();
     const int step = config ? config->dssStep() : 400;
     const quint64 session = m_session;
-    for (int i = 0; i < data.size(); ++i) {
+    const int items = qMin(data.size(), ZEBApiTimings::kMaxAdmissionItems);
+    for (int i = 0; i < items; ++i) {
         const ZEBSocBase item = data.at(i);
         QTimer::singleShot(i * step, this, [this, sessionId, result, item, session]() {
             if (session == m_session)

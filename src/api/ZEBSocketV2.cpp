@@ -5,6 +5,7 @@
 #include "ZEBApiTimings.h"
 #include "ZEBApiUrls.h"
 #include "ZEBConfigV2.h"
+#include "ZEBInstallSettings.h"
 #include "ZEBMachineIdentity.h"
 #include "ZEBResLogin.h"
 #include "ZEBResponseData.h"
@@ -70,6 +71,9 @@ ZEBSocketV2::ZEBSocketV2()
     m_pingTimer.setInterval(m_pingInterval * ZEBApiTimings::socketSecondMs());
     m_reconnectTimer.setInterval(ZEBApiTimings::socketReconnectMs());
     m_infoRetryTimer.setSingleShot(true);
+    // Qt reads a message whole before handing it on: a larger one ends the connection instead.
+    m_webSocket.setMaxAllowedIncomingMessageSize(ZEBApiTimings::kMaxSocketMessageBytes);
+    m_webSocket.setMaxAllowedIncomingFrameSize(ZEBApiTimings::kMaxSocketMessageBytes);
     connect(&m_webSocket, &QWebSocket::connected, this, &ZEBSocketV2::slWSKConnected);
     connect(&m_webSocket, &QWebSocket::disconnected, this, &ZEBSocketV2::slWSKDisconnected);
     connect(&m_webSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -106,9 +110,14 @@ void ZEBSocketV2::onSocketInfo(const QJsonObject& reply, int status)
     if (status >= 200 && status <= 299) {
         ZEBResponseData<ZEBResSocketInfo> envelope(reply);
         const ZEBResSocketInfo* info = envelope.first();
-        if (envelope.result && info) {
+        if (envelope.result && info && !socketUrlAllowed(info->socketUrl)) {
+            // The socket token would go out in clear: asked again later, like a failed reply.
+            log(QStringLiteral("[%1] -- refused url[%2]")
+                    .arg(QLatin1String(kTag), info->socketUrl));
+        } else if (envelope.result && info) {
             // Zero or negative: the default, not whatever an earlier session was given.
-            m_pingInterval = info->pingInterval > 0 ? info->pingInterval : ZEBApiTimings::kSocketPingMs / 1000;
+            m_pingInterval = info->pingInterval > 0 ? qMin(info->pingInterval, ZEBApiTimings::kMaxSocketPingSeconds)
+                                                    : ZEBApiTimings::kSocketPingMs / 1000;
             m_pingTimer.setInterval(m_pingInterval * ZEBApiTimings::socketSecondMs());
             m_reconnectTimer.setInterval(ZEBApiTimings::socketReconnectMs());
             m_socketUrl = info->socketUrl;
@@ -124,6 +133,13 @@ void ZEBSocketV2::onSocketInfo(const QJsonObject& reply, int status)
     const auto& loggedIn = ZEBApiHooks::instance().isLoggedIn;
     if (loggedIn && loggedIn())
         m_infoRetryTimer.start(ZEBApiTimings::socketInfoRetryMs());
+}
+
+bool ZEBSocketV2::socketUrlAllowed(const QString& url)
+{
+    const QString scheme = QUrl(url, QUrl::TolerantMode).scheme().toLower();
+    const bool serviceTls = QUrl(ZEBInstallSettings::baseUrl()).scheme().toLower() == QLatin1String("https");
+    return scheme == QLatin1String("wss") || (scheme == QLatin1String("ws") && !serviceTls);
 }
 
 void ZEBSocketV2::slGenNetSocket()
@@ -182,6 +198,13 @@ void ZEBSocketV2::slWSKConnected()
 void ZEBSocketV2::slWSKDisconnected()
 {
     log(QStringLiteral("[%1] -- slWSKDisconnected").arg(QLatin1String(kTag)));
+    // Closed by us over a message too large: the service did not mean to close, so it is reopened as
+    // after an error.
+    if (m_webSocket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        m_pingTimer.stop();
+        if (!m_reconnectTimer.isActive() && !m_socketUrl.isEmpty())
+            m_reconnectTimer.start();
+    }
 }
 
 void ZEBSocketV2::slWSKError(QAbstractSocket::SocketError error)

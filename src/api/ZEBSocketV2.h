@@ -80,6 +80,8 @@ private slots:
 private:
     ZEBSocketV2();
     void onSocketInfo(const QJsonObject& reply, int status);
+    // wss, or ws while the service itself is plain http.
+    static bool socketUrlAllowed(const QString& url);
     void log(const QString& line) const;
     // The text for a log line: the socket token and relay links masked.
     static QString masked(const QJsonObject& json);

@@ -120,5 +120,7 @@ void ZEBAppHooks::install()
         ZEBManagUserDialog::resetInstance();
         ZEBConfig::instance()->reset();
         ZEBMotionList::getInstance()->reset();
+        // Device logins of the session end with it, not only when the next home page opens.
+        ZEBCameraRegistry::instance()->clearAll();
     };
 }

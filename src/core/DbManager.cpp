@@ -90,7 +90,7 @@ QString DbManager::databaseFolder(const QString& preferredFolder)
     if (!preferredFolder.isEmpty() && preferred.isDir() && preferred.isWritable())
         return preferred.absoluteFilePath();
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(appData);
+    ZEBPrivateFile::makeFolder(appData);
     return appData;
 }
 

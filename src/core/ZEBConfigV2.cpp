@@ -3,9 +3,11 @@
 #include "ZEBCoreTimings.h"
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBTlsTrust.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -38,6 +40,22 @@ const ConfigKey kKeys[] = {
 };
 
 QMutex g_instanceLock;
+// The connectivity check under way, if any (GUI thread only).
+QPointer<QThread> g_checkThread;
+
+// A check still waiting for its page would outlive the application object: its local loop is ended
+// (again, until it has started and ends) and the thread waited for.
+void stopCheckThread()
+{
+    QThread* thread = g_checkThread.data();
+    if (!thread)
+        return;
+    QDeadlineTimer deadline(ZEBCoreTimings::kCheckStopOnQuitMs);
+    while (thread->isRunning() && !deadline.hasExpired()) {
+        thread->quit();
+        thread->wait(20);
+    }
+}
 } // namespace
 
 QPointer<ZEBConfigV2> ZEBConfigV2::instance()
@@ -55,7 +73,7 @@ ZEBConfigV2::ZEBConfigV2()
 {
 
     const QString logFolder = QStringLiteral("%1//Log").arg(systemFolder());
-    QDir().mkpath(logFolder);
+    ZEBPrivateFile::makeFolder(logFolder);
     const QString logPath = QStringLiteral("%1//%2.log").arg(logFolder, QStringLiteral("log"));
     if (QFile::exists(logPath))
         QFile::remove(logPath);
@@ -64,9 +82,10 @@ ZEBConfigV2::ZEBConfigV2()
     m_networkTimer.setInterval(0);
     connect(&m_networkTimer, &QTimer::timeout, this, &ZEBConfigV2::onNetworkTick);
     m_networkTimer.start();
+    qAddPostRoutine(&stopCheckThread);
 
     const QString configFolder = QStringLiteral("%1//Config").arg(systemFolder());
-    QDir().mkpath(configFolder);
+    ZEBPrivateFile::makeFolder(configFolder);
     m_configPath = QStringLiteral("%1//%2.cfg").arg(configFolder, QStringLiteral("config"));
 
     readConfig();
@@ -229,9 +248,10 @@ void ZEBConfigV2::startCheck()
     m_recheckPending = false;
     std::shared_ptr<NetState> state = m_net;
     const QString url = ZEBInstallSettings::probeUrl();
+    const bool anyAnswer = ZEBInstallSettings::configuredProbeUrl().isEmpty();
     const int timeoutMs = ZEBCoreTimings::probeTimeoutMs();
-    QThread* thread = QThread::create([state, url, timeoutMs] {
-        state->online = probe(url, timeoutMs);
+    QThread* thread = QThread::create([state, url, anyAnswer, timeoutMs] {
+        state->online = probe(url, timeoutMs, anyAnswer);
         state->running = false;
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -239,15 +259,17 @@ void ZEBConfigV2::startCheck()
         if (m_recheckPending)
             startCheck();
     });
+    g_checkThread = thread;
     thread->start();
 }
 
 bool ZEBConfigV2::isInternetConnected()
 {
-    return probe(ZEBInstallSettings::probeUrl(), ZEBCoreTimings::probeTimeoutMs());
+    return probe(ZEBInstallSettings::probeUrl(), ZEBCoreTimings::probeTimeoutMs(),
+                 ZEBInstallSettings::configuredProbeUrl().isEmpty());
 }
 
-bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
+bool ZEBConfigV2::probe(const QString& url, int timeoutMs, bool anyAnswer)
 {
     if (url.isEmpty())
         return false;
@@ -264,8 +286,12 @@ bool ZEBConfigV2::probe(const QString& url, int timeoutMs)
     if (!reply->isFinished())
         loop.exec();
     bool connected = false;
-    if (reply->isFinished())
-        connected = reply->bytesAvailable() > 0;
+    if (reply->isFinished()) {
+        // A probe page answers with a body; the service's base address may answer with an empty
+        // error page, and any answer of it means that it is reachable.
+        connected = reply->bytesAvailable() > 0
+            || (anyAnswer && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    }
     else
         reply->abort();
     delete reply;

@@ -67,7 +67,8 @@ private:
     void applyValues(const QHash<QString, QString>& values);
     static bool isValid(const QStringList& lines);
     static int toMs(int seconds);
-    static bool probe(const QString& url, int timeoutMs);
+    // anyAnswer: any HTTP answer counts as online, not only one with a body.
+    static bool probe(const QString& url, int timeoutMs, bool anyAnswer);
 
     QString m_configVersion = QString::fromLatin1(configVersion());
     bool m_useSerialList = false;

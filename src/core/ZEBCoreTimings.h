@@ -11,6 +11,8 @@ public:
     static constexpr int kProbeTimeoutMs = 8000;
     // Longest wait for pending log lines when the application quits.
     static constexpr int kLogFlushOnQuitMs = 2000;
+    // Longest wait for a connectivity check to end when the application object goes.
+    static constexpr int kCheckStopOnQuitMs = 2000;
 
     static int networkCheckIntervalMs();
     static int probeTimeoutMs();

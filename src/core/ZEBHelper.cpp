@@ -43,7 +43,7 @@ void ZEBHelper::writeLines(const QStringList& lines, const QString& path, const 
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     for (const QString& line : lines) {
         if (slash > 0)
-            QDir().mkpath(path.left(slash));
+            ZEBPrivateFile::makeFolder(path.left(slash));
         QFile file(path);
         if (!ZEBPrivateFile::open(file, QIODevice::WriteOnly | QIODevice::Append))
             continue;

@@ -43,9 +43,17 @@ QString ZEBInstallSettings::gisKey()
     return value(QStringLiteral("gis_key"), "EKLV_GIS_KEY", QString());
 }
 
+QString ZEBInstallSettings::configuredProbeUrl()
+{
+    return value(QStringLiteral("probe_url"), "EKLV_PROBE_URL", QString()).trimmed();
+}
+
 QString ZEBInstallSettings::probeUrl()
 {
-    return value(QStringLiteral("probe_url"), "EKLV_PROBE_URL", QString());
+    // Without a probe page of its own, the installation's service is asked: it is the one peer that
+    // every installation reaches when it is online.
+    const QString configured = configuredProbeUrl();
+    return configured.isEmpty() ? baseUrl() : configured;
 }
 
 QString ZEBInstallSettings::sdkServer()

@@ -11,7 +11,9 @@ public:
     static QString caCertificates(); // ca_certificates / EKLV_CA_CERTIFICATES
     static QString passphrase();     // passphrase / EKLV_PASSPHRASE
     static QString gisKey();         // gis_key / EKLV_GIS_KEY
-    static QString probeUrl();       // probe_url / EKLV_PROBE_URL
+    // probe_url / EKLV_PROBE_URL; when that is empty, the service's base address.
+    static QString probeUrl();
+    static QString configuredProbeUrl(); // the setting alone, empty when not set
     static QString sdkServer();      // sdk_server / EKLV_SDK_SERVER
     static QString devices();        // devices / EKLV_DEVICES
 

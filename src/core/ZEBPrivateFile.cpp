@@ -36,6 +36,25 @@ bool ZEBPrivateFile::open(QFile& file, QIODevice::OpenMode mode)
     return create(file.fileName()) && file.open(mode);
 }
 
+bool ZEBPrivateFile::openNew(QFile& file, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    file.setFileName(path);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+#else
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+}
+
 bool ZEBPrivateFile::makeFolder(const QString& folder)
 {
     if (folder.isEmpty())

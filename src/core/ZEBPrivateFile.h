@@ -17,6 +17,10 @@ public:
     static bool create(const QString& path);
     // create(), then open file in mode.
     static bool open(QFile& file, QIODevice::OpenMode mode);
+    // Makes path as a new file with mode 0600 and opens file on it for writing; fails when anything,
+    // a dangling link included, is in its place already, so nothing is ever written through a link or
+    // over a file that appeared meanwhile.
+    static bool openNew(QFile& file, const QString& path);
     // Creates folder and its missing parents; each folder made here gets mode 0700. Folders that
     // already exist are left as they are.
     static bool makeFolder(const QString& folder);

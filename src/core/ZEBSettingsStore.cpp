@@ -1,6 +1,9 @@
 #include "ZEBSettingsStore.h"
 
+#include "ZEBPrivateFile.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 ZEBSettingsStore* ZEBSettingsStore::instance()
 {
@@ -12,6 +15,8 @@ ZEBSettingsStore* ZEBSettingsStore::instance()
 ZEBSettingsStore::ZEBSettingsStore()
     : m_settings(QLatin1String(organisationName()), QLatin1String(applicationName()))
 {
+    // Its folder too: QSettings would make it open to all.
+    ZEBPrivateFile::makeFolder(QFileInfo(m_settings.fileName()).absolutePath());
     m_settings.setValue(m_keyIter, kIter);
     m_settings.sync();
     // The store holds the protected token and the last views: readable by its user only. Later syncs

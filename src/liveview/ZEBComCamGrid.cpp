@@ -6,6 +6,7 @@
 #include "ZEBButton.h"
 #include "ZEBCamProcessV2.h"
 #include "ZEBComCameraView_V2.h"
+#include "ZEBComGridChangeBtn.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBDialog.h"
@@ -74,6 +75,10 @@ ZEBComCamGrid::ZEBComCamGrid(ZEBComCusViewMode* pViewMode, const bool& mode, QWi
         "font-size: 20px;font-weight: bold;font-style: normal;line-height: 1.4;text-align: left;color: #CCffffff;"));
     headerLayout->addWidget(title);
     headerLayout->addStretch();
+    m_gridChangeBtn = new ZEBComGridChangeBtn(m_gridMode, m_header);
+    m_gridChangeBtn->setObjectName(QStringLiteral("gridChangeBtn"));
+    m_gridChangeBtn->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    headerLayout->addWidget(m_gridChangeBtn);
 
     m_gridArea = new QWidget(this);
     m_gridLayout = new QGridLayout(m_gridArea);
@@ -100,6 +105,7 @@ ZEBComCamGrid::ZEBComCamGrid(ZEBComCusViewMode* pViewMode, const bool& mode, QWi
     emit snToogleCusBar(m_mode);
     applyMode();
     connect(m_saveButton, &QPushButton::clicked, this, [this]() { callUpdateViewModeAPI(true); });
+    connect(m_gridChangeBtn, &ZEBComGridChangeBtn::snSelectedGrid, this, &ZEBComCamGrid::slGridSelected);
     // A saved custom view leaves no grid with unsaved changes.
     connect(ZEBConfig::instance(), &ZEBConfig::sn_grid_save, this, &ZEBComCamGrid::markSaved);
 
@@ -107,6 +113,8 @@ ZEBComCamGrid::ZEBComCamGrid(ZEBComCusViewMode* pViewMode, const bool& mode, QWi
     // place's placeholder view must not add a row each time it is shown.
     if (m_viewMode && m_viewMode->id().isEmpty() && ZEBConfig::instance()->canEditViewMode())
         callUpdateViewModeAPI(false);
+    if (!ZEBConfig::instance()->canEditViewMode())
+        m_gridChangeBtn->setGridDisabled();
 }
 
 ZEBComCamGrid::~ZEBComCamGrid()
@@ -258,6 +266,7 @@ void ZEBComCamGrid::slGridSelected(int grid)
             m_cells << makeCell(i, QString(), m_gridArea);
     }
     m_gridMode = cells;
+    m_gridChangeBtn->setGrid(cells);
     // Kept cells keep their streams and new cells are empty: nothing is asked of the service.
     layoutCells();
 }

@@ -12,6 +12,7 @@ class QGridLayout;
 class QVBoxLayout;
 class ZEBButton;
 class ZEBComCameraView_V2;
+class ZEBComGridChangeBtn;
 class ZEBResCameraDetail;
 
 // The live page of one custom view: header, a square of 1, 4 or 16 camera cells and the save button,
@@ -44,6 +45,7 @@ public:
     ZEBComCusViewMode* viewMode() const { return m_viewMode; }
     QVBoxLayout* mainLayout() const { return m_mainLayout; }
     QWidget* footer() const { return m_footer; }
+    ZEBComGridChangeBtn* gridChangeButton() const { return m_gridChangeBtn; }
     QGridLayout* gridLayout() const { return m_gridLayout; }
 
     // Serials of the cells that hold a camera, in cell order.
@@ -92,6 +94,7 @@ private:
     QList<ZEBComCameraView_V2*> m_cells;
     QVBoxLayout* m_mainLayout = nullptr;
     QWidget* m_header = nullptr;
+    ZEBComGridChangeBtn* m_gridChangeBtn = nullptr;
     QWidget* m_gridArea = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QWidget* m_footer = nullptr;

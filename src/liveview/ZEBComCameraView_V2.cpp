@@ -12,14 +12,18 @@
 #include "ZEBGridUIEmpty.h"
 #include "ZEBGridUIError.h"
 #include "ZEBGridUILoading.h"
+#include "ZEBOwnedOverlay.h"
 #include "ZEBPathNames.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBStreamLiveBar.h"
 
 #include <QFileInfo>
+#include <QRegion>
 #include <QStackedLayout>
 
 namespace {
+const int kDeleteIconSize = 32;
+
 int& rescanMsOverride()
 {
     static int ms = -1;
@@ -71,12 +75,13 @@ ZEBComCameraView_V2::ZEBComCameraView_V2(int gridMode, int gridIndex, const QStr
     m_liveBar = new ZEBStreamLiveBar(this);
     m_liveBar->hide();
     m_dragOut = new ZEBGridUIDragOut(this);
-    // Its own frameless window, so that it stays over the video's native window.
+    // A small window of the main window, so that it stays over the video's native window: an opaque
+    // disc (no translucency, which needs a compositor) with the cross drawn on it.
     m_delIcon = new ZEBComImage(imageHome(QStringLiteral("IMG_DeleteCam")), this);
-    m_delIcon->setImageSize(32, 32);
-    m_delIcon->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    m_delIcon->setAttribute(Qt::WA_TranslucentBackground);
-    m_delIcon->setStyleSheet(QStringLiteral("background-color: transparent"));
+    m_delIcon->setImageSize(kDeleteIconSize, kDeleteIconSize);
+    m_delIcon->setFixedSize(kDeleteIconSize, kDeleteIconSize);
+    m_delIcon->setStyleSheet(QStringLiteral("background-color: #25272c;"));
+    ZEBOwnedOverlay::apply(m_delIcon, QRegion(0, 0, kDeleteIconSize, kDeleteIconSize, QRegion::Ellipse));
     m_delIcon->setPassesPresses(false);
     m_delIcon->hide();
 

@@ -10,6 +10,7 @@
 #include "ZEBStreamLiveBar.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -116,6 +117,9 @@ void ZEBComCameraView_V2::setIsFullscreen(bool value)
         setWindowFlags(windowFlags() | Qt::Window);
         showFullScreen();
         placeLiveBar();
+        // Keys go to the full-screen window, so that Escape can leave it.
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
     } else {
         setWindowFlags(windowFlags() & ~Qt::Window);
         showNormal();
@@ -133,6 +137,16 @@ void ZEBComCameraView_V2::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void ZEBComCameraView_V2::keyPressEvent(QKeyEvent* event)
+{
+    if (m_isFullscreen && event->key() == Qt::Key_Escape) {
+        setIsFullscreen(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ZEBComCameraView_V2::setIsPip(bool value)

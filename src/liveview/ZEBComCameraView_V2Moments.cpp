@@ -8,6 +8,7 @@
 #include "ZEBGridUIError.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPathNames.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBRecordThumnail.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBStreamLiveBar.h"
@@ -126,7 +127,7 @@ void ZEBComCameraView_V2::saveCapture(const QString& fileLocation)
     const QString folder = storedFolder("Capture");
     const QString file = QStringLiteral("%1.jpg").arg(timeStamp());
     const QString fullPath = expandStoredPath(folder, file);
-    if (fullPath.isEmpty() || !QDir().mkpath(QFileInfo(fullPath).absolutePath())
+    if (fullPath.isEmpty() || !ZEBPrivateFile::makeFolder(QFileInfo(fullPath).absolutePath())
         || !QFile::copy(fileLocation, fullPath)) {
         showCaptureFailed();
         return;

@@ -13,6 +13,7 @@
 #include "ZEBDBMViewMode.h"
 #include "ZEBDialog.h"
 #include "ZEBInputText.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBTextHelpers.h"
 #include "ZEBTranslator.h"
@@ -459,9 +460,16 @@ void ZEBComCustomBar::deleteLocalView(QPointer<ZEBComCusViewMode> entry)
         ZEBDBMViewMode::selectByUserAndViewModeId(ZEBConfig::instance()->userPhone(), entry->id());
     if (!row)
         return;
-    removeEntry(entry);
-    row->remove();
+    // The entry goes only with its row: one removed from the list but still stored would come
+    // back at the next load.
+    const bool removed = row->remove();
     row->deleteLater();
+    if (!removed) {
+        ZEBNotificationSystem::instance()->showNotificationSystem(
+            text("alert-del-viewmode-title"), text("noti-del-viewmode-fail-des").arg(entry->name()), 1, 5);
+        return;
+    }
+    removeEntry(entry);
 }
 
 void ZEBComCustomBar::removeEntry(ZEBComCusViewMode* entry)

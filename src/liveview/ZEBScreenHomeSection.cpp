@@ -18,6 +18,7 @@
 #include "ZEBPermissionPages.h"
 #include "ZEBRecordButtonV2.h"
 #include "ZEBResourcePaths.h"
+#include "ZEBSingleLive.h"
 #include "ZEBTranslator.h"
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
@@ -43,11 +44,15 @@ constexpr int kTrimAfterGridMs = 1000;
 template<typename T, typename Emit>
 void handOverRecords(QObject* context, const QList<T>& values, Emit emitRecords)
 {
-    auto records = std::make_shared<QList<T*>>();
+    // Freed with their last holder, the queued call below: delivered, or dropped with the context.
+    std::shared_ptr<QList<T*>> records(new QList<T*>, [](QList<T*>* list) {
+        qDeleteAll(*list);
+        delete list;
+    });
     for (const T& value : values)
         *records << new T(value);
     emitRecords(*records);
-    QMetaObject::invokeMethod(context, [records]() { qDeleteAll(*records); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, [records]() {}, Qt::QueuedConnection);
 }
 
 QPointer<ZEBScreenHomeSection>& current()
@@ -114,6 +119,8 @@ ZEBScreenHomeSection::~ZEBScreenHomeSection()
     // The grid first: it deletes its cells, also one enlarged in the detail area, which would
     // otherwise go with the single-live container before the grid.
     delete m_grid.data();
+    // The box hides as the section closes: no page change, and this object is half-destroyed by then.
+    disconnect(m_singleLiveBox, nullptr, this, nullptr);
 }
 
 QPointer<ZEBScreenHomeSection> ZEBScreenHomeSection::instance()

@@ -45,6 +45,8 @@ void ZEBScreenHomeSection::buildDetailArea()
     m_liveTile = new ZEBComTileBtn(homeText("grid-header"), header);
     m_fullRecordTile = new ZEBComTileBtn(homeText("fullrecord"), header);
     m_title = new QLabel(header);
+    // The camera's name from the service: shown as written, never as markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral(
         "font-size: 20px;font-weight: bold;font-style: normal;line-height: 1.4;text-align: center;color: #ccffffff"));
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -130,7 +132,8 @@ void ZEBScreenHomeSection::insertTopWidget(QPointer<QWidget> widget)
 
 void ZEBScreenHomeSection::swapDetailPage(QWidget* from, QWidget* to)
 {
-    m_detailLayout->replaceWidget(from, to, Qt::FindChildrenRecursively);
+    // The layout hands back the item it held the old page in: ours to free.
+    delete m_detailLayout->replaceWidget(from, to, Qt::FindChildrenRecursively);
 }
 
 void ZEBScreenHomeSection::resetDetailToLive()

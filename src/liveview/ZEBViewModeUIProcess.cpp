@@ -23,6 +23,13 @@ const char* const kTitleStyle =
     "font-size: 20px;font-weight: bold;font-style: normal;line-height: 1.4;text-align: left;color: #CCffffff;";
 const char* const kErrorTitle = "<div align='center' style='font-size: 20px; color: #CCFFFFFF; font-weight: normal; "
                                 "font-style: normal; letter-spacing: normal;'>%1</div>";
+const char* const kRetryStyle =
+    "#%1 {font-size: 18px;font: Bold;border-radius:12px;color: #ffffff;background-color: qlineargradient(x1:0, "
+    "y1:1, x2:0, y2:0, stop:0 #222225, stop:1 #47474c);}"
+    "#%1:hover:!pressed {background-color: qlineargradient(x1:0, y1:1, x2:0, y2:0, stop:0 #3f3f43, stop:1 "
+    "#4c4c51);color: #ffffff;}"
+    "#%1:hover:pressed {background-color: qlineargradient(x1:0, y1:1, x2:0, y2:0, stop:0 #47474c, stop:1 "
+    "#222225);}";
 const char* const kErrorDescription = "<div align='center' style='font-size: 16px; font-weight: normal; font-style: "
                                       "normal; letter-spacing: normal; color: #80FFFFFF;'>%1</div>";
 
@@ -44,6 +51,9 @@ ZEBViewModeUIProcess::ZEBViewModeUIProcess()
     : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("viewModeUIProcess"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("background-color: #111113;"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->setSpacing(0);
@@ -86,6 +96,8 @@ ZEBViewModeUIProcess::ZEBViewModeUIProcess()
     connect(m_retry, &QPushButton::clicked, this, &ZEBViewModeUIProcess::sl_retry_clicked);
     sl_ui_modeChanged();
     sl_stateChanged();
+    // The header and the wide margins follow the side-bar panel from the start.
+    setUiMode(ZEBConfig::instance()->isCustomBarShown() ? UiFull : UiCompact);
 }
 
 QWidget* ZEBViewModeUIProcess::buildErrorPage()
@@ -104,7 +116,9 @@ QWidget* ZEBViewModeUIProcess::buildErrorPage()
         QString::fromLatin1(kErrorDescription).arg(QStringLiteral("Vui lòng chọn nút bên dưới để thử lại.")), page);
     description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_retry = new ZEBButton(QStringLiteral("Thử lại"), ZEBButton::primary, 0, page);
-    m_retry->setObjectName(QStringLiteral("viewModeRetry"));
+    m_retry->setObjectName(QStringLiteral("ui_bd_err_retry"));
+    m_retry->setFixedWidth(152);
+    m_retry->setStyleSheet(QString::fromLatin1(kRetryStyle).arg(m_retry->objectName()));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(0);

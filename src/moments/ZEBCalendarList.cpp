@@ -197,6 +197,7 @@ void ZEBCalendarList::scrollHandle(int value)
         --m_passedBoundaries;
         emit ScrollChangeYear(m_shownYear);
     }
+    updateTodayButton();
     if (reachedOldest() || !m_batch.isNull())
         return;
     if (value >= 0.75 * m_list->verticalScrollBar()->maximum())
@@ -209,7 +210,7 @@ void ZEBCalendarList::changeDate(int index, QDate date)
     if (!date.isValid() || index < 0 || index >= m_months.size() || monthIndex(date) != index)
         return;
     m_selectedDate = date;
-    m_todayButton->setEnabled(date != QDate::currentDate());
+    updateTodayButton();
     ZEBCalendar* previous = m_months.at(m_selectedIndex);
     previous->selectDate(date);
     previous->update();
@@ -234,10 +235,17 @@ void ZEBCalendarList::gotoCurrentDate()
     }
     m_months.first()->selectDate(today);
     m_months.first()->update();
-    m_todayButton->setEnabled(false);
     m_list->scrollToTop();
     m_selectedIndex = 0;
+    updateTodayButton();
     emitSelection();
+}
+
+// The way back is offered whenever today is out of sight or not the selected day: a user who scrolled
+// away with today selected must still be able to return.
+void ZEBCalendarList::updateTodayButton()
+{
+    m_todayButton->setEnabled(m_selectedDate != QDate::currentDate() || m_list->verticalScrollBar()->value() > 0);
 }
 
 void ZEBCalendarList::emitSelection()

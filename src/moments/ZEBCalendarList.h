@@ -57,6 +57,7 @@ private:
     MomentsThread* startTicker(int count);
     bool reachedOldest() const { return m_nextYear < 1970; }
     void emitSelection();
+    void updateTodayButton();
     void makeMonth();
 
     QListWidget* m_list = nullptr;

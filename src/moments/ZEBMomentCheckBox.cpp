@@ -22,6 +22,8 @@ void ZEBFilterRowLook::build(QWidget* row)
     m_icon->setAutoFillBackground(true);
     m_icon->setAttribute(Qt::WA_StyledBackground, true);
     m_text = new QLabel(row);
+    // Camera names from the service among them: shown as written, never as markup.
+    m_text->setTextFormat(Qt::PlainText);
     layout->addWidget(m_icon);
     layout->addSpacing(8);
     layout->addWidget(m_text);

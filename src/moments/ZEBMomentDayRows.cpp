@@ -16,14 +16,8 @@ DbStatement statement(const QDate& day, const QStringList& serials, const QStrin
     DbStatement result;
     if (serials.isEmpty() || !day.isValid())
         return result;
-    QStringList alternatives;
-    for (int i = 0; i < serials.size(); ++i) {
-        const QString name = QStringLiteral(":serial%1").arg(i);
-        alternatives << QStringLiteral("serial = %1").arg(name);
-        result.values.insert(name, serials.at(i));
-    }
-    result.text = QStringLiteral("SELECT * FROM tbl_user_moment WHERE create_date = :day AND user = :user AND (%1)")
-                      .arg(alternatives.join(QStringLiteral(" OR ")));
+    result.text = QStringLiteral("SELECT * FROM tbl_user_moment WHERE create_date = :day AND user = :user AND serial IN %1")
+                      .arg(result.bindList(QStringLiteral(":serials"), serials));
     result.values.insert(QStringLiteral(":day"), day.toString(QStringLiteral("yyyyMMdd")));
     result.values.insert(QStringLiteral(":user"), user);
     if (type == 1 || type == 2) {

@@ -105,6 +105,16 @@ ZEBMomentsViewItem::ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, Q
             Qt::DirectConnection);
 }
 
+ZEBMomentsViewItem::~ZEBMomentsViewItem()
+{
+    // The player and its bar stop as they go and say so; by then this card is half-destroyed.
+    if (QMediaPlayer* media = m_player->mediaPlayer())
+        disconnect(media, nullptr, this, nullptr);
+    disconnect(m_player, nullptr, this, nullptr);
+    if (m_bar)
+        disconnect(m_bar, nullptr, this, nullptr);
+}
+
 void ZEBMomentsViewItem::buildHeader()
 {
     m_header = new QWidget;
@@ -151,6 +161,8 @@ void ZEBMomentsViewItem::buildHeader()
     auto* nameCaption = styledLabel(moments(QStringLiteral("lbl_camera-name")), dim);
     auto* timeCaptionLabel = styledLabel(timeCaption, dim);
     auto* nameValue = styledLabel(QStringLiteral("#") + m_entry->cameraName(), bright);
+    // The camera's name from the service: shown as written, never as markup.
+    nameValue->setTextFormat(Qt::PlainText);
     auto* timeValue = styledLabel(when.toString(QStringLiteral("HH:mm:ss - dd/MM/yyyy")), bright);
 
     auto column = [](QWidget* top, QWidget* bottom) {
@@ -261,8 +273,7 @@ void ZEBMomentsViewItem::switchFullScreen()
         m_panelLayout->removeWidget(m_bar);
         m_bar->setParent(m_player);
         m_bar->show();
-        m_bar->move(0, m_player->height() - m_bar->height());
-        m_bar->setFixedWidth(m_player->width());
+        m_player->placeFullScreenBar();
         m_bar->fullScreenButton()->setIcon(QIcon(imageHome(icons[1])));
     } else {
         m_player->setParent(m_panel);
@@ -272,9 +283,11 @@ void ZEBMomentsViewItem::switchFullScreen()
         m_player->showNormal();
         m_player->show();
         m_bar->setParent(m_panel);
+        // Back in the panel the layout gives it the header's width, also when the card is resized later;
+        // a fixed width would keep the full-screen size or cut the bar when the window narrows.
         m_bar->setMinimumWidth(0);
         m_bar->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_bar->setFixedWidth(m_header->width());
+        m_bar->resize(m_header->width(), m_bar->height());
         m_panelLayout->insertWidget(1, m_bar);
         m_bar->show();
         m_bar->fullScreenButton()->setIcon(QIcon(imageHome(icons[0])));

@@ -21,6 +21,7 @@ class ZEBMomentsViewItem : public QWidget
 public:
     // The entry is the day list's and outlives the card.
     ZEBMomentsViewItem(const ZEBMomentEntry* entry, int index, QWidget* parent = nullptr);
+    ~ZEBMomentsViewItem() override;
 
     int index() const { return m_index; }
     void setIndex(int index);

@@ -3,6 +3,7 @@
 #include "ZEBApiBodies.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
+#include "ZEBCameraRegistry.h"
 #include "ZEBCrypto.h"
 #include "ZEBModelCameraDetails.h"
 #include "ZEBPlayerBar.h"
@@ -119,6 +120,10 @@ void ZEBMotionList::onDetails(quint64 token, long winId, const QJsonObject& obj,
     const QByteArray serial = it->serial.toUtf8().left(int(sizeof(info->serial)) - 1);
     std::memcpy(info->serial, serial.constData(), size_t(serial.size()));
     it->record->setDevInfo(info);
+    it->record->setChannel(0);
+    it->record->setCameraName(detail->name);
+    it->record->setDefaultChannel(detail->channel ? detail->channel->defaultChannel : 0);
+    it->record->setSequence(ZEBCameraRegistry::instance()->nextSequence());
     envelope.deleteRecords();
 
     const QString serialText = it->serial;

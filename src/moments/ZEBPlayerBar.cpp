@@ -433,7 +433,10 @@ bool ZEBPlayerBar::eventFilter(QObject* watched, QEvent* event)
         } else {
             setPosition(value);
         }
-        return true;
+        // The slider sees the release too, or a press on its groove keeps paging towards the end and a
+        // dragged knob stays down; it accepts the event, so it goes no further.
+        m_slider->setValue(value);
+        return false;
     }
     default:
         return QWidget::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "ZEBButton.h"
 #include "ZEBButtonPlay.h"
 #include "ZEBConfig.h"
+#include "ZEBImageUrl.h"
 #include "ZEBModelCameraDetails.h"
 #include "ZEBMomentEntry.h"
 #include "ZEBMotionList.h"
@@ -11,7 +12,6 @@
 #include "ZEBQVideoWidget.h"
 #include "ZEBMomentsImage.h"
 #include "ZEBSdkPlayback.h"
-#include "ZEBTlsTrust.h"
 #include "ZEBTranslator.h"
 #include "media/VideoFrameWidget.h"
 
@@ -24,8 +24,6 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMovie>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -218,7 +216,6 @@ ZEBPlayerView::ZEBPlayerView(const ZEBMomentEntry* entry, int index, QWidget* ca
     if (kind == ZEBMomentEntry::Capture)
         m_playButton->hide();
     m_thumbnailUrl = entry->service.momentObj;
-    m_network = new QNetworkAccessManager(this);
     // A local picture is shown at once; an event's is downloaded when the day list reaches the card.
     if (kind != ZEBMomentEntry::Event)
         loadThumbnail();
@@ -334,24 +331,25 @@ void ZEBPlayerView::loadThumbnail()
         const QUrl url(m_thumbnailUrl);
         if (!url.isValid() || url.isEmpty())
             return;
-        QNetworkRequest request(url);
-        // The installation's own certificate authorities too, as for every call to the service.
-        request.setSslConfiguration(ZEBTlsTrust::configuration());
-        QNetworkReply* reply = m_network->get(request);
-        connect(reply, &QNetworkReply::finished, this, &ZEBPlayerView::onReplyFinished);
+        // The one picture download: http and https only (never a local file), its size and time bounded.
+        // Not deleted at once: this may run inside the older download's own answer.
+        if (m_imageFetch) {
+            m_imageFetch->disconnect(this);
+            m_imageFetch->deleteLater();
+        }
+        m_imageFetch = new ZEBImageUrl(this);
+        connect(m_imageFetch, &ZEBImageUrl::onReplyGetImage, this, &ZEBPlayerView::onReplyFinished);
+        m_imageFetch->get(m_thumbnailUrl, false, QString());
     }
 }
 
-void ZEBPlayerView::onReplyFinished()
+void ZEBPlayerView::onReplyFinished(const QByteArray& data)
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
     // A reply of a thumbnail dropped meanwhile is not shown.
     if (!m_hasThumbnail)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
+    const QImage picture = ZEBImageUrl::decode(data, "JPG");
+    if (picture.isNull()) {
         const QStringList& backups = m_entry->service.momentObjBackup;
         if (m_backupIndex < backups.size()) {
             m_thumbnailUrl = backups.at(m_backupIndex);
@@ -360,7 +358,7 @@ void ZEBPlayerView::onReplyFinished()
         }
         return;
     }
-    showThumbnailImage(QImage::fromData(reply->readAll(), "JPG"));
+    showThumbnailImage(picture);
 }
 
 void ZEBPlayerView::showThumbnailImage(const QImage& image)
@@ -541,9 +539,21 @@ void ZEBPlayerView::startRecord()
     m_media->play();
 }
 
+void ZEBPlayerView::placeFullScreenBar()
+{
+    if (!m_bar || m_bar->parentWidget() != this)
+        return;
+    m_bar->setFixedWidth(width());
+    m_bar->move(0, height() - m_bar->height());
+    m_bar->raise();
+}
+
 bool ZEBPlayerView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this) {
+        // The window manager gives the full-screen window its size after it is shown: the bar follows.
+        if (event->type() == QEvent::Resize)
+            placeFullScreenBar();
         if (event->type() == QEvent::MouseButtonPress && m_entry->kind != ZEBMomentEntry::Capture) {
             pressPlay();
         } else if (event->type() == QEvent::MouseMove && m_fullScreen && m_bar) {

@@ -12,10 +12,10 @@
 
 class QLabel;
 class QMediaPlayer;
-class QNetworkAccessManager;
 class QVideoWidget;
 class VideoFrameWidget;
 class ZEBButtonPlay;
+class ZEBImageUrl;
 class ZEBMomentEntry;
 class ZEBResMomentDataV2;
 
@@ -65,6 +65,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool isFullScreenMode() const { return m_fullScreen; }
     void setFullScreenMode(bool on) { m_fullScreen = on; }
+    // While the bar is the player's own child (full screen): the player's width, at its bottom edge.
+    void placeFullScreenBar();
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
 
@@ -91,7 +93,7 @@ signals:
 public slots:
     void startMotion();
     void startRecord();
-    void onReplyFinished();
+    void onReplyFinished(const QByteArray& data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,7 +133,7 @@ private:
 
     QString m_thumbnailUrl;
     int m_backupIndex = 0;
-    QNetworkAccessManager* m_network = nullptr;
+    QPointer<ZEBImageUrl> m_imageFetch;
 
     QVector<H264_DVR_FILE_DATA> m_found;
     int m_selected = 0;

@@ -130,7 +130,7 @@ void ZEBInboxWidget::setSelected(bool selected)
 
 void ZEBInboxWidget::onReplyIconFinished(QByteArray data)
 {
-    QPixmap icon;
-    if (!data.isEmpty() && icon.loadFromData(data))
-        m_icon->setPixmap(icon);
+    const QImage icon = ZEBImageUrl::decode(data);
+    if (!icon.isNull())
+        m_icon->setPixmap(QPixmap::fromImage(icon));
 }

@@ -137,15 +137,15 @@ QString ZEBNotificationWidget::dateText() const
 
 void ZEBNotificationWidget::onReplyIconFinished(QByteArray data)
 {
-    QPixmap icon;
-    if (!data.isEmpty() && icon.loadFromData(data))
-        m_icon->setPixmap(icon);
+    const QImage icon = ZEBImageUrl::decode(data);
+    if (!icon.isNull())
+        m_icon->setPixmap(QPixmap::fromImage(icon));
 }
 
 void ZEBNotificationWidget::onReplyFinished(QByteArray data)
 {
-    QImage picture;
-    if (!m_image || data.isEmpty() || !picture.loadFromData(data))
+    const QImage picture = ZEBImageUrl::decode(data);
+    if (!m_image || picture.isNull())
         return;
     const QImage scaled =
         picture.scaled(kImageWidth, kImageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -189,10 +189,8 @@ void ZEBSupport::themeIndexChanged(int index)
         problems << p.title;
     // The box moves its current row while its model is replaced: that is no choice of the user's.
     m_suppressProblemChange = true;
-    QAbstractItemModel* old = m_problemBox->model();
+    // The box deletes the model it owns when it is given a new one.
     m_problemBox->setModel(new QStringListModel(problems, m_problemBox));
-    if (old && old->parent() == m_problemBox)
-        old->deleteLater();
     m_suppressProblemChange = false;
     m_problemBox->setCurrentIndex(-1);
 }

@@ -8,6 +8,8 @@
 #include "ZEBCrypto.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordAnrSearch.h"
+#include "ZEBPathNames.h"
+#include "ZEBPrivateFile.h"
 #include "ZEBResCameraDetail.h"
 #include "ZEBResponseData.h"
 #include "ZEBSDKController.h"
@@ -90,6 +92,7 @@ QString ZEBComFullRecordDownloadTask::makeFileName(const QString& name)
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
     n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1).toLower();
     n.remove(QLatin1Char('#'));
+    n = withoutControlCharacters(n);
     n.replace(QLatin1Char(' '), QLatin1Char('-'));
     n = stripVietnameseAccents(n.trimmed());
     // Nothing that could leave the folder or hide the file.
@@ -143,15 +146,14 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
     m_failedEarly = false;
     const QUrl url = QUrl::fromEncoded(m_queue.first().toLocal8Bit(), QUrl::StrictMode);
     m_outputPath = QDir(downloadsFolder()).filePath(makeFileName(m_name));
-    m_file.setFileName(m_outputPath);
     if (!isRecordingUrl(url)) {
         report(QStringLiteral("Refused download '%1': only http and https").arg(QString::fromUtf8(url.toEncoded())));
         m_busy = false;
         emit failed();
         return;
     }
-    // NewOnly: a file that appeared meanwhile is never overwritten.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // A new owner-only file: one that appeared meanwhile, or a link, is never written through.
+    if (!ZEBPrivateFile::openNew(m_file, m_outputPath)) {
         report(QStringLiteral("Problem opening save file '%1' for download '%2': %3")
                    .arg(m_outputPath, QString::fromUtf8(url.toEncoded()), m_file.errorString()));
         m_busy = false;
@@ -311,12 +313,20 @@ void ZEBComFullRecordDownloadTask::failAnr()
 
 void ZEBComFullRecordDownloadTask::convert()
 {
+    const QString h264 = m_outputPath;
+    const QString mp4 = m_mp4Path;
+    // The .mp4 name was free when chosen: made now as a new owner-only file, which fails on anything
+    // that appeared since (a planted link too); ffmpeg then writes into it.
+    QFile made;
+    if (!ZEBPrivateFile::openNew(made, mp4)) {
+        emit failed();
+        return;
+    }
+    made.close();
     const QString program = ZEBFfmpegPaths::ffmpeg();
     auto* ffmpeg = new QProcess(this);
     m_ffmpeg = ffmpeg;
     ffmpeg->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString h264 = m_outputPath;
-    const QString mp4 = m_mp4Path;
     const quint64 session = m_session;
     connect(ffmpeg, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             [this, ffmpeg, h264, mp4, session](int code, QProcess::ExitStatus status) {
@@ -334,16 +344,16 @@ void ZEBComFullRecordDownloadTask::convert()
                     emit failed();
                 }
             });
-    connect(ffmpeg, &QProcess::errorOccurred, this, [this, ffmpeg, session](QProcess::ProcessError error) {
+    connect(ffmpeg, &QProcess::errorOccurred, this, [this, ffmpeg, mp4, session](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         ffmpeg->deleteLater();
+        QFile::remove(mp4);
         if (session == m_session)
             emit failed();
     });
-    // -n: the .mp4 name was free when chosen; never write over one that appeared since.
     ffmpeg->start(program.isEmpty() ? QStringLiteral("ffmpeg") : program,
-                  {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-n"), QStringLiteral("-r"),
+                  {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-r"),
                    kCameraFrameRate, QStringLiteral("-i"), QDir::toNativeSeparators(h264), QStringLiteral("-codec"),
                    QStringLiteral("copy"), QDir::toNativeSeparators(mp4)});
 }

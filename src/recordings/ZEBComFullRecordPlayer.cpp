@@ -72,6 +72,8 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
 ZEBComFullRecordPlayer::~ZEBComFullRecordPlayer()
 {
     abortFetch();
+    // Releasing the media reports a status; the owner hearing it may be half-destroyed already.
+    disconnect(m_player, nullptr, this, nullptr);
     m_player->setMedia(QMediaContent());
 }
 

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -286,7 +287,7 @@ void FramelessWindow::setupForm()
     frameLayout->addWidget(m_windowContent);
 
     m_windowLayout->addWidget(m_windowFrame);
-    // By name only: a second explicit connection would toggle the state twice per double click.
+    // By name only: a second explicit connection would run each slot twice.
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -353,15 +354,70 @@ void FramelessWindow::slHideBlockMask()
 
 void FramelessWindow::onReplyIconFinished(QByteArray data)
 {
-    if (!data.isEmpty())
-        m_titleIcon.loadFromData(data);
+    const QImage icon = ZEBImageUrl::decode(data);
+    if (!icon.isNull())
+        m_titleIcon = QPixmap::fromImage(icon);
+}
+
+bool FramelessWindow::releasedOnBand()
+{
+    m_frameControl->setPressed(false);
+    return m_frameControl->isOnBand(QCursor::pos());
+}
+
+void FramelessWindow::on_notificationButton_clicked()
+{
+    if (!releasedOnBand())
+        m_popups->toggleBell();
+}
+
+void FramelessWindow::on_settingButton_clicked()
+{
+    if (!releasedOnBand())
+        m_popups->selectSettings();
+}
+
+void FramelessWindow::onManageUser_Click()
+{
+    if (releasedOnBand()) {
+        // The press showed the widget active; its menu did not open.
+        m_manageUser->setActive(m_popups->isAccountMenuOpen());
+        return;
+    }
+    m_popups->toggleAccountMenu();
+}
+
+void FramelessWindow::onCompany_Click()
+{
+    m_frameControl->setPressed(false);
+    m_popups->toggleCompany();
 }
 
 void FramelessWindow::on_closeButton_clicked()
 {
+    if (releasedOnBand())
+        return;
     if (m_loggedInLayout && !ZEBConfig::instance()->askSaveViewMode(false))
         return;
     close();
+    m_frameControl->setPressed(false);
+}
+
+void FramelessWindow::pressFromButton()
+{
+    if (!m_frameControl->isOnBand(QCursor::pos()))
+        callMousePress();
+    pressWindow(nullptr);
+}
+
+void FramelessWindow::callMousePress()
+{
+    if (!m_loggedInLayout && isMinimized())
+        return;
+    const QPoint global = QCursor::pos();
+    QMouseEvent press(QEvent::MouseButtonPress, mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    pressWindow(&press);
 }
 
 void FramelessWindow::closeEvent(QCloseEvent* event)
@@ -398,10 +454,9 @@ void FramelessWindow::on_windowTitlebar_doubleClicked()
         m_frameControl->setPressed(false);
         return;
     }
-    if (!m_loggedInLayout)
-        return;
-    emit m_titleBar->snEMove();
-    m_frameControl->toggleMaximized();
+    // The window state stays as it is: only the cells follow the title bar.
+    if (m_loggedInLayout)
+        emit m_titleBar->snEMove();
 }
 
 void FramelessWindow::pressWindow(QMouseEvent* event)
@@ -427,8 +482,7 @@ void FramelessWindow::mouseReleaseEvent(QMouseEvent* event)
 
 void FramelessWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange)
-        m_frameControl->windowStateChanged();
+    m_frameControl->windowChanged(event);
     QWidget::changeEvent(event);
 }
 

@@ -107,11 +107,12 @@ public slots:
     void callSettingButton_clicked() { m_popups->selectSettings(); }
 
 private slots:
-    void on_notificationButton_clicked() { m_popups->toggleBell(); }
-    // The band test of the frame's resize edges comes with edge resizing.
-    void on_settingButton_clicked() { m_popups->selectSettings(); }
-    void onManageUser_Click() { m_popups->toggleAccountMenu(); }
-    void onCompany_Click() { m_popups->toggleCompany(); }
+    // A title-bar click that lands on a resize band was meant for resizing: it only ends the press.
+    void on_notificationButton_clicked();
+    void on_settingButton_clicked();
+    void onManageUser_Click();
+    // The company widget makes the band test itself, on its release.
+    void onCompany_Click();
     void on_back_clicked();
     void on_forward_clicked();
     void onReplyIconFinished(QByteArray data);
@@ -121,6 +122,14 @@ private slots:
     void on_closeButton_clicked();
     void on_windowTitlebar_doubleClicked();
     void on_windowTitlebar_clicked(QMouseEvent* event);
+    // A press on a window button is a press on the window (pop-ups close, the press state begins);
+    // off the resize bands it is also handed on as a real press.
+    void on_closeButton_pressed() { pressFromButton(); }
+    void on_maximizeButton_pressed() { pressFromButton(); }
+    void on_restoreButton_pressed() { pressFromButton(); }
+    void on_minimizeButton_pressed() { pressFromButton(); }
+    void on_settingButton_pressed() { pressFromButton(); }
+    void callMousePress();
 
 protected:
     bool event(QEvent* event) override;
@@ -140,6 +149,9 @@ private:
     FramelessWindow();
     // A press on the window or passed on by the title bar; null from the title-bar buttons.
     void pressWindow(QMouseEvent* event);
+    void pressFromButton();
+    // Ends the press; true when the click is on a resize band and must be ignored.
+    bool releasedOnBand();
     void setupForm();
     void applyContentFrame();
     QToolButton* toolButton(const QString& name);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -184,18 +185,19 @@ void WindowFrameControl::restore()
     m_pressed = false;
 }
 
-void WindowFrameControl::toggleMaximized()
-{
-    if (m_window->isMaximized())
-        restore();
-    else
-        maximize();
-}
-
-void WindowFrameControl::windowStateChanged()
+void WindowFrameControl::windowChanged(QEvent* event)
 {
     focusActiveInput();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
     const Qt::WindowStates state = m_window->windowState();
+    // The button offers the other state of the one the window is in, whoever changed it (a restored
+    // window comes back maximised from the task bar).
+    if (m_window->isLoggedInLayout() && !(state & Qt::WindowMinimized)) {
+        const bool maximized = state & Qt::WindowMaximized;
+        m_window->m_restoreButton->setVisible(maximized);
+        m_window->m_maximizeButton->setVisible(!maximized);
+    }
     if (state == Qt::WindowNoState || (state & Qt::WindowMaximized))
         m_window->applyContentFrame();
 }
@@ -228,11 +230,38 @@ bool WindowFrameControl::savedPositionFits() const
     return m_savedPosition.x() != 0 && m_savedPosition.y() != 0 && m_savedLayout == m_window->isLoggedInLayout();
 }
 
+bool WindowFrameControl::takesBandPress(QObject* watched, QMouseEvent* event)
+{
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_window)
+        return false;
+    if (event->button() != Qt::LeftButton || m_window->isPopupOpen() || !isOnBand(event->globalPos()))
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_window->m_popups->closeAll();
+        m_pressed = true;
+        m_bandPress = true;
+        ZEBConfig::instance()->finishActiveEdit();
+    }
+    return true;
+}
+
 bool WindowFrameControl::eventFilter(QObject* watched, QEvent* event)
 {
-    // A release taken by a child that had passed the press on still ends the press.
-    if (event->type() == QEvent::MouseButtonRelease)
+    const QEvent::Type type = event->type();
+    // The window's children reach its edges: a press on a band resizes and is not theirs (a tab
+    // along the left edge must not open, the title bar must not drag).
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && takesBandPress(watched, static_cast<QMouseEvent*>(event)))
+        return true;
+    if (type == QEvent::MouseButtonRelease) {
+        // A release taken by a child that had passed the press on still ends the press.
         m_pressed = false;
+        // The child never saw the press of a resize, so it gets no release either.
+        if (m_bandPress && watched->isWidgetType()) {
+            m_bandPress = false;
+            return true;
+        }
+    }
     if (m_window->isMaximized())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Move) {

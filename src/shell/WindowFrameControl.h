@@ -6,6 +6,7 @@
 #include <QRect>
 
 class FramelessWindow;
+class QMouseEvent;
 
 // Traces of the frame's edge test and moves; they come with every mouse move, so they are off unless
 // the category is enabled (QT_LOGGING_RULES="eklv.shell.frame.debug=true").
@@ -48,21 +49,26 @@ public:
     void minimize();
     void maximize();
     void restore();
-    // One state change per double click: restore a maximised window, else maximise it.
-    void toggleMaximized();
-    void windowStateChanged();
+    // Any change of the window: the focus goes back to an active inline edit; a state change also
+    // sets the maximise/restore button and the content frame.
+    void windowChanged(QEvent* event);
     void applicationStateChanged(Qt::ApplicationState state);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A left press (or the double click after it) on a resize band of the restored signed-in window,
+    // whichever of its widgets it landed on: it starts a resize.
+    bool takesBandPress(QObject* watched, QMouseEvent* event);
     void rememberPosition();
     bool savedPositionFits() const;
 
     FramelessWindow* m_window;
     eFrameEdge m_edge = None;
     bool m_pressed = false;
+    // The press in progress was taken on a band.
+    bool m_bandPress = false;
     QPoint m_savedPosition;
     bool m_savedLayout = false;
 };

@@ -2,6 +2,7 @@
 
 #include "FramelessWindow.h"
 #include "JVSystemNotice.h"
+#include "ZEBDialog.h"
 #include "ZEBApiHooks.h"
 #include "ZEBConfig.h"
 #include "ZEBNotificationGroups.h"
@@ -40,7 +41,10 @@ void WindowServiceEvents::connectSocket()
     ZEBSocketV2* socket = ZEBSocketV2::instance();
     connect(socket, &ZEBSocketV2::snPushNotification, this, &WindowServiceEvents::onPushNotification);
     connect(socket, &ZEBSocketV2::snPermissionDenied, m_window, &FramelessWindow::sn_permission_denied);
-    connect(socket, &ZEBSocketV2::snNoticeInApp, this, [](const ZEBSocBase& item) {
+    connect(socket, &ZEBSocketV2::snNoticeInApp, this, [this](const ZEBSocBase& item) {
+        // A notice while one is open is left unanswered: the service still counts it unread.
+        if (openNotice())
+            return;
         const QString id = item.messageId();
         auto answer = [id](bool read) {
             if (ZEBSocketV2* channel = ZEBSocketV2::instance())
@@ -49,8 +53,14 @@ void WindowServiceEvents::connectSocket()
         auto* notice = new JVSystemNotice(item.titleVi(), item.contentVi(), QStringLiteral("Đã hiểu"),
                                           [answer]() { answer(true); }, [answer]() { answer(false); });
         connect(notice, &JVSystemNotice::done, notice, &QObject::deleteLater);
+        m_notice = notice;
         notice->show();
     });
+}
+
+JVSystemNotice* WindowServiceEvents::openNotice() const
+{
+    return m_notice && m_notice->dialog() && m_notice->dialog()->isVisible() ? m_notice.data() : nullptr;
 }
 
 void WindowServiceEvents::onPushNotification(const ZEBResPayLoad& payload)

@@ -6,6 +6,7 @@
 #include "ZEBManagUserDialog.h"
 #include "ZEBNavigator.h"
 #include "ZEBPlacePopup.h"
+#include "ZEBPopupPlacement.h"
 #include "ZEBShellHooks.h"
 #include "ZEBTitleWidgets.h"
 #include "ZEBTranslator.h"
@@ -134,7 +135,8 @@ void ZEBTitlePopups::toggleBell()
     } else {
         m_notificationOpen = true;
         bell->attachToWindow(m_parts.frame);
-        const QPoint at = m_parts.bell->mapToGlobal(QPoint(0, 0)) + kBellOffset;
+        const QPoint at = ZEBPopupPlacement::keepOnScreen(m_parts.bell->mapToGlobal(QPoint(0, 0)) + kBellOffset,
+                                                          bell->size());
         bell->moveTo(at.x(), at.y());
         bell->loadFirstPage();
         bell->show();
@@ -157,7 +159,8 @@ void ZEBTitlePopups::toggleAccountMenu()
     } else {
         m_accountMenuOpen = true;
         menu->attachTo(m_parts.frame);
-        const QPoint at = m_parts.user->mapToGlobal(QPoint(0, 0)) + kAccountMenuOffset;
+        const QPoint at =
+            ZEBPopupPlacement::keepOnScreen(m_parts.user->mapToGlobal(QPoint(0, 0)) + kAccountMenuOffset, menu->size());
         menu->moveTo(at.x(), at.y());
         menu->refreshSaveLoginRow();
         menu->show();
@@ -182,7 +185,8 @@ void ZEBTitlePopups::toggleCompany()
         m_companyOpen = true;
         company->attachTo(m_parts.frame);
         place->attachTo(m_parts.frame);
-        const QPoint at = m_parts.company->mapToGlobal(QPoint(0, 0)) + kCompanyOffset;
+        const QPoint at =
+            ZEBPopupPlacement::keepOnScreen(m_parts.company->mapToGlobal(QPoint(0, 0)) + kCompanyOffset, company->size());
         company->showAt(at.x(), at.y());
         company->reload();
         company->show();

@@ -32,6 +32,8 @@ public:
     bool isSettingActive() const { return m_settingActive; }
     bool isAccountMenuOpen() const { return m_accountMenuOpen; }
     bool isCompanyOpen() const { return m_companyOpen; }
+    // Set by the company widget before it asks for its pop-up.
+    void setCompanyOpen(bool open) { m_companyOpen = open; }
 
     void toggleBell();
     void toggleAccountMenu();

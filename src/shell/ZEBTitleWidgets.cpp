@@ -1,10 +1,13 @@
 #include "ZEBTitleWidgets.h"
 
+#include "FramelessWindow.h"
+#include "WindowFrameControl.h"
 #include "ZEBConfig.h"
 #include "ZEBResourcePaths.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBTranslator.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -98,15 +101,30 @@ void ZEBCompany::setFamilyMode(bool family)
 
 void ZEBCompany::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         showActiveLook();
+        if (FramelessWindow* window = FramelessWindow::existing())
+            window->frameControl()->setPressed(true);
+    }
     QWidget::mousePressEvent(event);
 }
 
 void ZEBCompany::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit clickCompany();
+    if (event->button() != Qt::LeftButton)
+        return;
+    FramelessWindow* window = FramelessWindow::existing();
+    if (window) {
+        window->frameControl()->setPressed(false);
+        qCDebug(lcWindowFrame) << "company released";
+        // Meant for resizing: the pop-up stays as it was.
+        if (window->frameControl()->isOnBand(QCursor::pos())) {
+            setActive(window->titlePopups()->isCompanyOpen());
+            return;
+        }
+        window->titlePopups()->setCompanyOpen(true);
+    }
+    emit clickCompany();
 }
 
 ZEBManageUser::ZEBManageUser(QWidget* parent)

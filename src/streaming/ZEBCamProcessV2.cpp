@@ -278,7 +278,7 @@ void ZEBCamProcessV2::slAPICallDetails(QJsonObject obj, int statusCode)
     }
     ZEBResponseData<ZEBResCameraDetail> envelope(obj);
     const ZEBResCameraDetail* detail = envelope.first();
-    if (!detail || !detail->isComplete())
+    if (!detail)
         setErr(ConnectionLost);
     else
         slAPIGetDetail(detail);
@@ -287,11 +287,12 @@ void ZEBCamProcessV2::slAPICallDetails(QJsonObject obj, int statusCode)
 
 void ZEBCamProcessV2::slAPIGetDetail(const ZEBResCameraDetail* camDetails)
 {
-    if (!camDetails || !camDetails->isComplete()) {
-        // Unreadable: nothing to open the camera with.
+    if (!camDetails) {
         setErr(ConnectionLost);
         return;
     }
+    // The status comes first: the service leaves the channels, login and permission out of an
+    // offline camera's detail, which is still an offline camera.
     if (camDetails->status != 1 || camDetails->serial != m_serial) {
         setErr(CameraOffline);
         logResult(QStringLiteral("API: %1").arg(QStringLiteral("status = 0")));
@@ -301,10 +302,19 @@ void ZEBCamProcessV2::slAPIGetDetail(const ZEBResCameraDetail* camDetails)
     if (config && config->useSerialList())
         m_cameraPermission = camDetails->permission;
 
+    // An online camera's detail without what opens it: nothing to open the camera with.
+    if (!camDetails->livestreamInfo) {
+        setErr(ConnectionLost);
+        return;
+    }
     if (!camDetails->livestreamInfo->isLivestream) {
         const int reason = camDetails->livestreamInfo->reasonCode;
         setErr(reason == 1 ? NoPackage : reason == 4 ? Unpaid : StorageExpired);
         logResult(QStringLiteral("API: %1").arg(QStringLiteral("reason_code = %1").arg(reason)));
+        return;
+    }
+    if (!camDetails->account || !camDetails->channel) {
+        setErr(ConnectionLost);
         return;
     }
     m_user = camDetails->account->username;

@@ -8,6 +8,7 @@
 #include "ZEBDBMUserMoment.h"
 #include "ZEBDSSController.h"
 #include "ZEBNotificationSystem.h"
+#include "ZEBPathNames.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBSDKController.h"
 
@@ -164,14 +165,18 @@ void ZEBCamProcessV2::slDSSStartRecordFail()
 
 void ZEBCamProcessV2::recordStartConfirmed(const QJsonObject& json)
 {
-    const QString thumbnail = QStringLiteral(".\\user\\%1\\thumnails\\%2_%3")
-                                  .arg(ZEBConfig::instance()->userPhone(), m_serial)
-                                  .arg(QDateTime::currentSecsSinceEpoch());
-    if (m_playHndle > 0) {
-        if (ZEBSDKController* controller = sdk())
-            controller->capture(m_playHndle, thumbnail);
-    } else if (m_dss) {
-        m_dss->slDssCapture(thumbnail);
+    // The phone and the serial name a folder and a file: a name that is not a safe path name takes
+    // no thumbnail (the recording goes on without one).
+    const QString phone = ZEBConfig::instance()->userPhone();
+    if (isSafePathName(phone) && isSafePathName(m_serial)) {
+        const QString thumbnail =
+            QStringLiteral("./user/%1/thumnails/%2_%3").arg(phone, m_serial).arg(QDateTime::currentSecsSinceEpoch());
+        if (m_playHndle > 0) {
+            if (ZEBSDKController* controller = sdk())
+                controller->capture(m_playHndle, thumbnail);
+        } else if (m_dss) {
+            m_dss->slDssCapture(thumbnail);
+        }
     }
     m_recordJson = json;
     m_recordStarted = true;

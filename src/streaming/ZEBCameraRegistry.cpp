@@ -24,6 +24,10 @@ void ZEBCameraRegistry::clearAll()
     m_sessions.clear();
     for (auto it = sessions.cbegin(); it != sessions.cend(); ++it)
         release(it.key(), it.value());
+    m_shortValue = 0;
+    m_mediaFlag = false;
+    m_firstList.clear();
+    m_secondList.clear();
 }
 
 void ZEBCameraRegistry::release(const QString& serial, ZEBModelCameraDetails* model)

@@ -32,13 +32,24 @@ struct ZEBDSSController::Gate
 namespace {
 
 std::atomic<bool> g_playerInitialised{false};
-std::mutex g_busyLock;
-QList<long> g_busyWindowIds;
+struct BusyWindows
+{
+    std::mutex lock;
+    QList<long> ids;
+};
+
+// Never destroyed: a detached play thread may still be polling it while the process exits.
+BusyWindows& busyWindows()
+{
+    static BusyWindows* busy = new BusyWindows;
+    return *busy;
+}
 
 bool isBusy(long winId)
 {
-    std::lock_guard<std::mutex> guard(g_busyLock);
-    return g_busyWindowIds.contains(winId);
+    BusyWindows& busy = busyWindows();
+    std::lock_guard<std::mutex> guard(busy.lock);
+    return busy.ids.contains(winId);
 }
 
 bool windowExists(long winId)
@@ -74,8 +85,9 @@ bool ZEBDSSController::playerLibraryInitialised()
 
 QList<long> ZEBDSSController::busyWindowIds()
 {
-    std::lock_guard<std::mutex> guard(g_busyLock);
-    return g_busyWindowIds;
+    BusyWindows& busy = busyWindows();
+    std::lock_guard<std::mutex> guard(busy.lock);
+    return busy.ids;
 }
 
 qint64 ZEBDSSController::stopDelayMs(qint64 lengthMs, qint64 startLatencyMs)
@@ -107,12 +119,14 @@ ZEBDSSController::~ZEBDSSController()
 
     const long id = m_winId;
     {
-        std::lock_guard<std::mutex> guard(g_busyLock);
-        g_busyWindowIds.append(id);
+        BusyWindows& busy = busyWindows();
+        std::lock_guard<std::mutex> guard(busy.lock);
+        busy.ids.append(id);
     }
     QTimer::singleShot(timings().busyReleaseMs, QCoreApplication::instance(), [id] {
-        std::lock_guard<std::mutex> guard(g_busyLock);
-        g_busyWindowIds.removeOne(id);
+        BusyWindows& busy = busyWindows();
+        std::lock_guard<std::mutex> guard(busy.lock);
+        busy.ids.removeOne(id);
     });
 }
 

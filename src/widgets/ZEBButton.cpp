@@ -3,6 +3,7 @@
 #include "ZEBResourcePaths.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 
 ZEBButton::ZEBButton(const QString& text, eButtonType type, int elideMargin, QWidget* parent)
     : QPushButton(text, parent)
@@ -49,9 +50,16 @@ void ZEBButton::setText(const QString& text)
     m_fullText = text;
     m_shownText = text;
     QPushButton::setText(text);
-    // A hidden button gets its real width, and so its elision, when it is shown.
-    if (isVisible())
+    // A hidden button gets its real width, and so its elision, when it is shown. A shown one in a
+    // layout first gets the width the layout gives the new text; eliding at the old width would fix
+    // the button at the cut text.
+    if (isVisible()) {
+        if (QWidget* parent = parentWidget()) {
+            if (QLayout* layout = parent->layout())
+                layout->activate();
+        }
         showElided();
+    }
 }
 
 void ZEBButton::showElided()
@@ -59,7 +67,8 @@ void ZEBButton::showElided()
     // A text set through QAbstractButton bypasses setText(): take it as the new full text.
     if (QPushButton::text() != m_shownText)
         m_fullText = QPushButton::text();
-    m_shownText = fontMetrics().elidedText(m_fullText, Qt::ElideRight, width() - m_elideMargin);
+    // The shown text is cut from itself: once cut, widening the button does not bring the characters back.
+    m_shownText = fontMetrics().elidedText(QPushButton::text(), Qt::ElideRight, width() - m_elideMargin);
     QPushButton::setText(m_shownText);
 }
 

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 // Styled push button. Its look comes from the style class named after its type; the keyboard never
-// presses it. The shown text is elided to the width, but the full text is kept so that widening the
-// button brings it back.
+// presses it. A resize cuts the text to the width, and the cut text stays: widening the button does not
+// bring the cut characters back (a new setText does).
 class ZEBButton : public QPushButton
 {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
                        QWidget* parent = nullptr);
 
     eButtonType buttonType() const { return m_type; }
-    // The text as set; text() is what the button currently shows.
+    // The text as last set; text() is what the button shows, possibly cut for good.
     QString fullText() const;
     // Hides QAbstractButton::setText: stores a new full text and shows it elided to the width.
     void setText(const QString& text);

@@ -13,6 +13,8 @@ const char kListStyle[] =
     "QListView::item:hover {outline: 0;background-color: #3b3d41;color: #CCffffff;}"
     "QListView {font-size: 14px;border: none;outline: 0;}";
 
+const char kPopupStyle[] = "QFrame {background-color: #25272c;border: none;}";
+
 const char kBoxStyle[] =
     "QComboBox {font-size: 14px;border: none;border-radius: 3px;padding: 14px 16px 14px 16px;min-width: 6em;"
     "color: %1;background-color: %2;}"
@@ -30,6 +32,9 @@ ZEBCombobox::ZEBCombobox(QWidget* parent)
     auto* list = new QListView(this);
     list->setStyleSheet(QString::fromLatin1(kListStyle));
     setView(list);
+    // The frame around the list (its top and bottom margins) would show the light default palette.
+    if (QWidget* popup = list->parentWidget())
+        popup->setStyleSheet(QString::fromLatin1(kPopupStyle));
 }
 
 QString ZEBCombobox::boxStyle(bool enabled, const QString& arrowImage)

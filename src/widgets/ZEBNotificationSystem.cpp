@@ -1,17 +1,15 @@
 #include "ZEBNotificationSystem.h"
 
 #include "ZEBElidedLabel.h"
+#include "ZEBImageUrl.h"
 #include "ZEBNotificationGroups.h"
 #include "ZEBResourcePaths.h"
-#include "ZEBTlsTrust.h"
 #include "ZEBWidgetHooks.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -120,8 +118,6 @@ ZEBNotificationSystem::ZEBNotificationSystem()
         if (m_fade.endValue().toFloat() == 0.0f)
             dropThumbnailWidget();
     });
-    // One manager for every picture toast.
-    m_network = new QNetworkAccessManager(this);
 }
 
 void ZEBNotificationSystem::setOpacity(float opacity)
@@ -153,10 +149,11 @@ void ZEBNotificationSystem::setColumn(bool withPicture)
 void ZEBNotificationSystem::begin(const QString& title, const QString& body, int time)
 {
     dropThumbnailWidget();
-    // A picture still on its way belongs to the toast before this one.
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    // A picture still on its way belongs to the toast before this one: gone with its download.
+    if (m_imageFetch) {
+        m_imageFetch->disconnect(this);
+        m_imageFetch->deleteLater();
+        m_imageFetch = nullptr;
     }
     m_title = title;
     m_body = body;
@@ -182,9 +179,9 @@ void ZEBNotificationSystem::finish(int extraHeight)
 
 void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, int typeMess, int time)
 {
+    // The push flag stays as it is: a payload stored just before (a saved capture or recording)
+    // makes this toast clickable.
     begin(title, body, time);
-    // A text toast is never a push toast, whatever was shown before it.
-    m_push = false;
     m_typeMess = typeMess;
     m_url.clear();
     setColumn(false);
@@ -198,8 +195,7 @@ void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, 
 
 void ZEBNotificationSystem::showNotificationSystem(QString title, QString body, QString urlResource, int typeUrl, int time)
 {
-    begin(title, body, time);
-    m_push = false;
+    begin(title, body, time); // the push flag stays as it is, as for text toasts
     m_url = urlResource;
     m_typeUrl = typeUrl;
     setColumn(!urlResource.isEmpty());
@@ -302,28 +298,16 @@ void ZEBNotificationSystem::hide()
 
 void ZEBNotificationSystem::fetchImage(const QString& url)
 {
-    const QUrl target(url);
-    // Pictures come from the web only: no file:, data: or other local schemes.
-    if (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))
-        return;
-    QNetworkRequest request(target);
-    request.setSslConfiguration(ZEBTlsTrust::configuration());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &ZEBNotificationSystem::onReplyFinished);
+    // The one picture download: http and https only, its size and time bounded. Called after begin(),
+    // which dropped the older one.
+    m_imageFetch = new ZEBImageUrl(this);
+    connect(m_imageFetch, &ZEBImageUrl::onReplyGetImage, this, &ZEBNotificationSystem::onReplyFinished);
+    m_imageFetch->get(url, false, QString());
 }
 
-void ZEBNotificationSystem::onReplyFinished()
+void ZEBNotificationSystem::onReplyFinished(const QByteArray& data)
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply != m_reply || reply->error() != QNetworkReply::NoError)
-        return;
-    const QByteArray bytes = reply->readAll();
-    if (!bytes.isEmpty())
-        drawPicture(QImage::fromData(bytes));
+    drawPicture(ZEBImageUrl::decode(data));
 }
 
 void ZEBNotificationSystem::drawPicture(const QImage& source)

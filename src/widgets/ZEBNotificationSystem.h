@@ -11,8 +11,7 @@
 
 class QHBoxLayout;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
+class ZEBImageUrl;
 class QToolButton;
 class QVBoxLayout;
 class ZEBElidedLabel;
@@ -68,7 +67,7 @@ protected:
 private slots:
     void hideAnimation();
     void hide();
-    void onReplyFinished();
+    void onReplyFinished(const QByteArray& data);
 
 private:
     ZEBNotificationSystem();
@@ -91,8 +90,8 @@ private:
     bool m_push = false;
     ZEBResPayLoad m_payload;
     QPointer<QWidget> m_thumbnailWidget;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    // The picture of the toast on screen; a newer toast drops it with its download.
+    QPointer<ZEBImageUrl> m_imageFetch;
 
     QHBoxLayout* m_layout = nullptr;
     QLabel* m_thumbnail = nullptr;

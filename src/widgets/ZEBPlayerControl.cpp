@@ -130,9 +130,8 @@ QToolButton* ZEBPlayerControl::toolButton(const QString& icon)
 QLabel* ZEBPlayerControl::timeLabel()
 {
     auto* label = new QLabel(QStringLiteral("00:00"), this);
-    // 38 px holds "mm:ss"; a label with hours grows instead of cutting them off.
-    label->setMinimumWidth(38);
-    label->setFixedHeight(25);
+    // The times have no hours ("m:ss"): 38 px hold them.
+    label->setFixedSize(38, 25);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     label->setStyleSheet(
         QStringLiteral("QLabel {color : rgba(255, 255, 255, 0.8); margin-bottom:2px;font-size:12px;}"));

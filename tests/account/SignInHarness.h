@@ -107,9 +107,9 @@ public:
         }
         qputenv("EKLV_BASE_URL", service->httpsUrl().toUtf8());
         qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(ca));
-        // The connectivity check asks the local service too (any answer with a body is online), so
-        // the home section loads its place.
-        qputenv("EKLV_PROBE_URL", service->httpsUrl().toUtf8());
+        // No probe setting, as in a fresh installation: the connectivity check asks the service's
+        // own address, so the home section loads its place.
+        qunsetenv("EKLV_PROBE_URL");
         ZEBAccountTimings::setProgressTickMs(tickMs);
         ZEBAccountTimings::setResendSecondMs(resendSecondMs);
         return true;

@@ -116,6 +116,39 @@ private slots:
         QCOMPARE(child<ZEBButton>(page.data(), "loginButton")->isEnabled(), enabled);
     }
 
+    // Return and Enter in the login inputs end the input's edit (its finish()); the login page connects
+    // nothing to it, so the page neither signs in nor changes: only the login button does.
+    void enterInTheLoginInputsOnlyFinishesTheEdit_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("key");
+        QTest::newRow("phone, Return") << "phoneInput" << int(Qt::Key_Return);
+        QTest::newRow("phone, Enter") << "phoneInput" << int(Qt::Key_Enter);
+        QTest::newRow("password, Return") << "passwordInput" << int(Qt::Key_Return);
+        QTest::newRow("password, Enter") << "passwordInput" << int(Qt::Key_Enter);
+    }
+
+    void enterInTheLoginInputsOnlyFinishesTheEdit()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, key);
+        QScopedPointer<ZEBUserLogin> page(showPage(new ZEBUserLogin));
+        QVERIFY(fillLogin(page.data(), kPhone, kPassword));
+        auto* field = child<ZEBInputText>(page.data(), qPrintable(input));
+        field->setFocus();
+        QSignalSpy finished(field, &ZEBInputText::finish);
+        const int before = h.count(kSignInPath);
+        QTest::keyClick(field, Qt::Key(key));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!page->isBusy());
+        QVERIFY(child<ZEBButton>(page.data(), "loginButton")->isEnabled());
+        QCOMPARE(child<ZEBInputText>(page.data(), "phoneInput")->text(), kPhone);
+        QCOMPARE(child<ZEBInputText>(page.data(), "passwordInput")->text(), kPassword);
+        // The button still signs in.
+        QTest::mouseClick(child<ZEBButton>(page.data(), "loginButton"), Qt::LeftButton);
+        QTRY_COMPARE(h.count(kSignInPath), before + 1);
+    }
+
     void recoveryContinueNeedsNineDigits()
     {
         QScopedPointer<ZEBRecoveryUser> page(showPage(new ZEBRecoveryUser));

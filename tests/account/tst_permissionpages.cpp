@@ -107,9 +107,12 @@ private slots:
         QVERIFY(page);
         QString name = QStringLiteral("?");
         int index = -2;
+        bool pageOwnRecord = false;
         connect(page.get(), &ZEBPermissionWM::sn_clicked, this, [&](ZEBResCompany* company, int i) {
             name = company ? company->name() : QString();
             index = i;
+            // The record of the page's own list, not the address of a copy made for the signal.
+            pageOwnRecord = company && i >= 0 && company == &page->companies().at(i);
         });
         if (row < 0)
             QTest::mouseClick(page->button(), Qt::LeftButton);
@@ -117,6 +120,7 @@ private slots:
             QTest::mouseClick(page->companyList()->itemWidget(page->companyList()->item(row - 1)), Qt::LeftButton);
         QTEST(name, "name");
         QTEST(index, "index");
+        QCOMPARE(pageOwnRecord, index >= 0);
         // The company pop-up takes the page's list.
         QCOMPARE(ZEBCompanyDialog::instance()->companies().size(), companies);
     }

@@ -31,6 +31,17 @@ private:
     ZEBLoginBase* loginBase() const { return qobject_cast<ZEBLoginBase*>(view->currentPage()); }
     QWidget* loginPage() const { return SignIn::loginPage(view); }
 
+    // Types the new password and its confirmation (by default both the new password) afresh.
+    void fillNewPassword(QWidget* page, const QString& first = QString(), const QString& second = QString())
+    {
+        auto* input = child<ZEBInputText>(page, "newPasswordInput");
+        auto* confirm = child<ZEBInputText>(page, "confirmPasswordInput");
+        input->clear();
+        confirm->clear();
+        QVERIFY(typeInto(input, first.isEmpty() ? newPassword : first));
+        QVERIFY(typeInto(confirm, second.isEmpty() ? newPassword : second));
+    }
+
     void clickWhenEnabled(QWidget* button)
     {
         QVERIFY(button);
@@ -122,12 +133,8 @@ private slots:
         auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
         QVERIFY(page);
         auto* input = child<ZEBInputText>(page, "newPasswordInput");
-        auto* confirm = child<ZEBInputText>(page, "confirmPasswordInput");
         auto* save = child<ZEBButton>(page, "saveButton");
-        input->clear();
-        confirm->clear();
-        QVERIFY(typeInto(input, first));
-        QVERIFY(typeInto(confirm, second));
+        fillNewPassword(page, first, second);
         const int before = h.count(kChangePath);
         clickWhenEnabled(save);
         auto* banner = child<ZEBBanner>(page, "banner");
@@ -140,26 +147,41 @@ private slots:
         QCOMPARE(h.count(kChangePath), before);
     }
 
+    // The recovery token authorises the change request alone: a refused change leaves no session token.
+    void refusedChangeLeavesNoSessionToken()
+    {
+        auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
+        QVERIFY(page);
+        QVERIFY(ZEBApiSession::instance()->token().isEmpty());
+        h.script(kChangePath, R"({"result": false, "code_status": 400, "message": "Không đổi được.", "data": []})");
+        const int before = h.count(kChangePath);
+        fillNewPassword(page);
+        clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
+        auto* banner = child<ZEBBanner>(page, "banner");
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), QString::fromUtf8("Không đổi được."));
+        QCOMPARE(h.count(kChangePath), before + 1);
+        const QString auth = h.calls(kChangePath).last().header("Authorization");
+        QVERIFY(h.service->tokensOf(kPhone).contains(auth.mid(6)));
+        QVERIFY(ZEBApiSession::instance()->token().isEmpty());
+    }
+
     void newPasswordIsSentUnderTheRecoveryTokenAndOpensHome()
     {
         auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
         QVERIFY(page);
-        auto* input = child<ZEBInputText>(page, "newPasswordInput");
-        auto* confirm = child<ZEBInputText>(page, "confirmPasswordInput");
-        input->clear();
-        confirm->clear();
-        QVERIFY(typeInto(input, newPassword));
-        QVERIFY(typeInto(confirm, newPassword));
+        const int before = h.count(kChangePath);
+        fillNewPassword(page);
         clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
         QTRY_COMPARE(currentPageName(view), QStringLiteral("ZEBComVTabBar"));
 
         const QList<ZEBFakeLogEntry> changes = h.calls(kChangePath);
-        QCOMPARE(changes.size(), 1);
-        const QString auth = changes.first().header("Authorization");
+        QCOMPARE(changes.size(), before + 1);
+        const QString auth = changes.last().header("Authorization");
         QVERIFY(auth.startsWith(QStringLiteral("Token ")));
         // The token the code validation handed out, in clear text.
         QVERIFY(h.service->tokensOf(kPhone).contains(auth.mid(6)));
-        const QJsonObject body = changes.first().bodyJson();
+        const QJsonObject body = changes.last().bodyJson();
         QCOMPARE(open(body.value("new_password").toString()), newPassword);
         QCOMPARE(body.value("imei").toString(), machineId());
 
@@ -188,6 +210,38 @@ private slots:
         QCOMPARE(store->boolValue("REMEMBER_ME", true), false);
         QVERIFY(ZEBApiSession::instance()->token().isEmpty());
         QVERIFY(!h.service->tokensOf(kPhone).contains(plain));
+    }
+
+    // Back to the login page while the change request runs: the sign-in that follows carries no token.
+    void goingBackLeavesNoRecoveryToken()
+    {
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
+        QTest::mouseClick(child<ZEBButton>(loginPage(), "forgotPasswordButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ZEBRecoveryUser*>(loginPage()));
+        QVERIFY(typeInto(child<ZEBInputText>(loginPage(), "phoneInput"), kPhone));
+        clickWhenEnabled(child<ZEBButton>(loginPage(), "continueButton"));
+        QTRY_VERIFY(qobject_cast<ZEBOtp*>(loginPage()));
+        QVERIFY(typeCode(loginPage(), kCode));
+        QTRY_VERIFY(qobject_cast<ZEBChangePassWord*>(loginPage()));
+        auto* page = qobject_cast<ZEBChangePassWord*>(loginPage());
+        h.script(kChangePath, R"({"result": false, "code_status": 400, "message": "late", "data": []})", 3000);
+        const int before = h.count(kChangePath);
+        fillNewPassword(page);
+        clickWhenEnabled(child<ZEBButton>(page, "saveButton"));
+        QTRY_COMPARE(h.count(kChangePath), before + 1);
+        QVERIFY(h.calls(kChangePath).last().header("Authorization").startsWith(QStringLiteral("Token ")));
+        QTest::mouseClick(child<ZEBButton>(page, "backButton"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
+        QVERIFY(ZEBApiSession::instance()->token().isEmpty());
+
+        const int signIns = h.count(kSignInPath);
+        child<ZEBInputText>(loginPage(), "phoneInput")->clear();
+        child<ZEBInputText>(loginPage(), "passwordInput")->clear();
+        QVERIFY(typeInto(child<ZEBInputText>(loginPage(), "phoneInput"), kPhone));
+        QVERIFY(typeInto(child<ZEBInputText>(loginPage(), "passwordInput"), newPassword));
+        clickWhenEnabled(child<ZEBButton>(loginPage(), "loginButton"));
+        QTRY_COMPARE(h.count(kSignInPath), signIns + 1);
+        QCOMPARE(h.calls(kSignInPath).last().header("Authorization"), QString());
     }
 };
 

@@ -168,6 +168,9 @@ private slots:
         const int before = h.count(kSignInPath);
         QTest::mouseClick(resend, Qt::LeftButton);
         QVERIFY(!resend->isEnabled());
+        // The countdown is shown whole, not cut at the width of the shorter resend text.
+        QVERIFY2(resend->text().startsWith(QString::fromUtf8("Yêu cầu gửi lại mã trong ")), qPrintable(resend->text()));
+        QVERIFY(resend->text().endsWith(QString::fromUtf8(" giây")));
         QTRY_VERIFY(otp->loginInfo().getUserId() != firstId);
         QCOMPARE(h.count(kSignInPath), before + 1);
         // The resend repeats the sign-in with the password as it was sent the first time.

@@ -7,6 +7,7 @@
 #include "EklvTestEnv.h"
 #include "FramelessWindow.h"
 #include "SignInHarness.h"
+#include "ZEBAccountTimings.h"
 #include "ZEBApiTimings.h"
 #include "ZEBAppHooks.h"
 #include "ZEBButton.h"
@@ -49,7 +50,10 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(h.start(10, 10, EklvTestEnv::sourceDir() + QStringLiteral("/tools/demo/scenario.json")));
+        // The progress tick as shipped: its full bar is the 30-s limit of the intro and of each sign-in
+        // request, which a shortened tick would turn into a few seconds a loaded machine can miss.
+        QVERIFY(h.start(ZEBAccountTimings::kProgressTickMs, 10,
+                        EklvTestEnv::sourceDir() + QStringLiteral("/tools/demo/scenario.json")));
         ZEBApiTimings::setSessionResetDelayMs(20);
         ZEBApiTimings::setSocketSpeedUp(50);
         ZEBNotificationSystem::setTimings(1000, 50, 5);
@@ -106,9 +110,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(h.answered(readPath), 1, kWait);
         QCOMPARE(h.calls(readPath).first().bodyJson(), (QJsonObject{{"notify_ids", QJsonArray{"n-push-1"}}}));
 
-        // The service drops the connection; the client comes back on its own.
+        // The service drops the connection; the client comes back on its own. Waited for as the client
+        // connected again: on a loaded machine an attempt given up as too slow may have reached the
+        // service as an open of its own before the one that holds.
         h.service->socketDropClients();
-        QTRY_COMPARE_WITH_TIMEOUT(socketEvents("open").size(), 2, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(socketEvents("open").size() >= 2, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(ZEBSocketV2::instance()->isConnected(), kWait);
 
         // Down again, a message of this session waits for the socket; the user signs out meanwhile.

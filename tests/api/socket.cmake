@@ -2,3 +2,7 @@
 eklv_test(tst_socketchannel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_socketchannel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h
   LIBS eklv_api eklv_fakeservice LABEL unit)
+# The channel against a hostile service: plain ws for https, oversized messages, item and ping bounds.
+eklv_test(tst_sockethostile SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sockethostile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/SocketServiceFixture.h
+  LIBS eklv_api eklv_fakeservice LABEL unit)

@@ -1,12 +1,14 @@
 #include "EklvTest.h"
 
 #include "EndlessServer.h"
+#include "HostilePictures.h"
 #include "ZEBImageUrl.h"
 
 #include <httplib.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -303,6 +305,41 @@ private slots:
         const QByteArray data = singleAnswer(spy);
         ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
         QCOMPARE(data, delivered ? picture("bound") : QByteArray());
+    }
+
+    // The picture's size is read from its header before anything is decoded: one announcing more
+    // pixels than the bound gives a null image at once, whatever the bytes after the header.
+    void decodeChecksSizeFirst_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qint64>("maxPixels");
+        QTest::addColumn<QSize>("expected");
+        const qint64 bound = ZEBImageUrl::kDefaultMaxPixels;
+        QTest::newRow("small picture") << HostilePictures::jpeg() << bound << QSize(40, 20);
+        QTest::newRow("16000x16000 announced") << HostilePictures::jpegAnnouncing(16000, 16000) << bound << QSize();
+        QTest::newRow("4096x4097 announced") << HostilePictures::jpegAnnouncing(4096, 4097) << bound << QSize();
+        QTest::newRow("exactly a lowered bound") << HostilePictures::jpeg() << qint64(40 * 20) << QSize(40, 20);
+        QTest::newRow("one pixel over a lowered bound") << HostilePictures::jpeg() << qint64(40 * 20 - 1) << QSize();
+        QTest::newRow("no picture") << QByteArray("<html>not a picture</html>") << bound << QSize();
+        QTest::newRow("nothing") << QByteArray() << bound << QSize();
+    }
+
+    void decodeChecksSizeFirst()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(qint64, maxPixels);
+        QFETCH(QSize, expected);
+        QVERIFY(!data.isEmpty() || QByteArray(QTest::currentDataTag()) == "nothing");
+        ZEBImageUrl::setMaxPixels(maxPixels);
+        QElapsedTimer clock;
+        clock.start();
+        const QImage image = ZEBImageUrl::decode(data);
+        ZEBImageUrl::setMaxPixels(ZEBImageUrl::kDefaultMaxPixels);
+        QCOMPARE(image.size(), expected.isValid() ? expected : QSize(0, 0));
+        QCOMPARE(image.isNull(), !expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(image.pixelColor(20, 10).red() > 200, true);
+        qInfo("%s: %lld ms", QTest::currentDataTag(), clock.elapsed());
     }
 
     void httpsPeerIsVerified()

@@ -40,6 +40,24 @@ private slots:
         QCOMPARE(isSafePathName(name), safe);
     }
 
+    void controlCharactersRemoved_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Cổng 1") << QStringLiteral("Cổng 1");
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\r\nc") << QStringLiteral("abc");
+        QTest::newRow("tab, escape, nul, delete") << QString::fromUtf8("a\tb\x1b[31m\x7f") + QChar(0)
+                                                 << QStringLiteral("ab[31m");
+        QTest::newRow("only controls") << QStringLiteral("\n\n") << QString();
+    }
+
+    void controlCharactersRemoved()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(withoutControlCharacters(text), expected);
+    }
+
     void snapshotPath()
     {
         QCOMPARE(cameraSnapshotPath(QStringLiteral("S1"), false), QStringLiteral("./user/+84901234567/last_stream/S1.jpg"));

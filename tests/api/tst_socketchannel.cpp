@@ -14,37 +14,10 @@ using namespace SocketService;
 
 namespace {
 const QString kInfoPath = QStringLiteral("/api/v2/sme/camera/socket-info/");
-const QString kLogPath = QStringLiteral(".//System//Log//log.log");
 constexpr int kDssStep = 100;
 // Waits for events of the channel: generous, a loaded machine may be slow.
 // A bound for a loaded machine (and the sanitizer build), not a budget.
 constexpr int kWait = EklvTest::kWaitMs;
-
-void writeConfig(const QStringList& lines)
-{
-    QDir().mkpath(QStringLiteral(".//System//Config"));
-    QFile file(QStringLiteral(".//System//Config//config.cfg"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const QString& line : lines) {
-        QString text;
-        QVERIFY(ZEBCrypto::instance()->encrypt(line, ZEBInstallSettings::passphrase(), text));
-        file.write(text.toLatin1() + "\n");
-    }
-}
-
-QStringList logLines()
-{
-    QStringList out;
-    QFile file(kLogPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        QString plain;
-        if (!raw.isEmpty() && ZEBCrypto::instance()->decrypt(QString::fromLatin1(raw), ZEBInstallSettings::passphrase(), plain))
-            out << plain;
-    }
-    return out;
-}
 
 QJsonObject message(const QString& type, const QString& sessionId, const QJsonValue& data, bool result = true)
 {

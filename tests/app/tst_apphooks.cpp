@@ -1,17 +1,21 @@
+#include "CameraSessionFixtures.h"
 #include "EklvTest.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiSession.h"
 #include "ZEBAppHooks.h"
+#include "ZEBCameraRegistry.h"
 #include "ZEBCompanyDialog.h"
 #include "ZEBCompanyWidget.h"
 #include "ZEBConfig.h"
 #include "ZEBDlgChangePassword.h"
 #include "ZEBSessionReset.h"
 #include "ZEBManagUserDialog.h"
+#include "ZEBMotionList.h"
 #include "ZEBNotificationDialog.h"
 #include "ZEBPlaceDialog.h"
 #include "ZEBPlaceWidget.h"
 #include "ZEBShellHooks.h"
+#include "devicesdk/ScriptedDeviceSdk.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -49,6 +53,25 @@ private slots:
         // The next session builds its own.
         QVERIFY(ZEBNotificationDialog::getInstance());
         QCOMPARE(bellPopUps(), 1);
+    }
+
+    // Sign-out logs every device login of the session out: the motion list's and those registered in
+    // the camera registry; nothing of them is left for the next account.
+    void sessionResetLogsDeviceLoginsOut()
+    {
+        auto sdk = std::make_shared<ScriptedDeviceSdk>();
+        DeviceSdk::setInstance(sdk);
+        ZEBMotionList::getInstance()->storeLogin(QStringLiteral("CAM-A"), CameraSessionFixtures::loggedIn(71));
+        ZEBCameraRegistry* registry = ZEBCameraRegistry::instance();
+        registry->registerSession(QStringLiteral("CAM-B"), CameraSessionFixtures::loggedIn(72));
+        registry->setMediaFlag(true);
+        CameraSessionFixtures::expectModelsDeleted(2);
+        ZEBApiHooks::instance().resetSessionSingletons();
+        QCOMPARE(sdk->loggedOut(), QList<long>({71, 72}));
+        QCOMPARE(ZEBMotionList::getInstance()->loginCount(), 0);
+        QCOMPARE(registry->count(), 0);
+        QVERIFY(!registry->mediaFlag());
+        DeviceSdk::setInstance(nullptr);
     }
 
     // The company and place pop-ups and the account menu are the session's too.

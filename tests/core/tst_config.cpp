@@ -202,6 +202,9 @@ private slots:
     void probeReply_data();
     void probeReply();
     void probeTimesOut();
+    void defaultProbeIsTheService_data();
+    void defaultProbeIsTheService();
+    void defaultProbeFollowsTheService();
     void periodicCheck();
     void noPileUpOnDeadNetwork();
     void cleanupTestCase();
@@ -476,8 +479,15 @@ void TestConfig::logFromManyThreads()
 
 void TestConfig::logThreadsFreedForCallersWithoutEventLoop()
 {
-    // No connectivity check may make objects of its own meanwhile.
-    qputenv("EKLV_PROBE_URL", QByteArray());
+    // No connectivity check may make objects of its own meanwhile: one runs to its end now, the next
+    // is a day away.
+    ZEBCoreTimings::setNetworkCheckIntervalMs(24 * 3600 * 1000);
+    {
+        ProbePeer peer;
+        qputenv("EKLV_PROBE_URL", peer.url().toLatin1());
+        ZEBConfigV2::instance()->recheckNetwork();
+        QTRY_VERIFY(ZEBConfigV2::instance()->isOnline());
+    }
     writeConfig({"LOG_WRITE: 1"});
     readConfig();
     QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(EklvTest::kWaitMs));
@@ -496,6 +506,8 @@ void TestConfig::logThreadsFreedForCallersWithoutEventLoop()
     // Every log thread object is freed once its line is written.
     QTRY_COMPARE(objects.alive(), size_t(0));
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
+    ZEBCoreTimings::resetToDefaults();
+    ZEBConfigV2::instance()->recheckNetwork();
 }
 
 void TestConfig::personalAndSerialListFlags()
@@ -551,8 +563,69 @@ void TestConfig::probeTimesOut()
 
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
     QVERIFY(!probeNow());
-    qputenv("EKLV_PROBE_URL", QByteArray());
-    QVERIFY(!probeNow());
+}
+
+void TestConfig::defaultProbeIsTheService_data()
+{
+    QTest::addColumn<QByteArray>("setting"); // the probe setting: unset, empty or blank
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("online");
+    const QByteArray notFound("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    QTest::newRow("unset, 200 with body") << QByteArray("unset")
+                                          << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << true;
+    QTest::newRow("unset, 404 without body: reachable") << QByteArray("unset") << notFound << true;
+    QTest::newRow("unset, 204 without body: reachable")
+        << QByteArray("unset") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << true;
+    QTest::newRow("empty setting, 404: reachable") << QByteArray() << notFound << true;
+    QTest::newRow("blank setting, 404: reachable") << QByteArray("  ") << notFound << true;
+    QTest::newRow("unset, not http") << QByteArray("unset") << QByteArray("garbage") << false;
+}
+
+// Without a probe setting the service's own base address is asked, and any HTTP answer of it means
+// online; a probe page set explicitly still needs a body (the "204 without body" row above).
+void TestConfig::defaultProbeIsTheService()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(QByteArray, reply);
+    ProbePeer service(reply);
+    const QByteArray base = service.url().toLatin1(); // ".../probe": the base gets its "/"
+    qputenv("EKLV_BASE_URL", base);
+    if (setting == "unset")
+        qunsetenv("EKLV_PROBE_URL");
+    else
+        qputenv("EKLV_PROBE_URL", setting);
+    QCOMPARE(ZEBInstallSettings::probeUrl(), QString::fromLatin1(base + "/"));
+    QTEST(probeNow(), "online");
+    QVERIFY2(service.request().startsWith("GET /probe/ HTTP/1.1\r\n"), service.request().constData());
+    qunsetenv("EKLV_BASE_URL");
+    qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
+}
+
+// The periodic check on the default: offline while the service is unreachable, online again as soon
+// as it answers.
+void TestConfig::defaultProbeFollowsTheService()
+{
+    ZEBCoreTimings::setNetworkCheckIntervalMs(100);
+    ZEBCoreTimings::setProbeTimeoutMs(2000);
+    ZEBConfigV2* config = ZEBConfigV2::instance();
+    qunsetenv("EKLV_PROBE_URL");
+    {
+        ProbePeer service("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        qputenv("EKLV_BASE_URL", service.url().toLatin1());
+        config->recheckNetwork();
+        QTRY_VERIFY(config->isOnline());
+    }
+    // The service's address no longer answers.
+    qputenv("EKLV_BASE_URL", deadUrl().toLatin1());
+    QTRY_VERIFY(!config->isOnline());
+    ProbePeer back("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    qputenv("EKLV_BASE_URL", back.url().toLatin1());
+    QTRY_VERIFY(config->isOnline());
+    qunsetenv("EKLV_BASE_URL");
+    qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
+    ZEBCoreTimings::resetToDefaults();
+    config->recheckNetwork();
+    QTRY_VERIFY(!config->isOnline());
 }
 
 void TestConfig::periodicCheck()

@@ -157,6 +157,82 @@ private slots:
         }
     }
 
+    // Every demo camera labels its two streams as the live bar knows them: the main stream "FHD",
+    // the sub stream "HD", so the stream switch shows on either.
+    void channelLabelsTheLiveBarKnows()
+    {
+        const QJsonArray cameras = demoScenario().value("cameras").toArray();
+        QVERIFY(cameras.size() > 16);
+        QJsonArray serials;
+        for (const QJsonValue& c : cameras)
+            serials.append(c.toObject().value("serial"));
+        FakeServiceClient client(m_fixture.service->httpUrl());
+        client.setToken(kToken);
+        const FakeServiceAnswer d = client.post(
+            "api/v2/des/camera/streaming-info/",
+            QJsonObject{{"app_version", "1.4.0"}, {"device_name", "test-host"}, {"camera_list", serials}});
+        QCOMPARE(d.status, 200);
+        // The demo user sees every camera of the family's places; each detail carries both labels.
+        const QJsonArray details = d.json.value("data").toArray();
+        QVERIFY(details.size() >= 16);
+        for (const QJsonValue& v : details) {
+            const QJsonObject channel = v.toObject().value("channel_obj").toObject();
+            QMap<int, QString> labels;
+            for (const QJsonValue& stream : channel.value("list_channel").toArray())
+                labels.insert(stream.toObject().value("stream").toInt(), stream.toObject().value("label").toString());
+            const QString serial = v.toObject().value("serial").toString();
+            QCOMPARE(labels, (QMap<int, QString>{{0, "FHD"}, {1, "HD"}}));
+            QVERIFY2(channel.value("is_switch").toBool(), qPrintable(serial));
+        }
+    }
+
+    // Villa cameras with cloud recordings, days of recordings kept on the camera, and events, so
+    // "Ghi hình 24/7" and Moments have something to show at the villa too.
+    void villaRecordingsAndEvents_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("onCamera");
+        QTest::addColumn<bool>("events");
+        QTest::newRow("device 1") << 1 << true << true;
+        QTest::newRow("device 2") << 2 << true << true;
+        QTest::newRow("device 4") << 4 << true << true;
+        QTest::newRow("device 5") << 5 << true << true;
+        // Relay only: no device to keep recordings or play events from, cloud recordings only.
+        QTest::newRow("relay only 9") << 9 << false << false;
+    }
+
+    void villaRecordingsAndEvents()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, onCamera);
+        QFETCH(bool, events);
+        FakeServiceClient client(m_fixture.service->httpUrl());
+        client.setToken(kToken);
+        const QDate today = QDate::currentDate();
+        const QString from = today.addDays(-3).toString("yyyy-MM-dd") + " 00:00:00";
+        const QString to = today.toString("yyyy-MM-dd") + " 23:59:59";
+        const FakeServiceAnswer days = client.post(
+            "api/v2/camera/playback/calendar-check/",
+            QJsonObject{{"serial", serialOf(index)}, {"start_time", from}, {"stop_time", to}, {"timezone_name", "UTC"}});
+        QCOMPARE(days.status, 200);
+        bool cloud = false;
+        bool kept = false;
+        for (const QJsonValue& v : days.json.value("data").toArray()) {
+            cloud = cloud || v.toObject().value("has_record").toBool();
+            kept = kept || v.toObject().value("has_anr").toBool();
+        }
+        QVERIFY(cloud);
+        QCOMPARE(kept, onCamera);
+
+        const FakeServiceAnswer moments = client.post(
+            "api/v2/des/fml/camera/moment/calendar-status/",
+            QJsonObject{{"timezone_name", "UTC"}, {"end_time", to}, {"serial_list", QJsonArray{serialOf(index)}}});
+        QCOMPARE(moments.status, 200);
+        const QJsonArray eventDays =
+            moments.json.value("data").toArray().first().toObject().value("moment_status").toArray();
+        QCOMPARE(!eventDays.isEmpty(), events);
+    }
+
     void cleanupTestCase()
     {
         ZEBSocketV2::instance()->slDisconnect();

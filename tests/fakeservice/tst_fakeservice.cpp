@@ -6,6 +6,7 @@
 #include "ZEBInstallSettings.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -305,6 +306,64 @@ private slots:
         QVERIFY(!body.contains("outside the media folder"));
         if (status == 200)
             QCOMPARE(body, QByteArray("not really a jpeg"));
+    }
+
+    // The pictures the client asks for by key are drawn by the service; a file of that name in the media
+    // folder wins.
+    void desktopPictures_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("login picture") << QByteArray("icon_login") << QSize(1080, 976);
+        QTest::newRow("title icon") << QByteArray("icon_title_1.4.0") << QSize(48, 48);
+        QTest::newRow("motion notification") << QByteArray("icon_notify_type_101001") << QSize(156, 120);
+        QTest::newRow("camera notification") << QByteArray("icon_notify_type_102001") << QSize(156, 120);
+        QTest::newRow("unread letter") << QByteArray("icon_inbox_type_202001") << QSize(120, 120);
+        QTest::newRow("read letter") << QByteArray("icon_inbox_type_202001_read") << QSize(120, 120);
+        QTest::newRow("from the media folder") << QByteArray("icon_notify_type_7") << QSize(2, 3);
+        QTest::newRow("unknown key") << QByteArray("icon_nothing") << QSize();
+        QTest::newRow("title of no version") << QByteArray("icon_title_") << QSize();
+        QTest::newRow("type not a number") << QByteArray("icon_notify_type_x") << QSize();
+    }
+
+    void desktopPictures()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QSize, size);
+        const QString desktop = folder + "/media/images/desktop";
+        QVERIFY(QDir().mkpath(desktop));
+        QImage own(2, 3, QImage::Format_RGB32);
+        own.fill(Qt::red);
+        QVERIFY(own.save(desktop + "/icon_notify_type_7_3x.png", "PNG"));
+
+        QByteArray body;
+        const QByteArray path = "/media/images/desktop/" + key + "_3x.png";
+        QCOMPARE(FakeServiceClient::rawGetStatus(quint16(service->httpPort()), path, &body), size.isValid() ? 200 : 404);
+        if (!size.isValid())
+            return;
+        const QImage image = QImage::fromData(body, "PNG");
+        QCOMPARE(image.size(), size);
+        // Something is drawn: not one flat colour.
+        QVERIFY(image.pixel(0, 0) != image.pixel(size.width() / 2, size.height() / 2) || size == QSize(2, 3));
+        // Only the name with the scale suffix is a picture.
+        QCOMPARE(FakeServiceClient::rawGetStatus(quint16(service->httpPort()), "/media/images/desktop/" + key + ".png"),
+                 404);
+    }
+
+    void picturesByTypeDiffer()
+    {
+        QByteArray motion;
+        QByteArray camera;
+        QByteArray unread;
+        QByteArray read;
+        const quint16 port = quint16(service->httpPort());
+        QCOMPARE(FakeServiceClient::rawGetStatus(port, "/media/images/desktop/icon_notify_type_101001_3x.png", &motion), 200);
+        QCOMPARE(FakeServiceClient::rawGetStatus(port, "/media/images/desktop/icon_notify_type_102001_3x.png", &camera), 200);
+        QCOMPARE(FakeServiceClient::rawGetStatus(port, "/media/images/desktop/icon_inbox_type_205001_3x.png", &unread), 200);
+        QCOMPARE(FakeServiceClient::rawGetStatus(port, "/media/images/desktop/icon_inbox_type_205001_read_3x.png", &read),
+                 200);
+        QVERIFY(motion != camera);
+        QVERIFY(unread != read);
     }
 
     // Players seek in recordings with byte ranges; the file holds "not really a jpeg" (17 bytes).

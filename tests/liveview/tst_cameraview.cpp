@@ -22,6 +22,7 @@
 #include "ZEBStreamLiveBar.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -64,6 +65,7 @@ private slots:
     void failedCellOpensAgain();
     void singleLiveAndBack();
     void fullScreenAndBack();
+    void escapeLeavesFullScreen();
     void liveBarSwitchesTheStream_data();
     void liveBarSwitchesTheStream();
     void pictureInPicture_data();
@@ -543,6 +545,39 @@ void TestCameraView::fullScreenAndBack()
     emit a->liveBar()->snFullScrClicked();
     QVERIFY(!a->isFullscreen());
     QCOMPARE(a->liveBar()->fullScreenImage()->imagePath(), imageHome(QStringLiteral("IMG_FullScreenWhite")));
+}
+
+// Escape leaves live full screen, as it leaves the recordings' video; outside full screen it is
+// passed on and changes nothing.
+void TestCameraView::escapeLeavesFullScreen()
+{
+    QVERIFY(showGrid());
+    ZEBComCameraView_V2* a = cell(0);
+    QVERIFY(streaming(a));
+    QSignalSpy changed(a, &ZEBComCameraView_V2::snIsFullscreenChanged);
+
+    QKeyEvent outside(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(a, &outside);
+    QVERIFY(!outside.isAccepted());
+    QCOMPARE(changed.size(), 0);
+
+    a->setIsFullscreen(true);
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    // Delivered as the keyboard delivers it: to the focus widget of the full-screen window.
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == a);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!a->isFullscreen());
+    QVERIFY(!a->isWindow());
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->parentWidget(), cell(1)->parentWidget());
+    QCOMPARE(a->liveBar()->fullScreenImage()->imagePath(), imageHome(QStringLiteral("IMG_FullScreenWhite")));
+    QCOMPARE(changed.size(), 2);
+    // Another key in full screen leaves it alone.
+    a->setIsFullscreen(true);
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    QTest::keyClick(a, Qt::Key_Space);
+    QVERIFY(a->isFullscreen());
+    a->setIsFullscreen(false);
 }
 
 void TestCameraView::liveBarSwitchesTheStream_data()

@@ -2,6 +2,7 @@
 // size changes, the unsaved-changes state, and saving to the service or the local table with its
 // mends (entry in step after each save, failed local writes not reported, bounded empty-answer
 // retries, a lost save not blocking later ones, the build-time save only where editing is allowed).
+#include "CustomAction.h"
 #include "DbManager.h"
 #include "EklvTest.h"
 #include "LiveViewSession.h"
@@ -14,12 +15,15 @@
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCusViewMode.h"
+#include "ZEBComGridChangeBtn.h"
+#include "ZEBComMenu.h"
 #include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBDialog.h"
 #include "ZEBSettingsStore.h"
 #include "ZEBSocketV2.h"
+#include "ZEBResourcePaths.h"
 #include "ZEBViewModeSaver.h"
 
 #include <QApplication>
@@ -303,6 +307,76 @@ private slots:
         QCOMPARE(left(), gone);
         QCOMPARE(m_fixture.received("connect_viewer_v3").size(), 0);
         ZEBComCamGrid::setDetailsRetryDelayMsForTest(20);
+    }
+
+    // The header's size chooser: the user picks 4 -> 16 -> 1 from its menu where the view may be
+    // edited; elsewhere it is greyed and never opens, and the grid keeps its size.
+    void headerChooser_data()
+    {
+        QTest::addColumn<QString>("placeId");
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<bool>("serialList");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("place, editable") << "p1" << false << false << true;
+        QTest::newRow("no place flag") << "p1" << true << false << false;
+        QTest::newRow("no place") << "" << false << false << false;
+        QTest::newRow("serial lists") << "" << true << true << true;
+    }
+
+    void headerChooser()
+    {
+        QFETCH(QString, placeId);
+        QFETCH(bool, restricted);
+        QFETCH(bool, serialList);
+        QFETCH(bool, editable);
+        ZEBConfig::instance()->setCurrentPlaceId(placeId);
+        ZEBConfig::instance()->setPlaceRestricted(restricted);
+        ZEBConfigV2::instance()->setUseSerialList(serialList);
+        ZEBComCamGrid g(view("saved", 4, {}), true);
+        g.resize(900, 700);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+
+        ZEBComGridChangeBtn* chooser = g.gridChangeButton();
+        QVERIFY(chooser);
+        QVERIFY(chooser->isVisible());
+        // At the header's right end, after the title and the stretch.
+        QLayout* header = chooser->parentWidget()->layout();
+        QCOMPARE(header->itemAt(header->count() - 1)->widget(), static_cast<QWidget*>(chooser));
+        QCOMPARE(chooser->grid(), 4);
+        QCOMPARE(chooser->isEnabled(), editable);
+        QCOMPARE(chooser->iconPath(), imageHome(editable ? "IMG_GridBtn" : "IMG_GridBtn_Dis"));
+
+        auto choose = [&](int rowIndex) {
+            QTest::mouseClick(chooser, Qt::LeftButton);
+            if (!editable) {
+                QCoreApplication::processEvents();
+                QVERIFY(!chooser->menu()->isVisible());
+                return;
+            }
+            QTRY_VERIFY(chooser->menu()->isVisible());
+            QTest::mouseClick(chooser->rows().at(rowIndex), Qt::LeftButton);
+            QTRY_VERIFY(!chooser->menu()->isVisible());
+        };
+        QSignalSpy changed(&g, &ZEBComCamGrid::snGridChanged);
+        choose(2);
+        QCOMPARE(g.gridMode(), editable ? 16 : 4);
+        QCOMPARE(g.cells().size(), g.gridMode());
+        QCOMPARE(chooser->grid(), g.gridMode());
+        QCOMPARE(changed.size(), editable ? 1 : 0);
+        QCOMPARE(g.saveButton()->isEnabled(), editable);
+        if (!editable)
+            return;
+        // The menu marks the size the grid now has.
+        choose(0);
+        QCOMPARE(g.gridMode(), 1);
+        QCOMPARE(g.cells().size(), 1);
+        QCOMPARE(chooser->grid(), 1);
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        QTRY_VERIFY(chooser->menu()->isVisible());
+        for (CustomAction* row : chooser->rows())
+            QCOMPARE(row->state(), row->grid() == 1 ? int(CustomAction::Current) : int(CustomAction::Normal));
+        chooser->menu()->hide();
     }
 
     void batchAdmission_data()

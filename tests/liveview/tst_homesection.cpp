@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTcpServer>
 #include <memory>
 
 namespace {
@@ -68,9 +69,16 @@ private:
         return e.get();
     }
     int grids(ZEBScreenHomeSection& home) const { return home.findChildren<ZEBComCamGrid*>().size(); }
+    // Offline: a probe page that no one answers (without a probe setting the service itself is asked).
     void online(bool yes)
     {
-        qputenv("EKLV_PROBE_URL", yes ? m_fixture.service->httpUrl().toUtf8() : QByteArray());
+        QByteArray dead;
+        if (!yes) {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            dead = QStringLiteral("http://127.0.0.1:%1/probe").arg(closed.serverPort()).toUtf8();
+        }
+        qputenv("EKLV_PROBE_URL", yes ? m_fixture.service->httpUrl().toUtf8() : dead);
         ZEBConfigV2::instance()->recheckNetwork();
     }
 
@@ -288,9 +296,12 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("hideFirst");
-        QTest::newRow("16, index 6") << 16 << 6 << 1 << 2 << false;
-        QTest::newRow("4, index 3") << 4 << 3 << 1 << 1 << true;
-        QTest::newRow("1, index 0") << 1 << 0 << 0 << 0 << false;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("16, index 6") << 16 << 6 << 1 << 2 << false << "Cổng";
+        QTest::newRow("4, index 3") << 4 << 3 << 1 << 1 << true << "Cổng";
+        QTest::newRow("1, index 0") << 1 << 0 << 0 << 0 << false << "Cổng";
+        // Shown as written: markup in a name from the service loads no local picture.
+        QTest::newRow("1, name with markup") << 1 << 0 << 0 << 0 << false << "<img src=\"p.png\">";
     }
     void singleLiveAndBack()
     {
@@ -299,9 +310,13 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(bool, hideFirst);
+        QFETCH(QString, name);
+        QImage planted(400, 400, QImage::Format_RGB32);
+        planted.fill(Qt::red);
+        QVERIFY(planted.save(QStringLiteral("p.png")));
         ZEBResCamera named;
         named.serial = QStringLiteral("CAM-PLAIN");
-        named.name = QStringLiteral("Cổng");
+        named.name = name;
         ZEBConfig::instance()->setCameraList({named});
         ZEBScreenHomeSection home;
         home.show();
@@ -316,7 +331,8 @@ private slots:
         QVERIFY(home.stackHost()->isHidden());
         QVERIFY(home.liveTile()->isSelected());
         QVERIFY(!home.fullRecordTile()->isSelected());
-        QCOMPARE(home.titleLabel()->text(), QStringLiteral("#Cổng"));
+        QCOMPARE(home.titleLabel()->text(), QStringLiteral("#") + name);
+        QVERIFY(home.titleLabel()->sizeHint().height() < 100);
         QCOMPARE(home.getFullRecord()->serial(), QStringLiteral("CAM-PLAIN"));
         QVERIFY(ZEBNavigator::instance()->homeGridRestoreBack());
 

@@ -4,27 +4,37 @@
 // roads; growing it to 16 keeps the four; cameras from the side bar open alone; a refused camera
 // shows its error; a dropped device opens again; a capture and a five-second recording from single
 // live become moments; a new view is created on the service and comes back after signing in again.
+#include "CustomAction.h"
 #include "DbManager.h"
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "LiveRoads.h"
 #include "MediaFixtures.h"
-#include "ZEBAppHooks.h"
 #include "ZEBApiTimings.h"
+#include "ZEBApiUrls.h"
+#include "ZEBAppHooks.h"
 #include "ZEBCamProcessV2.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCamItem.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCusViewMode.h"
+#include "ZEBComGridChangeBtn.h"
+#include "ZEBComMenu.h"
 #include "ZEBComCustomBar.h"
 #include "ZEBComVTabBar.h"
 #include "ZEBConfig.h"
+#include "ZEBConfigV2.h"
+#include "ZEBCoreTimings.h"
 #include "ZEBDBMUserMoment.h"
 #include "ZEBDSSController.h"
 #include "ZEBGridUIError.h"
 #include "ZEBGridUIStream.h"
+#include "ZEBHomePlaceLoad.h"
+#include "ZEBInstallSettings.h"
 #include "ZEBLiveButton.h"
+#include "ZEBMoments.h"
 #include "ZEBNavigator.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBPageView.h"
 #include "ZEBRecordButtonV2.h"
 #include "ZEBScreenHomeSection.h"
@@ -209,7 +219,8 @@ private slots:
         }
     }
 
-    // 4 -> 16: the four keep their processes and streams, twelve empty cells, nothing asked.
+    // 4 -> 16 through the header's size chooser: the four keep their processes and streams, twelve
+    // empty cells, nothing asked.
     void growingToSixteenKeepsTheFour()
     {
         QList<QPointer<ZEBCamProcessV2>> processes;
@@ -217,8 +228,16 @@ private slots:
             processes << cell(i)->process();
         const int details = h.count(kDetails);
         const int admitted = admissions();
-        grid()->slGridSelected(16);
+        ZEBComGridChangeBtn* chooser = grid()->gridChangeButton();
+        QVERIFY(chooser->isVisible());
+        QVERIFY(chooser->isEnabled());
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        QTRY_VERIFY(chooser->menu()->isVisible());
+        QCOMPARE(chooser->rows().at(2)->text(), QStringLiteral("16 camera"));
+        QTest::mouseClick(chooser->rows().at(2), Qt::LeftButton);
+        QTRY_VERIFY(!chooser->menu()->isVisible());
         QCOMPARE(grid()->cells().size(), 16);
+        QCOMPARE(chooser->grid(), 16);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(cell(i)->process(), processes.at(i).data());
             QCOMPARE(cell(i)->gridMode(), 16);
@@ -323,6 +342,43 @@ private slots:
         QVERIFY(!home()->getSingleLiveView());
     }
 
+    // No probe setting (as in a fresh installation): the connectivity check asks the service itself.
+    // With the service unreachable a reload waits offline under the tab screen's spinner; once the
+    // service answers again the place loads and its grid plays.
+    void serviceUnreachableThenBack()
+    {
+        QVERIFY(ZEBInstallSettings::configuredProbeUrl().isEmpty());
+        QCOMPARE(ZEBInstallSettings::probeUrl(), h.service->httpsUrl());
+        QVERIFY(ZEBConfigV2::instance()->isOnline());
+        ZEBCoreTimings::setNetworkCheckIntervalMs(200);
+        ZEBHomePlaceLoad::setPollMsForTest(ZEBHomePlaceLoad::kOnlinePollMs, 200);
+        QLabel* spinner = tabScreen()->loadingLabel();
+
+        h.service->setSocketDown(true);
+        h.service->setRestDown(true);
+        const QString cameraList = QUrl(urlCameraListByPlace()).path();
+        const int lists = h.count(cameraList);
+        home()->reload();
+        QTRY_VERIFY(spinner->isVisible());
+        QVERIFY(home()->placeLoad()->isWaiting());
+        QTRY_VERIFY(!ZEBConfigV2::instance()->isOnline());
+        // Several checks later: still offline, still waiting, nothing asked.
+        QTest::qWait(1000);
+        QVERIFY(!ZEBConfigV2::instance()->isOnline());
+        QVERIFY(home()->placeLoad()->isWaiting());
+        QVERIFY(spinner->isVisible());
+
+        h.service->setRestDown(false);
+        h.service->setSocketDown(false);
+        QTRY_VERIFY_WITH_TIMEOUT(ZEBConfigV2::instance()->isOnline(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!home()->placeLoad()->isWaiting(), kStreamWaitMs);
+        QTRY_COMPARE(h.count(cameraList), lists + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isVisible(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && !grid()->cells().isEmpty(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(0)), kStreamWaitMs);
+        ZEBCoreTimings::resetToDefaults();
+    }
+
     // A view added in the side bar is created on the service when shown, keeps its cameras when
     // saved, and is the view shown after signing in again.
     void newViewComesBackAfterSigningInAgain()
@@ -351,6 +407,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->viewMode() && grid()->viewMode()->id() == id, kStreamWaitMs);
         QCOMPARE(grid()->cellSerials().first(), QStringLiteral("CAM-RELAY1"));
         QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(0)), kStreamWaitMs);
+    }
+
+    // The toast of a capture, clicked, opens Moments on the capture: its camera, its day, its card.
+    void captureToastOpensMoments()
+    {
+        ZEBComCameraView_V2* enlarged = cell(0);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(enlarged), kStreamWaitMs);
+        const QString serial = enlarged->serial();
+        const int before = moments(serial, 1).size();
+        QTest::mouseDClick(enlarged, Qt::LeftButton);
+        QTRY_COMPARE(home()->getSingleLiveView().data(), enlarged);
+        QTRY_VERIFY(home()->captureButton()->state() != int(ZEBLiveButton::Inactive));
+        QTest::mousePress(home()->captureButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(moments(serial, 1).size() > before, kStreamWaitMs);
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(toast->isPush());
+        QCOMPARE(toast->pushPayload().serializer.attachment.cameraSerial, serial);
+
+        const ZEBResPayLoad shown = toast->pushPayload();
+        QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
+        QTRY_COMPARE(tabScreen()->currentIndex(), int(ZEBComVTabBar::MomentsIndex));
+        auto* screen = qobject_cast<ZEBMoments*>(tabScreen()->momentsScreen());
+        QVERIFY(screen);
+        QVERIFY(screen->isFromNotification());
+        QCOMPARE(screen->notificationPayload().cameraSerial, serial);
+        const qint64 takenMs = qint64(shown.serializer.attachment.motionTime) * 1000;
+        QCOMPARE(screen->selectedDay(), QDateTime::fromMSecsSinceEpoch(takenMs).date());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->shownSerials().contains(serial), kStreamWaitMs);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ZEBConfigV2.h"
 #include "ZEBDBMViewMode.h"
 #include "ZEBInputText.h"
+#include "ZEBNotificationSystem.h"
 #include "ZEBResourcePaths.h"
 
 #include <QPropertyAnimation>
@@ -427,9 +428,19 @@ private slots:
         QCOMPARE(bar->viewModes().size(), 3);
     }
 
+    void deleteLocalView_data()
+    {
+        QTest::addColumn<bool>("refused"); // the database refuses the delete
+        QTest::newRow("deleted") << false;
+        QTest::newRow("database refuses: row and entry kept, failure toast") << true;
+    }
+
     void deleteLocalView()
     {
+        QFETCH(bool, refused);
         ZEBConfigV2::instance()->setUseSerialList(true);
+        DbManager* db = DbManager::instance();
+        QCOMPARE(db->exec({QStringLiteral("DROP TRIGGER IF EXISTS refuse_view_delete"), {}}).type(), QSqlError::NoError);
         QCOMPARE(DbManager::instance()->exec({QStringLiteral("DELETE FROM tbl_view_mode"), {}}).type(),
                  QSqlError::NoError);
         for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
@@ -441,12 +452,42 @@ private slots:
         emit bar.snFnGet_SpecViewModeByPlace(ZEBDBMViewMode::selectByUser(kPhone));
         QCOMPARE(bar.viewModeNames(), (QStringList{"A", "B"}));
         const QString id = bar.viewModes().at(1)->id();
+        if (refused) {
+            QCOMPARE(db->exec({QStringLiteral("CREATE TRIGGER refuse_view_delete BEFORE DELETE ON tbl_view_mode "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                               {}})
+                         .type(),
+                     QSqlError::NoError);
+        }
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
         DialogAnswer confirm(ZEBDialog::Accepted);
         emit bar.viewModes().at(1)->snDelete();
         QTRY_VERIFY(confirm.answered);
+        if (refused) {
+            QTRY_VERIFY(toast->isVisible());
+            QCOMPARE(toast->title(), QString::fromUtf8("Không thể xóa"));
+            QCOMPARE(toast->body(), QString::fromUtf8("Chế độ xem \"B\" chưa được xóa. Vui lòng thử lại sau."));
+            QCOMPARE(bar.viewModeNames(), (QStringList{"A", "B"}));
+            QVERIFY(ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id));
+            QCOMPARE(ZEBDBMViewMode::selectByUser(kPhone).size(), 2);
+            QCOMPARE(db->exec({QStringLiteral("DROP TRIGGER refuse_view_delete"), {}}).type(), QSqlError::NoError);
+            // Not deleting any more: the next delete goes through.
+            DialogAnswer again(ZEBDialog::Accepted);
+            emit bar.viewModes().at(1)->snDelete();
+            QTRY_VERIFY(again.answered);
+        } else {
+            QVERIFY(!toast->isVisible());
+        }
         QTRY_COMPARE(bar.viewModeNames(), QStringList{"A"});
         QVERIFY(!ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id));
-        QCOMPARE(ZEBDBMViewMode::selectByUser(kPhone).size(), 1);
+        // The rows read are ours to free.
+        const QList<QPointer<ZEBDBMViewMode>> left = ZEBDBMViewMode::selectByUser(kPhone);
+        const int count = left.size();
+        for (const QPointer<ZEBDBMViewMode>& row : left)
+            delete row.data();
+        QCOMPARE(count, 1);
     }
 
     void cameraRowDisabledWhileInCell()

@@ -13,6 +13,7 @@
 #include "ZEBDBMViewMode.h"
 #include "ZEBViewModeUIProcess.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -254,6 +255,52 @@ private slots:
         const QMargins m = page()->mainLayout()->contentsMargins();
         QCOMPARE(m, QMargins(left, 8, right, 8));
         QCOMPARE(!page()->header()->isHidden(), header);
+    }
+
+    // A page made while the panel is closed starts compact, without its header; made while it is
+    // open, full with the header.
+    void layoutFromSideBarAtStart_data() { layoutFollowsSideBar_data(); }
+
+    void layoutFromSideBarAtStart()
+    {
+        QFETCH(bool, expand);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(bool, header);
+        ZEBConfig::instance()->setCustomBarShown(expand);
+        delete page();
+        QVERIFY(page());
+        ZEBConfig::instance()->setCustomBarShown(false);
+        QCOMPARE(page()->uiMode(), expand ? ZEBViewModeUIProcess::UiFull : ZEBViewModeUIProcess::UiCompact);
+        QCOMPARE(page()->mainLayout()->contentsMargins(), QMargins(left, 8, right, 8));
+        QCOMPARE(!page()->header()->isHidden(), header);
+        QCOMPARE(page()->state(), ZEBViewModeUIProcess::StateNone);
+    }
+
+    void retryButtonAndPageLook()
+    {
+        ZEBButton* retry = page()->retryButton();
+        QCOMPARE(retry->objectName(), QStringLiteral("ui_bd_err_retry"));
+        QCOMPARE(retry->text(), QStringLiteral("Thử lại"));
+        QCOMPARE(retry->minimumWidth(), 152);
+        QCOMPARE(retry->maximumWidth(), 152);
+        const QString style = retry->styleSheet();
+        QVERIFY(style.startsWith(QStringLiteral("#ui_bd_err_retry {font-size: 18px;font: Bold;border-radius:12px;"
+                                                "color: #ffffff;background-color: qlineargradient(x1:0, y1:1, "
+                                                "x2:0, y2:0, stop:0 #222225, stop:1 #47474c);}")));
+        QVERIFY(style.contains(QStringLiteral("#ui_bd_err_retry:hover:!pressed {background-color: qlineargradient("
+                                              "x1:0, y1:1, x2:0, y2:0, stop:0 #3f3f43, stop:1 #4c4c51);color: "
+                                              "#ffffff;}")));
+        QVERIFY(style.endsWith(QStringLiteral("#ui_bd_err_retry:hover:pressed {background-color: qlineargradient("
+                                              "x1:0, y1:1, x2:0, y2:0, stop:0 #47474c, stop:1 #222225);}")));
+        QCOMPARE(page()->styleSheet(), QStringLiteral("background-color: #111113;"));
+        QVERIFY(page()->testAttribute(Qt::WA_StyledBackground));
+        QCOMPARE(page()->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(page()->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+        // The page really paints its colour.
+        page()->resize(400, 300);
+        const QImage shot = page()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(2, shot.height() - 3)), QColor("#111113"));
     }
 
     void cleanupTestCase() { delete page(); }

@@ -20,3 +20,10 @@ eklv_test(tst_celldrag SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldrag.cpp ${CMAK
 eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp LIBS eklv_app eklv_fakeservice LABEL e2e)
 # Live streams through both roads, recordings and two sign-ins: run alone, not beside other heavy tests.
 set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
+# The cells' delete icons on Xvfb under openbox: out of the task bar, owned by the grid's window, and
+# drawn without a compositing manager (Xlib reads what the window manager publishes).
+find_package(X11)
+if(X11_FOUND)
+  eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteicon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice X11::X11 LABEL x11)
+endif()

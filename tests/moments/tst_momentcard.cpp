@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVideoWidget>
@@ -94,6 +95,8 @@ private slots:
     void speedCodesAndNextClip_data();
     void speedCodesAndNextClip();
     void sliderSeeksAndIgnoresWheel();
+    void clickOnTimelineSeeks_data();
+    void clickOnTimelineSeeks();
     void longRecordingShowsCappedTimes();
     void searchWindowAndSelection_data();
     void searchWindowAndSelection();
@@ -107,6 +110,8 @@ private slots:
     void panelTakesTheWidthUpToItsMaximum();
     void fullScreenTwiceReturnsBar();
     void fullScreenBarHidesWithoutMouse();
+    void fullScreenBarFollowsTheWindow_data();
+    void fullScreenBarFollowsTheWindow();
 
 private:
     std::shared_ptr<ScriptedDeviceSdk> m_sdk;
@@ -306,6 +311,49 @@ void TestMomentCard::sliderSeeksAndIgnoresWheel()
     QCOMPARE(seeks.size(), 1);
     const double fraction = seeks.first().section(QLatin1Char(' '), 2).toDouble();
     QVERIFY2(fraction > 0.45 && fraction < 0.55, qPrintable(seeks.first()));
+}
+
+void TestMomentCard::clickOnTimelineSeeks_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("forward on the groove") << 100 << 750;
+    QTest::newRow("back on the groove") << 800 << 250;
+    QTest::newRow("on the knob") << 500 << 500;
+}
+
+// A real press and release on the timeline, away from the knob or on it: one seek to the point
+// clicked, the slider shows it at once and stays there (no page steps going on after the release).
+void TestMomentCard::clickOnTimelineSeeks()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    // No position poll during the test.
+    struct TickGuard
+    {
+        TickGuard() { ZEBPlayerBar::tickMs() = 600000; }
+        ~TickGuard() { ZEBPlayerBar::tickMs() = 1000; }
+    } tick;
+    ZEBPlayerBar bar(nullptr);
+    bar.resize(800, 87);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    bar.motionStateChanged(true, 30000, 5);
+    QSlider* slider = bar.slider();
+    slider->setValue(from);
+    const int x = QStyle::sliderPositionFromValue(0, 1000, to, slider->width());
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
+    const QStringList seeks = m_sdk->calls().filter(QStringLiteral("seekPosition 5 "));
+    QCOMPARE(seeks.size(), 1);
+    const double fraction = seeks.first().section(QLatin1Char(' '), 2).toDouble();
+    QVERIFY2(qAbs(fraction - to / 1000.0) < 0.02, qPrintable(seeks.first()));
+    QVERIFY2(qAbs(slider->value() - to) <= 20, qPrintable(QString::number(slider->value())));
+    QVERIFY(!slider->isSliderDown());
+    QTRY_VERIFY(bar.isPlaying());
+    // Longer than a held press takes to start repeating.
+    QTest::qWait(700);
+    QVERIFY2(qAbs(slider->value() - to) <= 20, qPrintable(QString::number(slider->value())));
+    QCOMPARE(m_sdk->calls().filter(QStringLiteral("seekPosition 5 ")).size(), 1);
 }
 
 void TestMomentCard::longRecordingShowsCappedTimes()
@@ -576,6 +624,51 @@ void TestMomentCard::fullScreenBarHidesWithoutMouse()
     player->close();
     QVERIFY(bar->isVisible());
     ZEBPlayerView::fullScreenTickMs() = 1000;
+}
+
+void TestMomentCard::fullScreenBarFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("event") << 2;
+    QTest::newRow("recording") << 1;
+}
+
+// The window manager gives the full-screen window its size after it is shown: the bar spans the
+// picture's width at its bottom edge whatever size comes, and one click on its exit icon leaves.
+void TestMomentCard::fullScreenBarFollowsTheWindow()
+{
+    QFETCH(int, kind);
+    const ZEBMomentEntry entry = kind == 2 ? eventEntry(QStringLiteral("CAM-F"), QStringLiteral("Motion"),
+                                                        at(8, 0, 0).toSecsSinceEpoch(), 10)
+                                           : localEntry(2, m_dir.path(), QStringLiteral("full"));
+    ZEBMomentsViewItem card(&entry, 0);
+    card.resize(900, 900);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    ZEBPlayerView* player = card.playerView();
+    ZEBPlayerBar* bar = card.playerBar();
+    const int cardBarWidth = bar->width();
+    QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
+    QVERIFY(player->isFullScreenMode());
+    QVERIFY(player->isWindow());
+    for (const QSize& size : {QSize(1600, 900), QSize(1920, 1080), QSize(1280, 720)}) {
+        player->resize(size);
+        QCOMPARE(player->size(), size);
+        QCOMPARE(bar->parentWidget(), player);
+        QCOMPARE(bar->geometry(), QRect(0, size.height() - bar->height(), size.width(), bar->height()));
+        QVERIFY(bar->isVisible());
+    }
+    QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
+    QVERIFY(!player->isFullScreenMode());
+    QVERIFY(!player->isWindow());
+    QCOMPARE(bar->parentWidget(), card.panel());
+    QCOMPARE(card.panel()->layout()->indexOf(bar), 1);
+    QTRY_COMPARE(bar->width(), cardBarWidth);
+    QVERIFY(bar->isVisible());
+    // Back in the card it follows the card's width like the header.
+    card.resize(1100, 900);
+    QTRY_COMPARE(bar->width(), card.header()->width());
+    QVERIFY(bar->width() > cardBarWidth);
 }
 
 EKLV_TEST_MAIN(TestMomentCard)

@@ -1,13 +1,17 @@
 // Event clips end to end: the local service on 127.0.0.1 over HTTPS with its CA for the stream
 // details, the simulated device SDK holding the cameras' own recordings, real cards.
 #include "EklvTest.h"
+#include "EndlessServer.h"
+#include "HostilePictures.h"
 #include "DbManager.h"
 #include "LiveRoads.h"
 #include "MediaFixtures.h"
 #include "SocketServiceFixture.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
+#include "ZEBCameraRegistry.h"
 #include "ZEBConfig.h"
+#include "ZEBImageUrl.h"
 #include "ZEBModelCameraDetails.h"
 #include "ZEBMomentEntry.h"
 #include "ZEBMomentsViewItem.h"
@@ -79,7 +83,11 @@ QJsonObject scenario()
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
     for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping, kSlow})
-        cameras.append(QJsonObject{{"serial", serial}, {"name", serial.toLower()}, {"place", "p1"}, {"account", account}});
+        cameras.append(QJsonObject{{"serial", serial},
+                                   {"name", serial.toLower()},
+                                   {"place", "p1"},
+                                   {"account", account},
+                                   {"default_channel", serial == kSecond ? 1 : 0}});
     s.insert("cameras", cameras);
     return s;
 }
@@ -120,6 +128,8 @@ private slots:
     void eachCameraGetsItsOwnLogin();
     void resetLogsEveryLoginOut();
     void thumbnailFallsBackToBackup();
+    void hostileThumbnailShowsNothing_data();
+    void hostileThumbnailShowsNothing();
     void lostLoginShowsConnectionError();
     void playerGoneWhileLoggingIn();
     void handleOfGivenUpLoginIsLoggedOut();
@@ -301,6 +311,16 @@ void TestMomentClips::eachCameraGetsItsOwnLogin()
     QCOMPARE(detailCalls(), 2);
     QVERIFY(list->findLogin(kCamera) != list->findLogin(kSecond));
     QVERIFY(list->findLogin(kCamera)->loginHandle() != list->findLogin(kSecond)->loginHandle());
+    // Each login is numbered by the camera registry and keeps what its stream details said.
+    const ZEBModelCameraDetails* first = list->findLogin(kCamera);
+    const ZEBModelCameraDetails* second = list->findLogin(kSecond);
+    QVERIFY(first->sequence() > 0 && second->sequence() > 0);
+    QVERIFY(first->sequence() != second->sequence());
+    QVERIFY(qMax(first->sequence(), second->sequence()) <= ZEBCameraRegistry::instance()->sequence());
+    QCOMPARE(first->cameraName(), kCamera.toLower());
+    QCOMPARE(first->defaultChannel(), 0);
+    QCOMPARE(second->defaultChannel(), 1);
+    QCOMPARE(second->channel(), 0);
     QTRY_VERIFY(!one->playerView()->isLoading() && !two->playerView()->isLoading());
     QVERIFY(!one->playerView()->cameraErrorOverlay()->isVisible());
     QVERIFY(!two->playerView()->cameraErrorOverlay()->isVisible());
@@ -364,6 +384,54 @@ void TestMomentClips::thumbnailFallsBackToBackup()
     QTest::qWait(50);
     QVERIFY(!empty->playerView()->pictureLabel()->pixmap() || empty->playerView()->pictureLabel()->pixmap()->isNull());
     QCOMPARE(m_fixture.calls(QStringLiteral("/media/missing-3.jpg")), 1);
+}
+
+// The event picture is the one bounded picture download: an endless answer is cut at the byte bound,
+// a picture announcing a huge size is not decoded, and a local file is never read.
+void TestMomentClips::hostileThumbnailShowsNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless answer") << "endless";
+    QTest::newRow("16000x16000 announced") << "huge";
+    QTest::newRow("local file") << "file";
+}
+
+void TestMomentClips::hostileThumbnailShowsNothing()
+{
+    QFETCH(QString, kind);
+    QImage real(64, 36, QImage::Format_RGB32);
+    real.fill(Qt::darkGreen);
+    QVERIFY(real.save(m_dir.filePath("local.jpg"), "JPG"));
+    QFile huge(m_dir.filePath("huge.jpg"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write(HostilePictures::jpegAnnouncing(16000, 16000));
+    huge.close();
+    EndlessServer peer;
+    QVERIFY(peer.valid());
+    constexpr qint64 kBound = 1024 * 1024;
+    ZEBImageUrl::setMaxBytes(kBound);
+
+    ZEBMomentEntry entry = motionEvent(kCamera, at(10, 0, 30), 10);
+    if (kind == "endless")
+        entry.service.momentObj = peer.url("/chunked");
+    else if (kind == "huge")
+        entry.service.momentObj = m_fixture.service->httpsUrl() + QStringLiteral("media/huge.jpg");
+    else
+        entry.service.momentObj = QUrl::fromLocalFile(m_dir.filePath("local.jpg")).toString();
+    auto made = card(entry, 0);
+    peer.startMeasuring();
+    made->playerView()->loadThumbnail();
+    if (kind == "endless")
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 120000);
+    else if (kind == "huge")
+        QTRY_COMPARE(m_fixture.calls(QStringLiteral("/media/huge.jpg")), 1);
+    QTest::qWait(300);
+    const qint64 grown = peer.peakGrowth();
+    ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+    const QPixmap* shown = made->playerView()->pictureLabel()->pixmap();
+    QVERIFY(!shown || shown->isNull());
+    QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString::number(grown)));
+    qInfo("%s: process peak grew by %lld KiB", qPrintable(kind), grown / 1024);
 }
 
 void TestMomentClips::lostLoginShowsConnectionError()

@@ -7,6 +7,7 @@
 #include "ZEBFilterWidget.h"
 #include "ZEBMomentCheckBox.h"
 #include "ZEBMomentDayRows.h"
+#include "ZEBMomentLocalRows.h"
 #include "ZEBMoments.h"
 #include "ZEBMomentsViewItem.h"
 #include "ZEBMotionList.h"
@@ -98,6 +99,8 @@ private slots:
     void cleanupTestCase();
 
     void dayRowsStatementBindsValues();
+    void manyCamerasStillFound_data();
+    void manyCamerasStillFound();
     void placeholdersFirstThenCardsWhenReached();
     void thumbnailsKeptNearTheView();
     void olderPageAskedOnce();
@@ -229,7 +232,8 @@ void TestMomentsDayList::dayRowsStatementBindsValues()
     QVERIFY(!both.text.contains(hostile));
     QVERIFY(!both.text.contains(kPhone));
     QCOMPARE(both.values.value(":day").toString(), QStringLiteral("20260502"));
-    QCOMPARE(both.values.value(":serial1").toString(), hostile);
+    QCOMPARE(both.values.value(":serials").toString(),
+             QString::fromUtf8(QJsonDocument(QJsonArray{"CAM-A", hostile}).toJson(QJsonDocument::Compact)));
     QCOMPARE(both.values.value(":type").toInt(), 2);
     QVERIFY(!ZEBMomentDayRows::statement(QDate(2026, 5, 2), {"CAM-A"}, kPhone, 0).values.contains(":type"));
 
@@ -243,6 +247,31 @@ void TestMomentsDayList::dayRowsStatementBindsValues()
     QCOMPARE(ZEBMomentDayRows::read(QDate(2026, 5, 2), {hostile}, kPhone, 0).size(), 0);
     QCOMPARE(ZEBMomentDayRows::read(QDate(2026, 5, 2), {"CAM-B", "CAM-A"}, kPhone, 0).size(), 1);
     QCOMPARE(ZEBMomentDayRows::read(QDate(2026, 5, 2), {"CAM-A"}, kPhone, 2).size(), 0);
+}
+
+// A place with many cameras: the user's own rows of one of them are still found, on the day and in the
+// calendar's days, however long the list (SQLite's expression depth limit stood at about a thousand).
+void TestMomentsDayList::manyCamerasStillFound_data()
+{
+    QTest::addColumn<int>("cameras");
+    QTest::newRow("one") << 1;
+    QTest::newRow("a thousand") << 1000;
+    QTest::newRow("fifty thousand") << 50000;
+}
+
+void TestMomentsDayList::manyCamerasStillFound()
+{
+    QFETCH(int, cameras);
+    addLocal(QDate(2026, 5, 3), "10:00:00", 1, "many", ".jpg");
+    QStringList serials;
+    for (int i = 1; i < cameras; ++i)
+        serials << QStringLiteral("CAM-%1").arg(i, 6, 10, QLatin1Char('0'));
+    // The one with rows last, where a cut-off list would lose it.
+    serials << QStringLiteral("CAM-A");
+    QCOMPARE(ZEBMomentDayRows::read(QDate(2026, 5, 3), serials, kPhone, 0).size(), 1);
+    QVERIFY(ZEBMomentLocalRows::days(serials).contains(QDate(2026, 5, 3)));
+    serials.removeLast();
+    QCOMPARE(ZEBMomentDayRows::read(QDate(2026, 5, 3), serials, kPhone, 0).size(), 0);
 }
 
 void TestMomentsDayList::placeholdersFirstThenCardsWhenReached()

@@ -6,6 +6,8 @@
 #include "ZEBCheckBoxCustom.h"
 #include "ZEBFilterWidget.h"
 #include "ZEBMomentCheckBox.h"
+#include "ZEBMomentEntry.h"
+#include "ZEBMomentsViewItem.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -56,12 +58,14 @@ private slots:
     void cameraRowsAndViewAll_data();
     void cameraRowsAndViewAll();
     void rowTexts();
+    void serviceNamesAsPlainText();
     void rowLookFollowsTickAndHover();
     void resetAndUncheckAreSilent();
     void firstTwelveMonths();
     void scrollAddsMonthsOncePerBatch();
     void yearFollowsScroll();
     void selectingDays();
+    void todayButtonReturnsWithTodaySelected();
     void outOfRangeSelectionsIgnored_data();
     void outOfRangeSelectionsIgnored();
     void marksBeforeMonthExists();
@@ -121,6 +125,39 @@ void TestMomentsFilter::rowTexts()
     QVERIFY(QFontMetrics(longBox.look().text()->font()).horizontalAdvance(longBox.look().text()->text()) <= 175);
     ZEBMomentCheckBox shortBox(QStringLiteral("Video"));
     QCOMPARE(shortBox.look().text()->text(), QStringLiteral("Video"));
+}
+
+// A camera name from the service is shown as written in the filter rows and the moment card: markup in
+// it loads no local picture.
+void TestMomentsFilter::serviceNamesAsPlainText()
+{
+    QImage planted(400, 400, QImage::Format_RGB32);
+    planted.fill(Qt::red);
+    QVERIFY(planted.save(QStringLiteral("p.png")));
+    const QString hostile = QStringLiteral("<img src=\"p.png\">");
+    // Read as markup, the name would show the local picture.
+    QLabel rich(hostile);
+    rich.setTextFormat(Qt::RichText);
+    QVERIFY(rich.sizeHint().height() >= 400);
+
+    ZEBCheckBoxCustom row(ZEBResCamera(QJsonObject{{"serial", "CAM-H"}, {"name", hostile}}), QString());
+    QCOMPARE(row.look().text()->text(), QStringLiteral("#") + hostile);
+    QVERIFY(row.look().text()->sizeHint().height() < 100);
+
+    ZEBResMomentDataV2 item;
+    item.serial = QStringLiteral("CAM-H");
+    item.cameraName = hostile;
+    item.momentType = QStringLiteral("MotionDetect");
+    item.startTime = 1772600000;
+    const ZEBMomentEntry entry(item);
+    ZEBMomentsViewItem card(&entry, 0);
+    QLabel* name = nullptr;
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("#") + hostile)
+            name = label;
+    }
+    QVERIFY(name);
+    QVERIFY(name->sizeHint().height() < 100);
 }
 
 void TestMomentsFilter::rowLookFollowsTickAndHover()
@@ -261,6 +298,38 @@ void TestMomentsFilter::selectingDays()
     QCOMPARE(list.monthList()->verticalScrollBar()->value(), 0);
     QCOMPARE(selected.last().at(0).toDate(), today);
     QVERIFY(!selected.last().at(1).toBool());
+}
+
+// Today selected and the list scrolled to older months: the button is offered, and a click on it
+// brings today back into view.
+void TestMomentsFilter::todayButtonReturnsWithTodaySelected()
+{
+    ZEBCalendarList list(QDate::currentDate());
+    list.resize(332, 600);
+    list.show();
+    QTRY_VERIFY(!list.isLoadingMonths());
+    QScrollBar* bar = list.monthList()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QSignalSpy selected(&list, &ZEBCalendarList::selectedDate);
+    QVERIFY(!list.todayButton()->isEnabled());
+
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(list.todayButton()->isEnabled());
+    QTest::mouseClick(list.todayButton(), Qt::LeftButton);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.last().at(0).toDate(), QDate::currentDate());
+    QVERIFY(!list.todayButton()->isEnabled());
+
+    // Scrolling back to the top by hand leaves nothing to return to.
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(list.todayButton()->isEnabled());
+    bar->setValue(0);
+    QVERIFY(!list.todayButton()->isEnabled());
+    // Another day selected keeps it offered at the top too.
+    list.changeDate(1, list.months().at(1)->minimumDate());
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(list.todayButton()->isEnabled());
 }
 
 void TestMomentsFilter::outOfRangeSelectionsIgnored_data()

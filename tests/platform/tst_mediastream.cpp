@@ -1,5 +1,7 @@
 #include "EklvTest.h"
 
+#include "EndlessServer.h"
+
 #include "MediaFixtures.h"
 #include "media/AnnexBWriter.h"
 #include "media/FramePool.h"
@@ -256,6 +258,33 @@ private slots:
         QTRY_COMPARE(reason.load(), int(MediaEnd::Timeout));
         QVERIFY(clock.elapsed() >= 300);
         QVERIFY(clock.elapsed() < MediaTimings::kOpenTimeoutMs);   // ours, not the default
+    }
+
+    // An HLS playlist whose segment list never ends is cut at the playlist bound: the source fails
+    // (not by its open time-out, set far away here), the connection is closed, and the process grew by
+    // little more than the bound.
+    void endlessPlaylistIsCut()
+    {
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        MediaOptions o = MediaOptions::networkOnly(peer.url("/endless.m3u8"));
+        QCOMPARE(o.maxPlaylistBytes, MediaLimits::kMaxPlaylistBytes);
+        o.openTimeoutMs = 10 * 60 * 1000;
+        o.readTimeoutMs = 10 * 60 * 1000;
+        std::atomic<int> reason{-1};
+        MediaStream::Callbacks cb;
+        cb.ended = [&](MediaEnd r, bool) { reason = int(r); };
+        MediaStream stream(o, cb);
+        peer.startMeasuring();
+        stream.start();
+        QTRY_VERIFY_WITH_TIMEOUT(reason.load() >= 0, 120000);
+        const qint64 grown = peer.peakGrowth();
+        QCOMPARE(reason.load(), int(MediaEnd::OpenFailed));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
+        QVERIFY2(peer.sent() < 64 * 1024 * 1024, qPrintable(QString::number(peer.sent())));
+        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
+        qInfo("endless playlist: process peak grew by %lld KiB; %lld KiB sent before the client closed", grown / 1024,
+              peer.sent() / 1024);
     }
 
     void stopInterruptsABlockedOpenAndCallsNothing()

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 // Releases a held request once it has reached the service (it may still be on its way); QTRY
 // evaluates its condition once more after success, so the release is remembered.
@@ -61,6 +63,12 @@ QJsonObject scenario()
 QString downloads(const QString& name)
 {
     return QDir(ZEBComFullRecordDownloadTask::downloadsFolder()).filePath(name);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -101,6 +109,7 @@ private slots:
     void unopenableFileFails();
     void cameraRecordConverts();
     void cameraRecordFfmpegFailureKeepsRaw();
+    void cameraConversionRefusesPlantedLink();
     void cameraRecordStalls_data();
     void cameraRecordStalls();
     void cameraRetryLogsInItsOwn();
@@ -158,6 +167,7 @@ void TestRecordingDownloads::fileNames_data()
     QTest::newRow("all accents") << QStringLiteral("Đường Ấp Ưu Ỹ") << "duong-ap-uu-y.mp4";
     QTest::newRow("no escape") << QStringLiteral("..") << "recording.mp4";
     QTest::newRow("windows separators") << QStringLiteral("a\\b\\Cam 1") << "cam-1.mp4";
+    QTest::newRow("line breaks and tabs") << QStringLiteral("Cam\n1\r\tx\u001b") << "cam1x.mp4";
 }
 
 void TestRecordingDownloads::fileNames()
@@ -198,6 +208,8 @@ void TestRecordingDownloads::cloudDownloadEndToEnd()
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("older download"));
     QCOMPARE(QFileInfo(task->outputPath()).size(), QFileInfo(m_dir.filePath("media/rec.mp4")).size());
+    // Readable by its user only, whatever the umask.
+    QCOMPARE(QString::number(modeOf(task->outputPath()), 8), QStringLiteral("600"));
     QVERIFY(bar->closeButton()->text().isEmpty());
 
     // "Open folder" asks the desktop for the Downloads folder.
@@ -395,6 +407,7 @@ void TestRecordingDownloads::cameraRecordConverts()
     sdk->setDownloadProgress(100);
     QTRY_VERIFY(bar->isSuccessShown());
     QVERIFY(QFileInfo(downloads("phong-khach-14122026-101500.mp4")).size() > 0);
+    QCOMPARE(QString::number(modeOf(downloads("phong-khach-14122026-101500.mp4")), 8), QStringLiteral("600"));
     QVERIFY(!QFileInfo::exists(downloads("phong-khach-14122026-101500.h264")));
     QVERIFY(sdk->callCount(QStringLiteral("stopDownload")) >= 1);
 }
@@ -409,6 +422,25 @@ void TestRecordingDownloads::cameraRecordFfmpegFailureKeepsRaw()
     QTRY_VERIFY(bar->isFailedShown());
     QVERIFY(QFileInfo::exists(downloads("broken.h264")));
     QVERIFY(!QFileInfo::exists(downloads("broken.mp4")));
+}
+
+// A link planted where the .mp4 will go, pointing at a file that does not exist yet: the conversion
+// neither follows it nor creates its target, and the raw recording stays.
+void TestRecordingDownloads::cameraConversionRefusesPlantedLink()
+{
+    ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
+    ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+    startCamera(QStringLiteral("planted"));
+    QVERIFY(!MediaFixtures::makeClip(task->outputPath(), 1.0, QStringLiteral("320x180")).isEmpty());
+    const QString victim = m_dir.filePath("elsewhere/victim.mp4");
+    QVERIFY(QDir().mkpath(QFileInfo(victim).absolutePath()));
+    QVERIFY(QFile::link(victim, downloads("planted.mp4")));
+    m_sdk->setDownloadProgress(100);
+    QTRY_VERIFY(bar->isFailedShown());
+    QVERIFY(!QFileInfo::exists(victim));
+    QVERIFY(QFileInfo(downloads("planted.mp4")).isSymLink());
+    QVERIFY(QFileInfo::exists(downloads("planted.h264")));
+    QFile::remove(downloads("planted.mp4"));
 }
 
 void TestRecordingDownloads::cameraRecordStalls_data()

@@ -7,4 +7,7 @@ eklv_test(tst_tabscreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tabscreen.cpp ${CM
 eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
   LIBS eklv_shell LABEL gui)
 eklv_test(tst_frameedges SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frameedges.cpp LIBS eklv_shell LABEL unit)
-eklv_test(tst_windowstates SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowstates.cpp LIBS eklv_shell LABEL x11)
+# Window states, edge resizing and the title bar's bands under Xvfb with openbox; Xlib plays the task bar.
+find_package(X11 REQUIRED)
+eklv_test(tst_windowstates SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowstates.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
+  LIBS eklv_shell X11::X11 LABEL x11)

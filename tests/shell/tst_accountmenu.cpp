@@ -9,6 +9,7 @@
 #include "ZEBDialog.h"
 #include "ZEBManagUserDialog.h"
 #include "ZEBManageUserWidget.h"
+#include "ZEBPopupPlacement.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBSessionEnd.h"
 #include "ZEBSettingsStore.h"
@@ -117,7 +118,8 @@ private slots:
         QCOMPARE(menu->row(ZEBManagUserDialog::SaveLogin)->text(), title("lbl_on_save_login"));
         QCOMPARE(menu->row(ZEBManagUserDialog::Logout)->text(), title("lbl_logout"));
         // Hangs under the user widget.
-        const QPoint expected = m_window->manageUser()->mapToGlobal(QPoint(0, 0)) + QPoint(30, 56);
+        const QPoint expected = ZEBPopupPlacement::keepOnScreen(
+            m_window->manageUser()->mapToGlobal(QPoint(0, 0)) + QPoint(30, 56), menu->size());
         QCOMPARE(menu->pos(), expected);
         QTest::mouseClick(m_window->manageUser(), Qt::LeftButton);
         QVERIFY(!menu->isVisible());

@@ -2,9 +2,11 @@
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "ZEBConfig.h"
+#include "ZEBDialog.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPageView.h"
 #include "ZEBResPayLoad.h"
+#include "ZEBSocketV2.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -81,7 +83,40 @@ private slots:
         QCOMPARE(bell->styleSheet().contains(QLatin1String("IMG_NotificationOn")), toast);
     }
 
+    // A flood of in-app notices opens one dialog; once it is answered, the next notice opens again.
+    void inAppNoticesOneAtATime()
+    {
+        ZEBSocketV2* channel = ZEBSocketV2::instance();
+        auto item = [](int n) {
+            return ZEBSocBase(QJsonObject{{"message_id", QStringLiteral("m-%1").arg(n)},
+                                          {"message_type", 3001},
+                                          {"title_vi", QStringLiteral("Notice %1").arg(n)},
+                                          {"content_vi", "Text"}});
+        };
+        for (int n = 0; n < 2000; ++n)
+            emit channel->snNoticeInApp(item(n));
+        QCOMPARE(openDialogs().size(), 1);
+        ZEBDialog* first = openDialogs().first();
+        first->accept();
+        QTRY_VERIFY(openDialogs().isEmpty());
+        emit channel->snNoticeInApp(item(2000));
+        emit channel->snNoticeInApp(item(2001));
+        QCOMPARE(openDialogs().size(), 1);
+        openDialogs().first()->reject();
+        QTRY_VERIFY(openDialogs().isEmpty());
+    }
+
 private:
+    static QList<ZEBDialog*> openDialogs()
+    {
+        QList<ZEBDialog*> out;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<ZEBDialog*>(w); dialog && dialog->isVisible())
+                out << dialog;
+        }
+        return out;
+    }
+
     FramelessWindow* m_window = nullptr;
 };
 

@@ -47,6 +47,7 @@ class TestSessionEnd : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
     void exitTable_data();
     void exitTable();
@@ -70,7 +71,6 @@ void TestSessionEnd::initTestCase()
 {
     qApp->setQuitOnLastWindowClosed(false);
     QVERIFY(m_fixture.start(false));
-    ZEBApiTimings::setRequestTimeoutMs(300);
     ZEBApiTimings::setSessionResetDelayMs(0);
     ZEBShellHooks::instance().createLoginPage = [this]() {
         ++m_logins;
@@ -127,9 +127,18 @@ void TestSessionEnd::prepare(bool rememberMe, bool loggedIn, Reply reply, bool r
     script.status = reply == ServerError ? 500 : 200;
     script.body = reply == OkFalse ? R"({"code_status":1400,"data":[],"errors":[],"message":"","title":"","result":false})"
                                    : R"({"code_status":1200,"data":[],"errors":[],"message":"","title":"","result":true})";
-    // Far longer than the shortened REST time-out: the call ends without an answer.
-    script.delayMs = reply == NoAnswer ? 1500 : 0;
+    // An answered call must never end by the REST time-out, however slow the machine: the time-out is
+    // short only where no answer comes at all, and that call is held until the row is over.
+    ZEBApiTimings::setRequestTimeoutMs(reply == NoAnswer ? 300 : kWait);
+    script.held = reply == NoAnswer;
     m_fixture.service->addScript(script);
+}
+
+void TestSessionEnd::cleanup()
+{
+    // The held call goes on now, so that it settles before the next row.
+    while (m_fixture.service->releaseHeld(kSignOutPath)) {
+    }
 }
 
 int TestSessionEnd::signOutCalls() const

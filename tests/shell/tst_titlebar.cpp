@@ -6,10 +6,13 @@
 #include "ZEBGotoPages.h"
 #include "ZEBManagUserDialog.h"
 #include "ZEBNavigator.h"
+#include "ZEBPopupPlacement.h"
 #include "ZEBPageView.h"
 #include "ZEBTitleWidgets.h"
 #include "ZEBTranslator.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -74,7 +77,10 @@ private slots:
         QVERIFY(window->titlePopups()->isCompanyOpen());
         QVERIFY(window->company()->isActive());
         QCOMPARE(popups().company->parentWidget(), window->windowFrame());
-        QCOMPARE(popups().company->pos(), window->company()->mapToGlobal(QPoint(0, 0)) + QPoint(-60, 56));
+        // Under the company widget, as far as the screen allows.
+        QCOMPARE(popups().company->pos(),
+                 ZEBPopupPlacement::keepOnScreen(window->company()->mapToGlobal(QPoint(0, 0)) + QPoint(-60, 56),
+                                                 popups().company->size()));
         QCOMPARE(popups().company->highlighted, -1);
         QCOMPARE(log(), QStringList{"company.reload"});
         QVERIFY(window->isPopupOpen());
@@ -115,12 +121,44 @@ private slots:
         QVERIFY(!window->titlePopups()->isCompanyOpen());
     }
 
+    // A pop-up that fits stays at its anchor; one that would leave the screen is moved back onto it, and
+    // one larger than the screen keeps its top-left corner on it.
+    void popupPlacementKeepsOnScreen_data()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("fits") << area.topLeft() + QPoint(10, 56) << QSize(100, 100) << area.topLeft() + QPoint(10, 56);
+        QTest::newRow("past the right edge by 30")
+            << QPoint(area.right() + 1 - 312, area.top() + 56) << QSize(342, 200)
+            << QPoint(area.right() + 1 - 342, area.top() + 56);
+        QTest::newRow("past the bottom") << QPoint(area.left() + 5, area.bottom() - 10) << QSize(50, 100)
+                                         << QPoint(area.left() + 5, area.bottom() + 1 - 100);
+        QTest::newRow("left of the screen") << QPoint(area.left() - 60, area.top() + 56) << QSize(100, 100)
+                                            << QPoint(area.left(), area.top() + 56);
+        QTest::newRow("larger than the screen") << area.topLeft() + QPoint(20, 20) << area.size() + QSize(50, 50)
+                                                << area.topLeft();
+    }
+
+    void popupPlacementKeepsOnScreen()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, placed);
+        QCOMPARE(ZEBPopupPlacement::keepOnScreen(at, size), placed);
+    }
+
     void bellOpensUnderItsButton()
     {
         clickBell();
         QVERIFY(bellShown());
         QCOMPARE(log(), QStringList{"bell.load"});
-        QCOMPARE(popups().bell->pos(), button("notificationButton")->mapToGlobal(QPoint(0, 0)) + QPoint(-96, 56));
+        QCOMPARE(popups().bell->pos(),
+                 ZEBPopupPlacement::keepOnScreen(button("notificationButton")->mapToGlobal(QPoint(0, 0)) + QPoint(-96, 56),
+                                                 popups().bell->size()));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(popups().bell->x() + popups().bell->width() <= screen.right() + 1);
         QVERIFY(button("notificationButton")->styleSheet().contains("background-color:palette(alternate-base)"));
         // The bell icon does not light up while its pop-up is open.
         window->setNotificationIconOn();

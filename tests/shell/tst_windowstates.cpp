@@ -1,9 +1,14 @@
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "MaskWidget.h"
+#include "ShellStandIns.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
+#include "ZEBConfig.h"
+#include "ZEBInputText.h"
+#include "ZEBManagUserDialog.h"
 #include "ZEBPageView.h"
+#include "ZEBTitleWidgets.h"
 
 #include <QProcess>
 #include <QScreen>
@@ -37,6 +42,26 @@ public:
         return false;
     }
 };
+
+// Counts the presses and releases that reach a widget's own handling.
+class PressCounter : public QObject
+{
+public:
+    int presses = 0;
+    int releases = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            ++presses;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
+
+// What a task bar does to bring a minimised window back (Xlib, at the end of the file: its macros
+// clash with Qt names).
+void activateFromTaskBar(WId window);
 }
 
 // Maximise, restore, minimise, edge resizing and the title bar's double click under Xvfb with a real
@@ -56,13 +81,36 @@ private:
         const QRect g = QGuiApplication::primaryScreen()->geometry();
         return QSize(qRound(g.width() * 0.95), qRound(g.height() * 0.95));
     }
-    void sendMouseMove(const QPoint& global)
+    void sendMouseMove(const QPoint& global, QWidget* to = nullptr)
     {
+        if (!to)
+            to = window;
         QCursor::setPos(global);
-        QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, to->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
-        QApplication::sendEvent(window, &move);
+        QApplication::sendEvent(to, &move);
     }
+    bool bellShown() const { return StandIn::popups().bell && StandIn::popups().bell->isVisible(); }
+    bool companyShown() const { return StandIn::popups().company && StandIn::popups().company->isVisible(); }
+    bool menuShown() const { return ZEBManagUserDialog::existing() && ZEBManagUserDialog::existing()->isVisible(); }
+    void clickCompany() { QTest::mouseClick(window->company(), Qt::LeftButton); }
+    void clickUser() { QTest::mouseClick(window->manageUser(), Qt::LeftButton); }
+    void restoreWindow()
+    {
+        if (window->isMaximized()) {
+            QCursor::setPos(workArea().center());
+            button("restoreButton")->click();
+        }
+        QTRY_VERIFY(!window->isMaximized());
+        QTRY_COMPARE(window->size(), window->normalSize());
+        // Centred, so that every edge has room to move out on the screen.
+        const QPoint centred = workArea().center() - QPoint(window->width() / 2, window->height() / 2);
+        window->move(centred);
+        QTRY_COMPARE(window->pos(), centred);
+        window->frameControl()->setPressed(false);
+    }
+    // Two pixels in from the top-right corner: on the top and right bands, inside the close button.
+    QPoint closeButtonCorner() const { return window->mapToGlobal(QPoint(window->width() - 3, 2)); }
     void doubleClickTitleBar()
     {
         WindowDragger* bar = window->titleBar();
@@ -84,6 +132,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 60000);
 
         qputenv("EKLV_BASE_URL", "http://127.0.0.1:9/");
+        StandIn::install();
         window = FramelessWindow::instance();
         window->setPageView(ZEBPageView::instance());
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -182,19 +231,229 @@ private slots:
         QVERIFY(!window->frameControl()->isPressed());
     }
 
-    void doubleClickChangesStateOnce()
+    // The title bar's double click leaves the window state alone, restored or maximised; the cells
+    // still hear that the bar moved.
+    void doubleClickKeepsState()
     {
+        restoreWindow();
+        QSignalSpy moved(window->titleBar(), &WindowDragger::snEMove);
         m_recorder.states.clear();
+        const QRect before = window->geometry();
         doubleClickTitleBar();
-        QTRY_VERIFY(window->isMaximized());
-        QTRY_COMPARE(window->geometry(), workArea());
-        QCOMPARE(m_recorder.states, (QList<Qt::WindowStates>{Qt::WindowMaximized}));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+        QVERIFY(m_recorder.states.isEmpty());
+        QCOMPARE(window->geometry(), before);
 
+        QCursor::setPos(window->geometry().center());
+        button("maximizeButton")->click();
+        QTRY_COMPARE(window->geometry(), workArea());
         m_recorder.states.clear();
         doubleClickTitleBar();
-        QTRY_VERIFY(!window->isMaximized());
-        QTRY_COMPARE(window->size(), window->normalSize());
-        QCOMPARE(m_recorder.states, (QList<Qt::WindowStates>{Qt::WindowNoState}));
+        QCOMPARE(window->windowState(), Qt::WindowMaximized);
+        QVERIFY(m_recorder.states.isEmpty());
+        restoreWindow();
+    }
+
+    // Each edge and corner of the restored window resizes it, whichever widget lies along it (the
+    // title bar, the close button, the content): the press is the window's, never that widget's.
+    void everyEdgeResizes_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::newRow("top-left") << int(WindowFrameControl::TopLeft);
+        QTest::newRow("top-right") << int(WindowFrameControl::TopRight);
+        QTest::newRow("bottom-right") << int(WindowFrameControl::BottomRight);
+        QTest::newRow("bottom-left") << int(WindowFrameControl::BottomLeft);
+        QTest::newRow("left") << int(WindowFrameControl::Left);
+        QTest::newRow("top") << int(WindowFrameControl::Top);
+        QTest::newRow("right") << int(WindowFrameControl::Right);
+        QTest::newRow("bottom") << int(WindowFrameControl::Bottom);
+    }
+
+    void everyEdgeResizes()
+    {
+        QFETCH(int, edge);
+        restoreWindow();
+        const QRect start = window->geometry();
+        const int w = start.width();
+        const int h = start.height();
+        const bool left = edge == WindowFrameControl::Left || edge == WindowFrameControl::TopLeft
+                          || edge == WindowFrameControl::BottomLeft;
+        const bool right = edge == WindowFrameControl::Right || edge == WindowFrameControl::TopRight
+                           || edge == WindowFrameControl::BottomRight;
+        const bool top = edge == WindowFrameControl::Top || edge == WindowFrameControl::TopLeft
+                         || edge == WindowFrameControl::TopRight;
+        const bool bottom = edge == WindowFrameControl::Bottom || edge == WindowFrameControl::BottomLeft
+                            || edge == WindowFrameControl::BottomRight;
+        const QPoint local(left ? 1 : right ? w - 2 : w / 2, top ? 1 : bottom ? h - 2 : h / 2);
+        QWidget* child = window->childAt(local);
+        QVERIFY(child);
+        PressCounter counter;
+        child->installEventFilter(&counter);
+        const QPoint global = window->mapToGlobal(local);
+        sendMouseMove(global);
+        QCOMPARE(int(window->frameControl()->currentEdge()), edge);
+        QTest::mousePress(child, Qt::LeftButton, Qt::NoModifier, child->mapFromGlobal(global));
+        QVERIFY(window->frameControl()->isPressed());
+
+        // 20 px outwards: the moved edges follow the cursor.
+        const QPoint out = global + QPoint(left ? -20 : right ? 20 : 0, top ? -20 : bottom ? 20 : 0);
+        QRect expected = start;
+        if (left)
+            expected.setLeft(out.x());
+        if (right)
+            expected.setWidth(out.x() - start.x());
+        if (top)
+            expected.setTop(out.y());
+        if (bottom)
+            expected.setHeight(out.y() - start.y());
+        QVERIFY(expected != start);
+        sendMouseMove(out, child);
+        QTRY_COMPARE(window->geometry(), expected);
+        QCOMPARE(window->normalSize(), expected.size());
+
+        // Back onto the old edges: the old geometry.
+        const QPoint back(left ? start.left() : right ? start.x() + w : out.x(),
+                          top ? start.top() : bottom ? start.y() + h : out.y());
+        sendMouseMove(back, child);
+        QTRY_COMPARE(window->geometry(), start);
+        QTest::mouseRelease(child, Qt::LeftButton, Qt::NoModifier, child->mapFromGlobal(back));
+        QVERIFY(!window->frameControl()->isPressed());
+        child->removeEventFilter(&counter);
+        QCOMPARE(counter.presses, 0);
+        QCOMPARE(counter.releases, 0);
+        QVERIFY(window->isVisible());
+    }
+
+    // A click whose cursor is on a resize band (here the close button's corner) was meant for
+    // resizing: nothing opens, closes or changes state, and the press state ends.
+    void clickOnBandOnlyEndsThePress_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const char* which : {"bell", "account menu", "settings", "company", "close", "minimise", "maximise"})
+            QTest::newRow(which) << which;
+    }
+
+    void clickOnBandOnlyEndsThePress()
+    {
+        QFETCH(QString, which);
+        restoreWindow();
+        window->resetSettingButton();
+        QSignalSpy settings(window, &FramelessWindow::clickSettingInTitle);
+        const QRect before = window->geometry();
+        QCursor::setPos(closeButtonCorner());
+        window->frameControl()->setPressed(true);
+        if (which == "bell")
+            button("notificationButton")->click();
+        else if (which == "account menu")
+            clickUser();
+        else if (which == "settings")
+            button("settingButton")->click();
+        else if (which == "company")
+            clickCompany();
+        else if (which == "close")
+            button("closeButton")->click();
+        else if (which == "minimise")
+            button("minimizeButton")->click();
+        else
+            button("maximizeButton")->click();
+        QVERIFY(!window->frameControl()->isPressed());
+        QVERIFY(!bellShown());
+        QVERIFY(!menuShown());
+        QVERIFY(!companyShown());
+        QVERIFY(!window->titlePopups()->isCompanyOpen());
+        QVERIFY(!window->company()->isActive());
+        QVERIFY(!window->manageUser()->isActive());
+        QCOMPARE(settings.count(), 0);
+        QVERIFY(!window->isSettingActive());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+        QCOMPARE(window->geometry(), before);
+        QVERIFY(button("maximizeButton")->isVisible());
+
+        // The same click off the bands acts.
+        QCursor::setPos(window->geometry().center());
+        if (which == "bell") {
+            button("notificationButton")->click();
+            QVERIFY(bellShown());
+        } else if (which == "account menu") {
+            clickUser();
+            QVERIFY(menuShown());
+        } else if (which == "settings") {
+            button("settingButton")->click();
+            QCOMPARE(settings.count(), 1);
+            window->resetSettingButton();
+        } else if (which == "company") {
+            clickCompany();
+            QVERIFY(companyShown());
+        }
+        FramelessWindow::closeTitlePopups();
+    }
+
+    // A real press in the close button's corner is the window's: the button is never down, a resize
+    // begins from that corner, and the release clicks nothing.
+    void pressInCloseButtonBandStartsResize()
+    {
+        restoreWindow();
+        QToolButton* close = button("closeButton");
+        QSignalSpy pressed(close, &QToolButton::pressed);
+        QSignalSpy clicked(close, &QToolButton::clicked);
+        const QPoint at = close->mapFromGlobal(closeButtonCorner());
+        QVERIFY(close->rect().contains(at));
+        sendMouseMove(closeButtonCorner());
+        QTest::mousePress(close, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(window->frameControl()->isPressed());
+        QCOMPARE(window->frameControl()->currentEdge(), WindowFrameControl::TopRight);
+        QVERIFY(!close->isDown());
+        QTest::mouseRelease(close, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(!window->frameControl()->isPressed());
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(window->isVisible());
+    }
+
+    // A press on a window button is a press on the window: the open pop-up closes and the press state
+    // begins; the release ends it.
+    void windowButtonPressClosesPopups_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"closeButton", "minimizeButton", "maximizeButton", "settingButton"})
+            QTest::newRow(name) << name;
+    }
+
+    void windowButtonPressClosesPopups()
+    {
+        QFETCH(QString, name);
+        restoreWindow();
+        QCursor::setPos(window->geometry().center());
+        clickUser();
+        QVERIFY(menuShown());
+        QToolButton* b = button(name.toLatin1().constData());
+        const QPoint centre = b->rect().center();
+        sendMouseMove(b->mapToGlobal(centre));
+        QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(!menuShown());
+        QVERIFY(!window->titlePopups()->isAccountMenuOpen());
+        QVERIFY(!window->manageUser()->isActive());
+        QVERIFY(window->frameControl()->isPressed());
+        // Released away from the button: no click; the press ends.
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-50, 200));
+        QVERIFY(!window->frameControl()->isPressed());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+    }
+
+    void callMousePressIsAPressOnTheWindow()
+    {
+        restoreWindow();
+        QCursor::setPos(window->geometry().center());
+        clickCompany();
+        QVERIFY(companyShown());
+        QVERIFY(QMetaObject::invokeMethod(window, "callMousePress"));
+        QVERIFY(!companyShown());
+        QVERIFY(!window->titlePopups()->isCompanyOpen());
+        QVERIFY(window->frameControl()->isPressed());
+        window->frameControl()->setPressed(false);
     }
 
     void maximiseButtonFillsWorkArea()
@@ -213,16 +472,54 @@ private slots:
         QCOMPARE(window->pos(), before);
     }
 
+    // Minimising a restored window closes the open pop-up; brought back from the task bar, the window
+    // is maximised and its button offers to restore.
     void minimisingRestoredWindowComesBackMaximised()
     {
-        QCursor::setPos(workArea().center());
-        button("restoreButton")->click();
-        QTRY_VERIFY(!window->isMaximized());
-        button("minimizeButton")->click();
-        QTRY_COMPARE(window->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->activateWindow();
+        restoreWindow();
+        QVERIFY(button("maximizeButton")->isVisible());
+        QCursor::setPos(window->geometry().center());
+        clickUser();
+        QVERIFY(menuShown());
+        QToolButton* minimise = button("minimizeButton");
+        const QPoint centre = minimise->rect().center();
+        sendMouseMove(minimise->mapToGlobal(centre));
+        QTest::mouseClick(minimise, Qt::LeftButton, Qt::NoModifier, centre);
+        QVERIFY(!menuShown());
+        QCOMPARE(window->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
+        QTRY_VERIFY(!window->isVisible() || window->windowHandle()->windowState() == Qt::WindowMinimized);
+
+        activateFromTaskBar(window->winId());
+        QTRY_VERIFY(!window->isMinimized());
+        QTRY_COMPARE(window->windowState(), Qt::WindowMaximized);
         QTRY_COMPARE(window->geometry(), workArea());
+        QVERIFY(button("restoreButton")->isVisible());
+        QVERIFY(!button("maximizeButton")->isVisible());
+
+        // A maximised window comes back maximised too.
+        sendMouseMove(minimise->mapToGlobal(centre));
+        QTest::mouseClick(minimise, Qt::LeftButton, Qt::NoModifier, centre);
+        QTRY_VERIFY(window->isMinimized());
+        activateFromTaskBar(window->winId());
+        QTRY_COMPARE(window->windowState(), Qt::WindowMaximized);
+        QTRY_COMPARE(window->geometry(), workArea());
+        QVERIFY(button("restoreButton")->isVisible());
+    }
+
+    // Any change of the window gives the focus back to the name being edited.
+    void focusGoesBackToTheActiveEdit()
+    {
+        auto* edit = new ZEBInputText(0, QString(), window->windowFrame());
+        edit->setGeometry(100, 100, 200, 40);
+        edit->show();
+        window->titleBar()->setFocus();
+        QCOMPARE(window->focusWidget(), window->titleBar());
+        ZEBConfig::instance()->setActiveInput(edit);
+        QEvent change(QEvent::ActivationChange);
+        QApplication::sendEvent(window, &change);
+        QCOMPARE(window->focusWidget(), edit);
+        ZEBConfig::instance()->setActiveInput(nullptr);
+        delete edit;
     }
 
     void loginLayoutHasNoEdges()
@@ -260,3 +557,25 @@ private slots:
 
 EKLV_TEST_MAIN(TestWindowStates)
 #include "tst_windowstates.moc"
+
+#include <X11/Xlib.h>
+
+namespace {
+// Asks the window manager to activate the window, as a task bar does.
+void activateFromTaskBar(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(window);
+    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager or task bar
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+} // namespace

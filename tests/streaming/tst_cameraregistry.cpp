@@ -24,6 +24,8 @@ private slots:
     void init();
     void clearAllLogsOutEverySession();
     void replacedSessionIsLoggedOut();
+    void clearAllResetsStateButKeepsTheSequence();
+    void newModelValues();
     void cleanupTestCase();
 
 private:
@@ -113,6 +115,45 @@ void TestCameraRegistry::replacedSessionIsLoggedOut()
     expectModelsDeleted(1);
     registry->clearAll();
     QCOMPARE(loggedOut(), QList<long>({31, 32}));
+}
+
+void TestCameraRegistry::clearAllResetsStateButKeepsTheSequence()
+{
+    ZEBCameraRegistry* registry = ZEBCameraRegistry::instance();
+    const int start = registry->sequence();
+    QCOMPARE(registry->nextSequence(), start + 1);
+    QCOMPARE(registry->nextSequence(), start + 2);
+    registry->setMediaFlag(true);
+    registry->setShortValue(0xBEEF);
+    registry->firstList() << QStringLiteral("a");
+    registry->secondList() << QStringLiteral("b");
+    registry->registerSession(QStringLiteral("SERIAL-A"), loggedIn(41));
+
+    expectModelsDeleted(1);
+    registry->clearAll();
+    QVERIFY(!registry->mediaFlag());
+    QCOMPARE(registry->shortValue(), quint16(0));
+    QVERIFY(registry->firstList().isEmpty());
+    QVERIFY(registry->secondList().isEmpty());
+    QCOMPARE(loggedOut(), QList<long>({41}));
+    // Numbers are never handed out twice in a run.
+    QCOMPARE(registry->sequence(), start + 2);
+    QCOMPARE(registry->nextSequence(), start + 3);
+}
+
+void TestCameraRegistry::newModelValues()
+{
+    ZEBModelCameraDetails model;
+    QCOMPARE(model.number(), 0);
+    QVERIFY(!model.devInfo());
+    QCOMPARE(model.loginHandle(), 0L);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(model.counter(i), 0);
+    QCOMPARE(model.state(), 6);
+    QCOMPARE(model.shortValue(0), quint16(0));
+    QCOMPARE(model.shortValue(1), quint16(0));
+    QVERIFY(model.values().isEmpty());
+    QVERIFY(!model.logoutDevice());
 }
 
 void TestCameraRegistry::cleanupTestCase()

@@ -451,9 +451,26 @@ void TestCamProcess::detailRefused_data()
     QTest::newRow("reason 2") << detailJson(kSerial, 1, false, 2) << int(ZEBCamProcessV2::StorageExpired);
     QTest::newRow("unpaid") << detailJson(kSerial, 1, false, 4) << int(ZEBCamProcessV2::Unpaid);
     QTest::newRow("reason 7") << detailJson(kSerial, 1, false, 7) << int(ZEBCamProcessV2::StorageExpired);
-    QJsonObject noLogin = detailJson(kSerial);
-    noLogin.remove(QStringLiteral("account"));
-    QTest::newRow("incomplete") << noLogin << int(ZEBCamProcessV2::ConnectionLost);
+    // What the service leaves out of a detail: the status is read first, so an offline camera shows
+    // as offline whatever else is missing.
+    const QStringList parts{"channel_obj", "account", "livestream_info"};
+    for (const QString& missing : parts) {
+        QJsonObject offline = detailJson(kSerial, 0);
+        offline.remove(missing);
+        QTest::addRow("offline without %s", qPrintable(missing)) << offline << int(ZEBCamProcessV2::CameraOffline);
+        QJsonObject online = detailJson(kSerial);
+        online.remove(missing);
+        QTest::addRow("online without %s", qPrintable(missing)) << online << int(ZEBCamProcessV2::ConnectionLost);
+    }
+    QJsonObject bare = detailJson(kSerial, 0);
+    for (const QString& missing : parts)
+        bare.remove(missing);
+    QTest::newRow("offline, bare") << bare << int(ZEBCamProcessV2::CameraOffline);
+    // Not allowed to stream: its reason holds even without the login and channels.
+    QJsonObject refused = detailJson(kSerial, 1, false, 4);
+    refused.remove(QStringLiteral("account"));
+    refused.remove(QStringLiteral("channel_obj"));
+    QTest::newRow("unpaid without login") << refused << int(ZEBCamProcessV2::Unpaid);
 }
 
 void TestCamProcess::detailRefused()
@@ -469,6 +486,12 @@ void TestCamProcess::detailRefused()
     QCOMPARE(int(process->err()), err);
     QCOMPARE(fails.size(), 1);
     QCOMPARE(fails.first().first().toInt(), err);
+
+    // The same detail as the answer to the process's own request.
+    auto asking = waitingProcess();
+    asking->slAPICallDetails(QJsonObject{{"code_status", 1200}, {"result", true}, {"data", QJsonArray{json}}}, 200);
+    QCOMPARE(asking->status(), ZEBCamProcessV2::Failed);
+    QCOMPARE(int(asking->err()), err);
 }
 
 void TestCamProcess::newSerialClearsError()

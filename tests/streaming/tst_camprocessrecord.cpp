@@ -6,6 +6,7 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
 #include "ZEBNotificationSystem.h"
+#include "ZEBPathNames.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBSDKController.h"
 #include "ZEBSettingsStore.h"
@@ -45,6 +46,8 @@ private slots:
     void captureThroughBothWays();
     void captureDuringRecordingIsTheThumbnail_data();
     void captureDuringRecordingIsTheThumbnail();
+    void startThumbnailOnlyUnderSafeNames_data();
+    void startThumbnailOnlyUnderSafeNames();
     void failedStartClearsTheRecording();
     void stopWaitsForTheStartBounded();
     void stopGoesOutWithALateStart();
@@ -85,6 +88,8 @@ void TestCamProcessRecord::initTestCase()
     ZEBSDKController::tuning().preRecordTries = 2;
     QVERIFY(m_service.start(QJsonArray{camera("CAM-RELAY"), camera("CAM-SDK", {{"admission", "allow_plain"}})}));
     QVERIFY(m_cell.winId() != 0);
+    // The signed-in user's phone names the thumbnails' folder.
+    ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
 }
 
 void TestCamProcessRecord::init()
@@ -238,6 +243,54 @@ void TestCamProcessRecord::captureDuringRecordingIsTheThumbnail()
         QVERIFY(process->recordThumbnail().isEmpty());
     }
     m_player.setSnapshotImage(QImage());
+}
+
+void TestCamProcessRecord::startThumbnailOnlyUnderSafeNames_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("signed-in phone") << QString(SocketService::kPhone) << true;
+    QTest::newRow("no phone") << QString() << false;
+    QTest::newRow("parent folder") << QStringLiteral("..") << false;
+    QTest::newRow("climbs out") << QStringLiteral("../../tmp") << false;
+    QTest::newRow("separator") << QStringLiteral("09/00") << false;
+    QTest::newRow("back slash") << QStringLiteral("09\\00") << false;
+    QTest::newRow("too long") << QString(kMaxPathNameLength + 1, QLatin1Char('9')) << false;
+}
+
+// The thumbnail a recording takes as it starts lies under "./user/<phone>/thumnails/" named by the
+// serial; a phone that is no safe path name takes none, and the recording goes on without it.
+void TestCamProcessRecord::startThumbnailOnlyUnderSafeNames()
+{
+    QFETCH(QString, phone);
+    QFETCH(bool, taken);
+    ZEBConfig::instance()->setUserPhone(phone);
+    m_player.setRecordBytes(100);
+    auto process = playingRelay();
+    QVERIFY(process);
+    process->slCallStartRecord(location("rec-safe/Record1"));
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf(*process, "recordStart"), 1, EklvTest::kWaitMs);
+    QVERIFY(m_player.fireRecordStarted(relayHandle(*process)));
+    QTRY_VERIFY_WITH_TIMEOUT(process->recordStarted(), EklvTest::kWaitMs);
+    ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
+    QVERIFY(process->isRecording());
+
+    QStringList snapshots;
+    for (const ScriptedRelayPlayer::Call& c : m_player.calls()) {
+        if (c.name == QLatin1String("snapshotStart") && c.handle == relayHandle(*process))
+            snapshots << c.argument;
+    }
+    if (!taken) {
+        QVERIFY(!process->dssController()->isCapturePending());
+        QCOMPARE(snapshots, QStringList());
+        return;
+    }
+    QCOMPARE(snapshots.size(), 1);
+    const QRegularExpression expected(
+        QStringLiteral("^\\./user/%1/thumnails/CAM-RELAY_\\d+\\.bmp$").arg(QRegularExpression::escape(phone)));
+    QVERIFY2(expected.match(snapshots.first()).hasMatch(), qPrintable(snapshots.first()));
+    QVERIFY(m_player.fireCaptureDone(relayHandle(*process)));
+    QTRY_VERIFY_WITH_TIMEOUT(!process->dssController()->isCapturePending(), EklvTest::kWaitMs);
 }
 
 void TestCamProcessRecord::failedStartClearsTheRecording()

@@ -43,15 +43,16 @@ private:
             {"cameras",
              QJsonArray{camera("CAM900", "clip.ts"), camera("CAM901", "hls/index.m3u8"),
                         camera("CAM902", "segments-on-trusted.m3u8"), camera("CAM903", "segments-on-stranger.m3u8"),
-                        camera("CAM904", "segments-on-misnamed.m3u8")}}};
+                        camera("CAM904", "segments-on-misnamed.m3u8"), camera("CAM905", "segments-on-plain.m3u8")}}};
     }
 
+    // Without certificate names: a plain http service.
     bool startService(const QString& name, const QStringList& certificateNames)
     {
         ZEBFakeService::Options o;
         o.scenario = scenario();
         o.mediaDir = m_dir.filePath("media");
-        o.httpsPort = 0;
+        (certificateNames.isEmpty() ? o.httpPort : o.httpsPort) = 0;
         o.certificateNames = certificateNames;
         auto service = std::make_unique<ZEBFakeService>(o);
         QString error;
@@ -87,9 +88,11 @@ private slots:
         QVERIFY(startService("trusted", {"127.0.0.1", "localhost"}));
         QVERIFY(startService("misnamed", {"localhost"}));
         QVERIFY(startService("stranger", {"127.0.0.1", "localhost"}));
+        QVERIFY(startService("plain", {}));
         // Segment links name each service by 127.0.0.1, which the certificate of "misnamed" lacks.
         for (const char* name : {"trusted", "stranger", "misnamed"})
             QVERIFY(writeCrossPlaylist(QStringLiteral("segments-on-%1.m3u8").arg(name), m_services[name]->httpsUrl()));
+        QVERIFY(writeCrossPlaylist(QStringLiteral("segments-on-plain.m3u8"), m_services["plain"]->httpUrl()));
 
         m_bundle = m_dir.filePath("bundle.pem");
         QFile bundle(m_bundle);
@@ -118,6 +121,53 @@ private slots:
     {
         qunsetenv("EKLV_CA_CERTIFICATES");
         QVERIFY(m_relay.closeWindow());
+    }
+
+    // A stream begun over https never goes on over http, where its requests (and cookies) would travel
+    // in clear: not by a redirect, not by a playlist's links. FFmpeg follows a redirect inside one
+    // connection, before its scheme could be checked, so an https stream follows no redirect at all.
+    void staysOnHttps_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("location"); // where the https service redirects to; empty: no redirect
+        QTest::addColumn<QString>("neverAsked"); // the service that must see no request
+        QTest::newRow("redirect to http") << "/relay/CAM900/moved.ts" << "plain" << "plain";
+        QTest::newRow("redirect of a playlist to http") << "/relay/CAM901/moved.m3u8" << "plain" << "plain";
+        QTest::newRow("playlist with http segments") << "/relay/CAM905/live0.m3u8" << "" << "plain";
+        QTest::newRow("redirect to https, not followed either") << "/relay/CAM900/moved.ts" << "trusted" << "";
+    }
+
+    void staysOnHttps()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, location);
+        QFETCH(QString, neverAsked);
+        qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(m_bundle));
+        ZEBFakeService& trusted = *m_services["trusted"];
+        const QString target = path.endsWith(".ts") ? "relay/CAM900/live0.ts" : "relay/CAM901/live0.m3u8";
+        if (!location.isEmpty()) {
+            ZEBFakeService& to = *m_services[location];
+            ZEBFakeScript moved;
+            moved.path = path;
+            moved.status = 302;
+            moved.body = "moved";
+            moved.contentType = "text/plain";
+            moved.headers.append({"Location", ((location == "plain" ? to.httpUrl() : to.httpsUrl()) + target).toUtf8()});
+            trusted.addScript(moved);
+        }
+        auto c = m_relay.play(QStringLiteral("https://127.0.0.1:%1%2").arg(trusted.httpsPort()).arg(path));
+        QSignalSpy ok(c.get(), &ZEBDSSController::snDSSStreamOk);
+        QSignalSpy fail(c.get(), &ZEBDSSController::snDSSStreamFail);
+        QTRY_VERIFY(ok.count() + fail.count() > 0);
+        QCOMPARE(fail.count(), 1);
+        QCOMPARE(ok.count(), 0);
+        QCOMPARE(m_relay.window()->framesPresented(), quint64(0));
+        if (!neverAsked.isEmpty())
+            QCOMPARE(m_services[neverAsked]->requestLog().size(), 0);
+        // The first request did reach the https service: it was its answer that was refused.
+        QVERIFY(!trusted.requestLog().isEmpty());
+        if (location == "trusted")
+            QCOMPARE(trusted.requestLog().size(), 1);
     }
 
     void verifiesPeerAndName_data()

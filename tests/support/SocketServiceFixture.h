@@ -24,6 +24,34 @@ inline const QString kToken = QStringLiteral("socket-test-session-token");
 // Every socket interval is divided by this: 5 s become 50 ms, a 30-s ping 300 ms.
 constexpr int kSpeedUp = 100;
 
+// The client's configuration file with these lines.
+inline void writeConfig(const QStringList& lines)
+{
+    QDir().mkpath(QStringLiteral(".//System//Config"));
+    QFile file(QStringLiteral(".//System//Config//config.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& line : lines) {
+        QString text;
+        QVERIFY(ZEBCrypto::instance()->encrypt(line, ZEBInstallSettings::passphrase(), text));
+        file.write(text.toLatin1() + "\n");
+    }
+}
+
+// The client's log file, decrypted line by line.
+inline QStringList logLines()
+{
+    QStringList out;
+    QFile file(QStringLiteral(".//System//Log//log.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        QString plain;
+        if (!raw.isEmpty() && ZEBCrypto::instance()->decrypt(QString::fromLatin1(raw), ZEBInstallSettings::passphrase(), plain))
+            out << plain;
+    }
+    return out;
+}
+
 inline QJsonObject scenario(int pingInterval = 30)
 {
     const QJsonArray users{QJsonObject{{"id", "user-socket"},

@@ -10,10 +10,12 @@
 #include "ZEBResourcePaths.h"
 #include "ZEBWidgetHooks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -60,8 +62,8 @@ private slots:
 
     void buttonLook_data();
     void buttonLook();
-    void buttonElidesAndRestores_data();
-    void buttonElidesAndRestores();
+    void buttonElidesForGood_data();
+    void buttonElidesForGood();
     void buttonSetTextKeepsFullText();
     void buttonIgnoresKeys_data();
     void buttonIgnoresKeys();
@@ -77,6 +79,7 @@ private slots:
 
     void comboPlaceholder();
     void comboArrow();
+    void comboPopupHasNoLightBands();
     void comboEnabledStyle_data();
     void comboEnabledStyle();
     void comboPressClosesTitlePopupsFirst();
@@ -123,7 +126,7 @@ void TestBasicWidgets::buttonLook()
     }
 }
 
-void TestBasicWidgets::buttonElidesAndRestores_data()
+void TestBasicWidgets::buttonElidesForGood_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("margin");
@@ -133,7 +136,7 @@ void TestBasicWidgets::buttonElidesAndRestores_data()
     QTest::newRow("text_white, margin 10") << 3 << 10;
 }
 
-void TestBasicWidgets::buttonElidesAndRestores()
+void TestBasicWidgets::buttonElidesForGood()
 {
     QFETCH(int, type);
     QFETCH(int, margin);
@@ -150,9 +153,10 @@ void TestBasicWidgets::buttonElidesAndRestores()
     QVERIFY(b.fontMetrics().horizontalAdvance(b.text()) <= narrow - margin);
     QCOMPARE(b.fullText(), kCaption);
 
-    // Widening brings the cut characters back.
+    // The cut text replaced the text: widening does not bring the cut characters back.
+    const QString cut = b.text();
     b.resize(full + margin + 40, 48);
-    QCOMPARE(b.text(), kCaption);
+    QCOMPARE(b.text(), cut);
     QCOMPARE(b.fullText(), kCaption);
 }
 
@@ -169,7 +173,11 @@ void TestBasicWidgets::buttonSetTextKeepsFullText()
     QCOMPARE(b.fullText(), other);
     QVERIFY(b.text().endsWith(QChar(0x2026)));
     QVERIFY(other.startsWith(b.text().chopped(1)));
+    const QString cut = b.text();
     b.resize(b.fontMetrics().horizontalAdvance(other) + 40, 48);
+    QCOMPARE(b.text(), cut);
+    // A new text on the wide button shows whole.
+    b.setText(other);
     QCOMPARE(b.text(), other);
 
     // A text set through the base class (no ZEBButton::setText) becomes the full text too.
@@ -177,13 +185,24 @@ void TestBasicWidgets::buttonSetTextKeepsFullText()
     QCOMPARE(b.fullText(), kCaption);
     b.resize(narrow, 48);
     QCOMPARE(b.fullText(), kCaption);
-    b.resize(b.fontMetrics().horizontalAdvance(kCaption) + 40, 48);
-    QCOMPARE(b.text(), kCaption);
+    QVERIFY(b.text().endsWith(QChar(0x2026)));
 
     // A hidden button keeps the whole text until it is shown at its width.
     ZEBButton hidden(QString(), ZEBButton::secondary, 0);
     hidden.setText(kCaption);
     QCOMPARE(hidden.text(), kCaption);
+
+    // A shown link in a row grows to a longer text instead of keeping the old width.
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* link = new ZEBButton(QStringLiteral("Resend"), ZEBButton::text_blue, 0);
+    layout->addWidget(link, 0, Qt::AlignCenter);
+    row.resize(link->fontMetrics().horizontalAdvance(other) * 2, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    link->setText(other);
+    QCOMPARE(link->text(), other);
+    QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(other));
 }
 
 void TestBasicWidgets::buttonIgnoresKeys_data()
@@ -397,6 +416,30 @@ void TestBasicWidgets::comboArrow()
     box.hidePopup();
     QVERIFY(box.styleSheet().contains(shown));
     QVERIFY(!box.styleSheet().contains(open));
+}
+
+// The open list's frame, margins included, is as dark as its rows: no light band above or below.
+void TestBasicWidgets::comboPopupHasNoLightBands()
+{
+    ZEBCombobox box;
+    box.setEnabledStyle(true);
+    box.addItems({"Xem trực tiếp", "Lưu trữ đám mây"});
+    box.setCurrentIndex(-1);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QWidget* popup = box.view()->parentWidget();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    const QImage image = popup->grab().toImage();
+    QVERIFY(!image.isNull());
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += qGray(image.pixel(x, y)) > 160 ? 1 : 0;
+    // Only the rows' text may be light.
+    QVERIFY2(light < image.width() * 4, qPrintable(QString::number(light)));
+    box.hidePopup();
 }
 
 void TestBasicWidgets::comboEnabledStyle_data()

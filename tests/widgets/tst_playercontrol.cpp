@@ -1,4 +1,5 @@
 #include "EklvTest.h"
+#include "ZEBComSDKPlayerControl.h"
 #include "ZEBPlayerControl.h"
 #include "ZEBPlayerTimeToolTip.h"
 #include "ZEBQVideoWidget.h"
@@ -63,12 +64,31 @@ private slots:
         QCOMPARE(bar.positionLabel()->text(), QStringLiteral("2:05"));
         bar.setPosition(125000);
         QCOMPARE(bar.slider()->value(), 125000);
-        // The hours are not cut off by the 38-px label.
-        bar.resize(600, 87);
+        // Both time labels keep 38 x 25 at every bar width; the slider takes the rest.
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        const QLabel* duration = bar.durationLabel();
-        QVERIFY(duration->width() >= duration->fontMetrics().horizontalAdvance(duration->text()));
+        for (int width : {400, 1200}) {
+            bar.resize(width, 87);
+            QTRY_COMPARE(bar.slider()->width() > width / 2, true);
+            QCOMPARE(bar.durationLabel()->size(), QSize(38, 25));
+            QCOMPARE(bar.positionLabel()->size(), QSize(38, 25));
+            QCOMPARE(bar.durationLabel()->minimumSize(), bar.durationLabel()->maximumSize());
+        }
+    }
+
+    // The on-camera player's bar is the recording bar, with nothing of its own.
+    void sdkPlayerControlIsTheBar()
+    {
+        ZEBComSDKPlayerControl sdk;
+        ZEBPlayerControl plain;
+        QCOMPARE(sdk.metaObject()->superClass(), &ZEBPlayerControl::staticMetaObject);
+        QCOMPARE(sdk.metaObject()->methodCount(), ZEBPlayerControl::staticMetaObject.methodCount());
+        QCOMPARE(sdk.height(), 87);
+        QCOMPARE(sdk.durationLabel()->size(), QSize(38, 25));
+        QCOMPARE(sdk.speedMenu()->actions().size(), plain.speedMenu()->actions().size());
+        QCOMPARE(sdk.findChildren<QToolButton*>().size(), plain.findChildren<QToolButton*>().size());
+        sdk.setDuration(125000);
+        QCOMPARE(sdk.durationLabel()->text(), QStringLiteral("2:05"));
     }
 
     void buttonsEnabledHidesHandle()

@@ -22,6 +22,8 @@ private slots:
     void fonts();
     void images_data();
     void images();
+    void namedImages_data();
+    void namedImages();
     void spinner();
     void translations_data();
     void translations();
@@ -126,6 +128,72 @@ void TestResources::images()
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
         QCOMPARE(image.size(), one.size() * scale);
+    }
+}
+
+void TestResources::namedImages_data()
+{
+    // Every picture the program names, by its folder (the tab icons and live buttons add "On"/"Off").
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    const QList<QPair<const char*, const char*>> folders{
+        {"AccessPermission", "IMG_Company IMG_Icon IMG_Key IMG_Warning"},
+        {"Combobox", "IMG_Hide IMG_Show IMG_ShowSmall IMG_Show_Disable"},
+        {"Dialog", "IMG_Close"},
+        {"Home",
+         "IMG_Action IMG_ActionOff IMG_Add16 IMG_ArrowDownSmall IMG_ArrowRightSmall IMG_CameraSmall "
+         "IMG_CameraSmallOff IMG_Capture IMG_CaptureOff IMG_Caution IMG_DeleteCam IMG_DeleteSmall IMG_Drag "
+         "IMG_DragCursor IMG_FHDOff IMG_FHDOn IMG_FullRecordANR IMG_FullRecordCalendar_NextHover "
+         "IMG_FullRecordCalendar_NextOff IMG_FullRecordCalendar_NextOn IMG_FullRecordCalendar_PrevHover "
+         "IMG_FullRecordCalendar_PrevOff IMG_FullRecordCalendar_PrevOn IMG_FullRecordCameraIn "
+         "IMG_FullRecordCheckSmall IMG_FullRecordDL IMG_FullRecordDLFailed IMG_FullRecordDLSuccess "
+         "IMG_FullRecordDownload IMG_FullRecordExCalenDarOff IMG_FullRecordExCalenDarOn "
+         "IMG_FullRecordLineCenterOff IMG_FullRecordLineCenterOn IMG_FullRecordLineFinishOff "
+         "IMG_FullRecordLineFinishOn IMG_FullRecordLineStartOff IMG_FullRecordLineStartOn "
+         "IMG_FullRecordPlayer_ExitFullScreenOn IMG_FullRecordPlayer_FastForwardOff "
+         "IMG_FullRecordPlayer_FastForwardOn IMG_FullRecordPlayer_FullScreenOn IMG_FullRecordPlayer_NextOff "
+         "IMG_FullRecordPlayer_NextOn IMG_FullRecordPlayer_Pause IMG_FullRecordPlayer_Play "
+         "IMG_FullRecordPlayer_PlayOff IMG_FullRecordPlayer_PreviousOff IMG_FullRecordPlayer_PreviousOn "
+         "IMG_FullRecordPlayer_RewindOff IMG_FullRecordPlayer_RewindOn IMG_FullRecordPlayer_SpeedOn "
+         "IMG_FullScreenExitWhite IMG_FullScreenWhite IMG_Grid16Off IMG_Grid16On IMG_Grid1Off IMG_Grid1On "
+         "IMG_Grid4Off IMG_Grid4On IMG_GridBtn IMG_GridBtn_Dis IMG_HomeOn IMG_HomeOff IMG_LogoGrid "
+         "IMG_ManagementOn IMG_ManagementOff IMG_MomentOn IMG_MomentOff IMG_Network IMG_Offline "
+         "IMG_PlayButtonBig IMG_Record IMG_RecordOff IMG_RedCircle IMG_SidebarHide IMG_SidebarShow IMG_Stop "
+         "IMG_UserMax IMG_ViewSmallOff"},
+        {"ManageCamera", "IMG_Close IMG_Empty IMG_LogoGrid"},
+        {"Moments",
+         "IMG_ButtonPlayUpdate IMG_CAMError IMG_CAMNetwork IMG_Check IMG_Close IMG_Emty IMG_FCheck IMG_Filter "
+         "IMG_FilterActive IMG_FilterDisable IMG_Folder IMG_FolderHover IMG_HButtonPlayUpdate IMG_LabelCapture "
+         "IMG_LabelHuman IMG_LabelMotion IMG_LabelRecord IMG_UCheck IMG_UFCheck"},
+        {"Notification", "IMG_Default IMG_Error"},
+        {"Setting", "IMG_Empty IMG_Next"},
+        {"TilteBar",
+         "IMG_ArrowDownSmall IMG_BackOff IMG_BackOn IMG_Check IMG_CloseBtn IMG_Company IMG_DMaximinzeBtn "
+         "IMG_Error IMG_Family IMG_Logo IMG_Logo_Mini IMG_MaximinzeBtn IMG_Minimize IMG_Next IMG_NextOff "
+         "IMG_NextOn IMG_Notification IMG_NotificationOn IMG_Resize IMG_ShowSmall IMG_User IMG_setting"},
+        {"User", "IMG_CheckBox IMG_CheckBoxChecked IMG_CheckBoxFocus IMG_Logo IMG_Logo_Mini IMG_ToggleChecked"},
+    };
+    for (const auto& folder : folders) {
+        for (const QString& name : QString::fromLatin1(folder.second).split(' '))
+            QTest::newRow(qPrintable(QString("%1/%2").arg(folder.first, name))) << folder.first << name;
+    }
+}
+
+void TestResources::namedImages()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    // At every scale, and something drawn: an empty picture shows as a blank (or black) square.
+    for (int scale : {1, 2, 3}) {
+        const QString path = resourceImagePath(folder, name, scale);
+        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        }
+        QVERIFY2(drawn, qPrintable(path));
     }
 }
 

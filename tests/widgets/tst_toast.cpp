@@ -1,9 +1,12 @@
 // The toast window with shortened times: its lifecycle, which toasts are clickable, and pictures fetched
 // from a local HTTP peer.
+#include "EndlessServer.h"
+#include "HostilePictures.h"
 #include "LocalRestServer.h"
 
 #include "EklvTest.h"
 #include "ZEBElidedLabel.h"
+#include "ZEBImageUrl.h"
 #include "ZEBNotificationSystem.h"
 
 #include <QBuffer>
@@ -66,6 +69,10 @@ private slots:
         slowBlue.contentType = "image/png";
         slowBlue.delayMs = 600;
         m_server->script("/slow-blue.png", slowBlue);
+        ScriptedReply huge;
+        huge.body = HostilePictures::jpegAnnouncing(16000, 16000).toStdString();
+        huge.contentType = "image/jpeg";
+        m_server->script("/huge.jpg", huge);
     }
 
     void init() { waitHidden(); }
@@ -102,10 +109,14 @@ private slots:
         QTest::addColumn<QString>("clicked"); // id of the payload reported, empty: none
         QTest::newRow("push: its own payload") << "push:p1" << "p1";
         QTest::newRow("newer push: the newer payload") << "push:p1 push:p2" << "p2";
-        QTest::newRow("text after push: not clickable") << "push:p1 text" << "";
-        QTest::newRow("picture after push: not clickable") << "push:p1 picture" << "";
+        // Text and picture toasts leave the push flag as it is.
+        QTest::newRow("text after push: the push's payload") << "push:p1 text" << "p1";
+        QTest::newRow("picture after push: the push's payload") << "push:p1 picture" << "p1";
         QTest::newRow("text alone: not clickable") << "text" << "";
+        QTest::newRow("picture alone: not clickable") << "picture" << "";
         QTest::newRow("stored payload then thumbnail") << "store:p3 thumb" << "p3";
+        QTest::newRow("stored payload then picture (a saved capture)") << "store:p3 picture" << "p3";
+        QTest::newRow("stored payload then text") << "store:p3 text" << "p3";
         QTest::newRow("push, then text, then push") << "push:p1 text push:p4" << "p4";
     }
 
@@ -201,6 +212,51 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
         QCOMPARE(toast->title(), QString("Newer"));
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    // The toast's picture is the one bounded download: an answer that never ends is cut at the byte
+    // bound, the connection closed, and the process grows by little more than the bound.
+    void endlessPictureIsCut()
+    {
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        constexpr qint64 kBound = 1024 * 1024;
+        ZEBImageUrl::setMaxBytes(kBound);
+        // Only the bound can end it: data keeps flowing, and the stall time-out is far away.
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        peer.startMeasuring();
+        ZEBResPayLoad p = payload("endless", 1010, "Motion", "At the gate");
+        p.serializer.attachment.imageUrl = peer.url("/chunked");
+        toast->showPushNotification(p, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 120000);
+        const qint64 grown = peer.peakGrowth();
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString::number(grown)));
+        // The placeholder stays: nothing of the endless body was drawn.
+        QVERIFY(thumbnailColour(toast) != QColor(Qt::red));
+        qInfo("toast picture: process peak grew by %lld KiB, %lld KiB sent before the client closed", grown / 1024,
+              peer.sent() / 1024);
+        toast->setOpacity(0);
+        QMetaObject::invokeMethod(toast, "hide");
+    }
+
+    // A small file announcing 16000x16000 pixels is not decoded: the toast keeps the picture it had.
+    void hugePictureNotDecoded()
+    {
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/red.png"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailColour(toast), QColor(Qt::red), kWait);
+        const int before = m_server->hits("/huge.jpg");
+        toast->showNotificationSystem("T", "B", m_server->url("http", "/huge.jpg"), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits("/huge.jpg"), before + 1, kWait);
+        QTest::qWait(300);
+        QCOMPARE(thumbnailColour(toast), QColor(Qt::red));
         toast->setOpacity(0);
         QMetaObject::invokeMethod(toast, "hide");
     }

@@ -89,18 +89,7 @@ echo "Demo sign-in (the local service at https://127.0.0.1:$PORT/):"
 echo
 
 export EKLV_BASE_URL="https://127.0.0.1:$PORT/"
-# The connectivity check asks the local service too: a small picture of the demo media answers 200.
-PROBE_FILE=""
-while IFS= read -r name; do
-  case "$name" in
-    *.jpg|*.jpeg|*.png) if [ -s "$MEDIA/$name" ]; then PROBE_FILE=$name; break; fi ;;
-  esac
-done < <("$SERVICE_BIN" --scenario "$SCENARIO" --list-media)
-if [ -n "$PROBE_FILE" ]; then
-  export EKLV_PROBE_URL="${EKLV_BASE_URL}media/$PROBE_FILE"
-else
-  echo "run-demo: no demo picture to probe; the client will report itself offline" >&2
-fi
+# No probe setting: the connectivity check asks the service at EKLV_BASE_URL.
 export EKLV_CA_CERTIFICATES="$(cd "$DEMO" && pwd)/$(basename "$CA")"
 export EKLV_DEVICES="$(cd "$DEVICES_DIR" && pwd)/devices.json"
 "$CLIENT_BIN" "$@"

@@ -210,5 +210,7 @@ ZEBFakeReply ZEBFakeInboxApi::supportCreate(ZEBFakeWorld& world, ZEBFakeCall& ca
 
 ZEBFakeReply ZEBFakeInboxApi::aboutPage(ZEBFakeWorld& world, ZEBFakeCall&)
 {
-    return ZEBFakeReply::text(200, world.scenario.about.toUtf8(), "text/html; charset=utf-8");
+    // The page in the object the client makes of it ({"response": page}), so that the client reads a
+    // well-formed answer instead of logging a parse error for every visit of the about page.
+    return ZEBFakeReply::json(200, QJsonObject{{"response", world.scenario.about}});
 }

@@ -1,6 +1,7 @@
 #include "ZEBFakeMedia.h"
 
 #include "ZEBFakeCall.h"
+#include "ZEBFakeDesktopImages.h"
 #include "ZEBFakeLiveRelay.h"
 #include "ZEBFakeWorld.h"
 
@@ -146,11 +147,20 @@ ZEBFakeReply ZEBFakeMedia::serve(const ZEBFakeWorld& world, const ZEBFakeCall& c
     if (call.path.startsWith(QLatin1String("/relay/")))
         return relay(world, call);
     bool unsafe = false;
-    const QString path = resolve(world.mediaDir, call.path.mid(int(qstrlen("/media/"))), &unsafe);
+    const QString relative = call.path.mid(int(qstrlen("/media/")));
+    const QString path = resolve(world.mediaDir, relative, &unsafe);
     if (unsafe)
         return ZEBFakeReply::forbidden();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // The client's own pictures by key: drawn here unless the media folder has the file.
+        static const QString desktop = QStringLiteral("images/desktop/");
+        if (relative.startsWith(desktop)) {
+            const QByteArray png = ZEBFakeDesktopImages::png(relative.mid(desktop.size()));
+            if (!png.isEmpty())
+                return ZEBFakeReply::text(200, png, "image/png");
+        }
         return ZEBFakeReply::notFound();
+    }
     ZEBFakeReply r;
     r.filePath = path;
     r.contentType = contentType(path);

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -443,6 +444,24 @@ void ZEBFakeService::stop()
         l->baseUrl.clear();
     }
     d->running = false;
+}
+
+void ZEBFakeService::setRestDown(bool down)
+{
+    if (!d->running)
+        return;
+    for (const auto& [l, tls] : {std::make_pair(&d->http, false), std::make_pair(&d->https, true)}) {
+        if (down && l->server) {
+            l->server->stop();
+            if (l->thread.joinable())
+                l->thread.join();
+            l->server.reset(); // the port is kept for coming back
+        } else if (!down && !l->server && l->port > 0) {
+            QString error;
+            if (!d->bind(*l, tls, l->port, &error))
+                qWarning().noquote() << "fake service:" << error;
+        }
+    }
 }
 
 bool ZEBFakeService::isRunning() const

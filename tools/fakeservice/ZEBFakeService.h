@@ -44,6 +44,9 @@ public:
     bool start(QString* error = nullptr);
     void stop();
     bool isRunning() const;
+    // Down: the HTTP and HTTPS listeners closed, connections refused; up again on the same ports,
+    // with the same world (users, tokens, scripts).
+    void setRestDown(bool down);
 
     int httpPort() const;
     int httpsPort() const;

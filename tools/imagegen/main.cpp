@@ -50,6 +50,15 @@ void drawShape(QPainter& p, const Entry& e, qreal s)
     if (k == "close") {
         p.drawLine(inner.topLeft(), inner.bottomRight());
         p.drawLine(inner.topRight(), inner.bottomLeft());
+    } else if (k == "closebadge") {
+        // A cross on a filled tile: readable over any video, and the tile fills the icon's own window.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor("#e62b2c2f"));
+        p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.12, s * 0.12);
+        p.setPen(pen);
+        const QRectF cross(s * 0.32, s * 0.32, s * 0.36, s * 0.36);
+        p.drawLine(cross.topLeft(), cross.bottomRight());
+        p.drawLine(cross.topRight(), cross.bottomLeft());
     } else if (k == "minus") {
         p.drawLine(QPointF(s * 0.25, s * 0.5), QPointF(s * 0.75, s * 0.5));
     } else if (k == "plus") {

@@ -145,6 +145,21 @@ int avio_open2(AVIOContext** s, const char* url, int flags, const AVIOInterruptC
     return EKLV_FFMPEG(Format, avio_open2)(s, url, flags, int_cb, options);
 }
 
+int avio_close(AVIOContext* s)
+{
+    return EKLV_FFMPEG(Format, avio_close)(s);
+}
+
+int avio_read(AVIOContext* s, unsigned char* buf, int size)
+{
+    return EKLV_FFMPEG(Format, avio_read)(s, buf, size);
+}
+
+int64_t avio_seek(AVIOContext* s, int64_t offset, int whence)
+{
+    return EKLV_FFMPEG(Format, avio_seek)(s, offset, whence);
+}
+
 // libswscale
 void sws_freeContext(struct SwsContext* swsContext) { EKLV_FFMPEG(Scale, sws_freeContext)(swsContext); }
 struct SwsContext* sws_getCachedContext(struct SwsContext* context, int srcW, int srcH, enum AVPixelFormat srcFormat,

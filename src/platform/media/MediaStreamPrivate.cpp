@@ -5,6 +5,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef Q_OS_LINUX
 #include <pthread.h>
 #include <time.h>
@@ -21,6 +24,12 @@ int MediaStream::Private::interrupt(void* opaque)
     auto* p = static_cast<Private*>(opaque);
     if (p->stopRequested.load())
         return 1;
+    for (const AVIOContext* pb : p->playlists) {
+        if (pb->bytes_read > p->opt.maxPlaylistBytes)
+            p->playlistTooLong = true;
+    }
+    if (p->playlistTooLong)
+        return 1;
     const int64_t deadline = p->deadlineUs.load();
     if (deadline && av_gettime_relative() > deadline) {
         p->timedOut = true;
@@ -36,9 +45,13 @@ int MediaStream::Private::openConnection(AVFormatContext* s, AVIOContext** pb, c
                                          AVDictionary** options)
 {
     auto* p = static_cast<Private*>(s->opaque);
+    if (p->secureOnly && strncmp(url, "https://", 8) != 0 && strncmp(url, "crypto+https://", 15) != 0)
+        return AVERROR(EPERM);
     AVDictionary* local = nullptr;
     AVDictionary** dict = options ? options : &local;
     av_dict_set(dict, "tls_verify", "1", 0);
+    if (p->secureOnly)
+        av_dict_set(dict, "max_redirects", "0", 0);
     if (!p->opt.caFile.isEmpty())
         av_dict_set(dict, "ca_file", p->opt.caFile.constData(), 0);
     // What libavformat's own opener passes on besides the options.
@@ -48,7 +61,28 @@ int MediaStream::Private::openConnection(AVFormatContext* s, AVIOContext** pb, c
         av_dict_set(dict, "protocol_blacklist", s->protocol_blacklist, 0);
     const int ret = avio_open2(pb, url, flags, &s->interrupt_callback, dict);
     av_dict_free(&local);
+    if (ret >= 0 && p->opt.maxPlaylistBytes > 0 && (flags & AVIO_FLAG_READ) && startsAsPlaylist(*pb))
+        p->playlists.push_back(*pb);
     return ret;
+}
+
+int MediaStream::Private::closeConnection(AVFormatContext* s, AVIOContext* pb)
+{
+    auto* p = static_cast<Private*>(s->opaque);
+    p->playlists.erase(std::remove(p->playlists.begin(), p->playlists.end(), pb), p->playlists.end());
+    return avio_close(pb);
+}
+
+// HLS playlists begin so (the demuxer takes nothing else); the bytes are read into the connection's
+// buffer and handed out again.
+bool MediaStream::Private::startsAsPlaylist(AVIOContext* pb)
+{
+    static const char kTag[] = "#EXTM3U";
+    unsigned char head[sizeof(kTag) - 1];
+    const int n = avio_read(pb, head, int(sizeof(head)));
+    if (n > 0)
+        avio_seek(pb, -n, SEEK_CUR);
+    return n == int(sizeof(head)) && memcmp(head, kTag, sizeof(head)) == 0;
 }
 
 void MediaStream::Private::run()
@@ -104,6 +138,9 @@ bool MediaStream::Private::open(MediaEnd& reason)
     fmt->interrupt_callback.opaque = this;
     fmt->opaque = this;
     fmt->io_open = &Private::openConnection;
+    fmt->io_close2 = &Private::closeConnection;
+    playlistTooLong = false;
+    secureOnly = QUrl(opt.source).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     AVDictionary* dict = nullptr;
     if (!opt.protocolWhitelist.isEmpty())
         av_dict_set(&dict, "protocol_whitelist", opt.protocolWhitelist.constData(), 0);
@@ -113,11 +150,14 @@ bool MediaStream::Private::open(MediaEnd& reason)
     // segments) is bounded too. The first frame matters more than exact stream details.
     av_dict_set_int(&dict, "analyzeduration", kAnalyzeUs, 0);
     av_dict_set_int(&dict, "probesize", kProbeBytes, 0);
+    // Each playlist on a connection of its own, so that its bound counts that playlist only.
+    av_dict_set(&dict, "http_persistent", "0", 0);
     deadlineUs = opt.openTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.openTimeoutMs) * 1000 : 0;
     int ret = avformat_open_input(&fmt, opt.source.toUtf8().constData(), nullptr, &dict);
     av_dict_free(&dict);
     if (ret < 0) {
-        fmt = nullptr;   // freed by avformat_open_input
+        fmt = nullptr;   // freed by avformat_open_input, with every connection
+        playlists.clear();
         reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
         return false;
     }
@@ -195,6 +235,8 @@ void MediaStream::Private::close()
     av_packet_free(&filtered);
     avcodec_free_context(&dec);
     av_bsf_free(&bsf);
+    // The source's own connection is closed without closeConnection().
+    playlists.clear();
     if (fmt)
         avformat_close_input(&fmt);
 }

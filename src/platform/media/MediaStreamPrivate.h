@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -48,6 +49,12 @@ struct MediaStream::Private
     // Interrupt deadline for libavformat's blocking calls (av_gettime_relative clock, 0 for none).
     std::atomic<int64_t> deadlineUs{0};
     std::atomic<bool> timedOut{false};
+    // The source began over https: every connection on the way must be https, without redirects.
+    bool secureOnly = false;
+    // Open connections whose body is a playlist (decode thread only: FFmpeg opens, reads, closes and
+    // calls interrupt() there); one read past opt.maxPlaylistBytes ends the source.
+    std::vector<AVIOContext*> playlists;
+    bool playlistTooLong = false;
 
     mutable std::mutex lock;
     std::condition_variable wake;
@@ -91,6 +98,8 @@ struct MediaStream::Private
     static int interrupt(void* opaque);
     static int openConnection(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
                               AVDictionary** options);
+    static int closeConnection(AVFormatContext* s, AVIOContext* pb);
+    static bool startsAsPlaylist(AVIOContext* pb);
     void run();
     bool open(MediaEnd& reason);
     void close();

@@ -16,6 +16,13 @@ struct MediaTimings
     static constexpr int kReadTimeoutMs = 10000;
 };
 
+struct MediaLimits
+{
+    // An HLS playlist is read whole into memory before it is used: one longer than this (far above a
+    // live playlist, or a day of two-second segments) ends the source instead of growing without end.
+    static constexpr int64_t kMaxPlaylistBytes = 4 * 1024 * 1024;
+};
+
 // What a MediaStream plays and where its frames go.
 struct MediaOptions
 {
@@ -26,8 +33,12 @@ struct MediaOptions
     QStringList allowedSchemes;
     QByteArray protocolWhitelist;
     // TLS peers (https, and every connection opened on the way) are always verified, host name
-    // included: against this PEM file when set, else against the system's trust.
+    // included: against this PEM file when set, else against the system's trust. A source begun over
+    // https stays on https: playlist entries over http are refused, and so are redirects, which FFmpeg
+    // follows inside one connection, to http too, before the new scheme could be checked.
     QByteArray caFile;
+    // Longest playlist read (0: no bound); tests lower it.
+    int64_t maxPlaylistBytes = MediaLimits::kMaxPlaylistBytes;
     bool pace = true;               // show frames at their timestamps instead of as fast as decoded
     bool loop = false;              // start again at the end of the source (files)
     int openTimeoutMs = MediaTimings::kOpenTimeoutMs;

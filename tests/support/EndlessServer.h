@@ -1,7 +1,8 @@
 #pragma once
 
 // A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
-// announces a body far larger than any bound and streams it. It counts what it managed to send, notes
+// announces a body far larger than any bound and streams it, /endless.m3u8 is an HLS playlist whose
+// segment list never ends. It counts what it managed to send, notes
 // each answer that ended (the client went away) and measures the peak memory of the process meanwhile,
 // so a test can show that the client closed the transfer and how much it let in.
 
@@ -23,6 +24,7 @@ public:
 
     EndlessServer()
         : m_chunk(kChunkBytes, 'x')
+        , m_playlistChunk(playlistLines())
     {
         m_server.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider(
@@ -32,6 +34,17 @@ public:
         m_server.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(
                 kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
+                [this](bool) { ++m_ended; });
+        });
+        m_server.Get("/endless.m3u8", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/vnd.apple.mpegurl",
+                [this](size_t offset, httplib::DataSink& sink) {
+                    static const std::string head = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n";
+                    if (offset == 0 && !sink.write(head.data(), head.size()))
+                        return false;
+                    return pour(sink, m_playlistChunk);
+                },
                 [this](bool) { ++m_ended; });
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
@@ -77,17 +90,27 @@ private:
         return 0;
     }
 
-    bool pour(httplib::DataSink& sink)
+    static std::string playlistLines()
     {
-        if (m_stopping || !sink.write(m_chunk.data(), m_chunk.size()))
+        std::string lines;
+        for (int i = 0; lines.size() < kChunkBytes; ++i)
+            lines += "#EXTINF:1.000,\nsegment" + std::to_string(i) + ".ts\n";
+        return lines;
+    }
+
+    bool pour(httplib::DataSink& sink) { return pour(sink, m_chunk); }
+    bool pour(httplib::DataSink& sink, const std::string& chunk)
+    {
+        if (m_stopping || !sink.write(chunk.data(), chunk.size()))
             return false;
-        m_sent += qint64(m_chunk.size());
+        m_sent += qint64(chunk.size());
         return true;
     }
 
     httplib::Server m_server;
     std::thread m_thread;
     const std::string m_chunk;
+    const std::string m_playlistChunk;
     std::atomic<qint64> m_sent{0};
     std::atomic<int> m_ended{0};
     std::atomic<bool> m_stopping{false};

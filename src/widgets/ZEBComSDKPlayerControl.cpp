@@ -1,0 +1,6 @@
+#include "ZEBComSDKPlayerControl.h"
+
+ZEBComSDKPlayerControl::ZEBComSDKPlayerControl()
+    : ZEBPlayerControl()
+{
+}
