@@ -47,7 +47,10 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     clock.start();
     QHash<QString, qint64> admittedAt;
     QHash<QString, qint64> shownAt;
+    QHash<QString, qint64> playAt;      // the process chose its road and starts playing
+    QHash<QString, qint64> decodedAt;   // the player reported its first frame
     QSet<ZEBGridUIStream*> watched;
+    QSet<ZEBCamProcessV2*> watchedProcesses;
     QObject context;
 
     QObject::connect(ZEBSocketV2::instance(), &ZEBSocketV2::snConnectViewerV3, &context,
@@ -60,6 +63,24 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     home->resize(window);
     home->show();
     const auto watch = [&] {
+        for (ZEBComCameraView_V2* cell : home->findChildren<ZEBComCameraView_V2*>()) {
+            ZEBCamProcessV2* process = cell->process();
+            if (!process || watchedProcesses.contains(process))
+                continue;
+            watchedProcesses.insert(process);
+            QPointer<ZEBCamProcessV2> guard(process);
+            QObject::connect(process, &ZEBCamProcessV2::statusChanged, &context,
+                             [&, guard](ZEBCamProcessV2::eStreamState status) {
+                                 const QString serial = guard ? guard->serial() : QString();
+                                 if (serial.isEmpty() || !admittedAt.contains(serial))
+                                     return;
+                                 QHash<QString, qint64>* stage = status == ZEBCamProcessV2::ChooseFlow ? &playAt
+                                     : status == ZEBCamProcessV2::WaitFrame                          ? &decodedAt
+                                                                                                     : nullptr;
+                                 if (stage && !stage->contains(serial))
+                                     stage->insert(serial, clock.elapsed());
+                             });
+        }
         for (ZEBGridUIStream* stream : home->findChildren<ZEBGridUIStream*>()) {
             if (watched.contains(stream))
                 continue;
@@ -117,7 +138,8 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     m.painted = painted1 - painted0;
     m.dropped = dropped1 - dropped0;
     memory.stop();
-    m.peakRssMb = std::max(m.peakRssMb, MediaBenchCpu::rssMb());
+    m.endRssMb = MediaBenchCpu::rssMb();
+    m.peakRssMb = std::max(m.peakRssMb, m.endRssMb);
 
     if (ZEBComCamGrid* grid = home->currentGrid())
         m.cell = grid->findChild<ZEBGridUIStream*>() ? grid->findChild<ZEBGridUIStream*>()->size() : QSize();
@@ -125,6 +147,10 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
     QStringList silent;   // cameras without a frame: serial, process status and error kind
     if (ZEBComCamGrid* grid = home->currentGrid()) {
         for (ZEBComCameraView_V2* cell : grid->cells()) {
+            if (ZEBCamProcessV2* process = cell->process()) {
+                ++m.streams[process->streamMode()];
+                m.streamLabels[process->streamMode()] = process->channelName();
+            }
             if (!shownAt.contains(cell->serial()))
                 silent << QStringLiteral("%1 (status %2, error %3%4)")
                               .arg(cell->serial())
@@ -148,6 +174,43 @@ LiveBenchHome::Measures LiveBenchHome::run(const QSize& window, int seconds, con
         m.firstFrameMs.push_back(admitted >= 0 && shown >= 0 ? shown - admitted : -1);
     }
     std::sort(m.firstFrameMs.begin(), m.firstFrameMs.end());
+
+    // Stage times, each from the end of the one before (-1 where a stage was not seen).
+    const auto stagesOf = [&](const QString& serial) {
+        Measures::Stages st;
+        const qint64 admitted = admittedAt.value(serial, -1), play = playAt.value(serial, -1),
+                     shown = shownAt.value(serial, -1);
+        // The report of the first frame is queued to the process; the paint may come first.
+        qint64 decoded = decodedAt.value(serial, -1);
+        if (shown >= 0 && (decoded < 0 || shown < decoded))
+            decoded = shown;
+        if (admitted >= 0 && play >= admitted)
+            st.toPlay = play - admitted;
+        if (play >= 0 && decoded >= play)
+            st.toDecoded = decoded - play;
+        if (decoded >= 0 && shown >= decoded)
+            st.toPainted = shown - decoded;
+        return st;
+    };
+    std::vector<qint64> toPlay, toDecoded, toPainted;
+    qint64 latest = -1;
+    for (const QString& serial : cameras) {
+        const Measures::Stages st = stagesOf(serial);
+        toPlay.push_back(st.toPlay);
+        toDecoded.push_back(st.toDecoded);
+        toPainted.push_back(st.toPainted);
+        const qint64 first = admittedAt.contains(serial) && shownAt.contains(serial)
+            ? shownAt.value(serial) - admittedAt.value(serial) : -1;
+        if (first > latest) {
+            latest = first;
+            m.slowest = st;
+        }
+    }
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? qint64(-1) : v[v.size() / 2];
+    };
+    m.medians = Measures::Stages{median(toPlay), median(toDecoded), median(toPainted)};
     m.ok = gridCells == cameras.size() && m.started == cameras.size();
     if (!m.ok)
         m.note = QStringLiteral("grid of %1 cells, %2 cameras admitted, %3 showed a frame")

@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 namespace {
-const char* const kRelayClip = "relay/bench.ts";
+const char* const kRelayClip[2] = {"relay/bench-0.ts", "relay/bench-1.ts"};
 
 bool writeJson(const QString& path, const QJsonObject& json)
 {
@@ -28,7 +28,7 @@ void LiveBenchService::stop()
     MediaBenchService::stop(m_service);
 }
 
-bool LiveBenchService::writeFiles(const QString& demoScenario, const QString& clip, Road road, QString* error)
+bool LiveBenchService::writeFiles(const QString& demoScenario, const Media& media, Road road, QString* error)
 {
     QFile in(demoScenario);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -48,21 +48,22 @@ bool LiveBenchService::writeFiles(const QString& demoScenario, const QString& cl
             const QString serial = camera.value("serial").toString();
             m_cameras << serial;
             camera["admission"] = road == Relay ? "allow" : "allow_plain";
-            camera["relay"] = QJsonObject{{"0", kRelayClip}, {"1", kRelayClip}};
+            camera["relay"] = QJsonObject{{"0", kRelayClip[0]}, {"1", kRelayClip[1]}};
             const QJsonObject account = camera.value("account").toObject();
             devices.append(QJsonObject{
                 {"serial", serial},
                 {"account", QJsonObject{{"user", account.value("username").toString()},
                                         {"password", account.value("password").toString()}}},
-                {"media", QJsonObject{{"main", clip}, {"sub", clip}}}});
+                {"media", QJsonObject{{"main", media.device[0]}, {"sub", media.device[1]}}}});
         }
         cameras.append(camera);
     }
     scenario["cameras"] = cameras;
 
-    const QString media = m_dir.filePath(QStringLiteral("media"));
+    const QString served = m_dir.filePath(QStringLiteral("media"));
     // A copy, not a link: the service serves only files that really lie inside its media folder.
-    if (!QDir().mkpath(media + QStringLiteral("/relay")) || !QFile::copy(clip, media + '/' + kRelayClip)) {
+    if (!QDir().mkpath(served + QStringLiteral("/relay")) || !QFile::copy(media.relay[0], served + '/' + kRelayClip[0])
+        || !QFile::copy(media.relay[1], served + '/' + kRelayClip[1])) {
         *error = QStringLiteral("cannot prepare the service's media folder");
         return false;
     }
@@ -76,10 +77,10 @@ bool LiveBenchService::writeFiles(const QString& demoScenario, const QString& cl
     return true;
 }
 
-bool LiveBenchService::start(const QString& serviceProgram, const QString& demoScenario, const QString& clip,
+bool LiveBenchService::start(const QString& serviceProgram, const QString& demoScenario, const Media& media,
                              Road road, QString* error)
 {
-    if (!m_dir.isValid() || !writeFiles(demoScenario, clip, road, error))
+    if (!m_dir.isValid() || !writeFiles(demoScenario, media, road, error))
         return false;
     m_baseUrl = MediaBenchService::start(m_service, serviceProgram, m_dir.filePath(QStringLiteral("scenario.json")),
                                          m_dir.filePath(QStringLiteral("media")), error);

@@ -1,5 +1,7 @@
 #include "MediaBenchFloor.h"
 
+#include "MediaBenchCpu.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -13,7 +15,8 @@ extern "C" {
 
 namespace {
 
-quint64 decodeOne(const QString& clip, quint64 wanted, QSize convertTo, bool paced)
+// decodeCpu, when given, adds this thread's CPU time spent after the clip was opened and probed.
+quint64 decodeOne(const QString& clip, quint64 wanted, QSize convertTo, bool paced, double* decodeCpu = nullptr)
 {
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, clip.toUtf8().constData(), nullptr, nullptr) < 0)
@@ -30,6 +33,7 @@ quint64 decodeOne(const QString& clip, quint64 wanted, QSize convertTo, bool pac
     SwsContext* sws = nullptr;
     std::vector<uint8_t> rgb(convertTo.isValid() ? size_t(convertTo.width()) * convertTo.height() * 4 : 0);
     quint64 got = 0;
+    const double cpu0 = decodeCpu ? MediaBenchCpu::threadSeconds() : 0;
     const auto start = std::chrono::steady_clock::now();
     auto drain = [&] {
         while (got < wanted && avcodec_receive_frame(dec, frame) == 0) {
@@ -60,6 +64,8 @@ quint64 decodeOne(const QString& clip, quint64 wanted, QSize convertTo, bool pac
             drain();
         av_packet_unref(pkt);
     }
+    if (decodeCpu)
+        *decodeCpu += MediaBenchCpu::threadSeconds() - cpu0;
     sws_freeContext(sws);
     av_frame_free(&frame);
     av_packet_free(&pkt);
@@ -80,4 +86,12 @@ quint64 MediaBenchFloor::run(const QString& clip, const std::vector<quint64>& fr
     for (auto& t : threads)
         t.join();
     return total.load();
+}
+
+double MediaBenchFloor::decodeOnOneThread(const QString& clip, const std::vector<quint64>& framesPerStream)
+{
+    double cpu = 0;
+    for (quint64 wanted : framesPerStream)
+        decodeOne(clip, wanted, QSize(), false, &cpu);
+    return cpu;
 }

@@ -14,4 +14,8 @@ public:
     // frame is also scaled to that size in RGB32. Returns the frames decoded in total.
     static quint64 run(const QString& clip, const std::vector<quint64>& framesPerStream, const QSize& convertTo,
                        bool paced = false);
+    // What a player of these streams cannot avoid: the same frames decoded, one stream after the other
+    // on the calling thread by a single-threaded decoder, nothing converted or shown. Returns the CPU
+    // seconds of the decoding (opening and probing the clip, done once per stream, not counted).
+    static double decodeOnOneThread(const QString& clip, const std::vector<quint64>& framesPerStream);
 };

@@ -25,13 +25,22 @@
 #include "ZEBViewModeSaver.h"
 #include "ZEBViewModeUIProcess.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+// A replaced grid's players are gone by then (their threads joined, their buffers freed).
+constexpr int kTrimAfterGridMs = 1000;
+
 // The bar takes record pointers through queued entry points: copies that live until the event loop
 // has delivered them.
 template<typename T, typename Emit>
@@ -290,6 +299,11 @@ void ZEBScreenHomeSection::dropGrid()
     m_grid->hide();
     m_grid->deleteLater();
     m_grid = nullptr;
+#ifdef __GLIBC__
+    // The old grid's streams leave holes in malloc's per-thread heaps that malloc keeps resident:
+    // given back, or every view switched to would hold some more memory.
+    QTimer::singleShot(kTrimAfterGridMs, QCoreApplication::instance(), [] { malloc_trim(0); });
+#endif
 }
 
 void ZEBScreenHomeSection::addGrid(ZEBComCamGrid* grid)

@@ -13,7 +13,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 class TestMediaStream : public QObject
 {
@@ -409,6 +414,44 @@ private slots:
         pool.reset();
         survivor.fill(Qt::blue);
         QCOMPARE(survivor.pixel(0, 0), qRgb(0, 0, 255));
+    }
+
+    void pictureBuffersStayOutOfMallocHeaps_data()
+    {
+        QTest::addColumn<QSize>("freed");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("720p frame freed, 360p image") << QSize(1280, 720) << QSize(640, 360);
+        QTest::newRow("1080p frame freed, 720p image") << QSize(1920, 1080) << QSize(1280, 720);
+        QTest::newRow("16-cell image") << QSize(640, 360) << QSize(291, 162);
+    }
+
+    // Once streams exist, a picture-sized block freed must not move malloc's mmap threshold: the next
+    // picture is mapped on its own (and given back when freed), not carved from a thread's heap where
+    // a stopped stream's pictures would stay resident.
+    void pictureBuffersStayOutOfMallocHeaps()
+    {
+#ifndef __GLIBC__
+        QSKIP("glibc's allocator only");
+#else
+        QFETCH(QSize, freed);
+        QFETCH(QSize, picture);
+        MediaOptions o;
+        o.source = m_ts;
+        MediaStream stream(o, MediaStream::Callbacks());
+        // Through a volatile pointer, so that the compiler keeps the allocations.
+        void* (*volatile allocate)(size_t) = std::malloc;
+        const auto bytes = [](const QSize& s) { return size_t(s.width()) * size_t(s.height()) * 4; };
+        void* big = allocate(bytes(freed));
+        QVERIFY(big);
+        std::free(big);
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        void* image = allocate(bytes(picture));
+        QVERIFY(image);
+        const size_t mappedAfter = mallinfo2().hblkhd;
+        std::free(image);
+        QVERIFY2(mappedAfter >= mappedBefore + bytes(picture),
+                 qPrintable(QStringLiteral("mapped %1 -> %2").arg(mappedBefore).arg(mappedAfter)));
+#endif
     }
 
     void parameterSetsFromAvcC()

@@ -8,7 +8,28 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using Clock = std::chrono::steady_clock;
+
+namespace {
+// Picture buffers (decoded frames, converted window images) are hundreds of KB each and live as long as
+// their stream, in its pools. glibc raises its mmap threshold to the size of the first such block freed
+// and from then on carves them from the stream threads' heaps, where a stopped stream's buffers stay
+// resident as holes: every grid replaced by another kept tens of MB more. With the threshold fixed at its
+// default they are mapped, and given back when their stream ends.
+constexpr int kMmapThreshold = 128 * 1024;
+
+void keepPicturesOutOfHeaps()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMmapThreshold); });
+#endif
+}
+} // namespace
 
 MediaOptions MediaOptions::networkOnly(const QString& url)
 {
@@ -32,6 +53,7 @@ MediaStream::MediaStream(const MediaOptions& options, const Callbacks& callbacks
         if (av_log_get_level() == AV_LOG_INFO)
             av_log_set_level(AV_LOG_FATAL);
     });
+    keepPicturesOutOfHeaps();
 }
 
 MediaStream::~MediaStream()
