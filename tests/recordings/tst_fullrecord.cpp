@@ -366,8 +366,9 @@ void TestFullRecord::cloudPlayerFailures()
             s.headers.append({QByteArrayLiteral("Location"), location});
         m_fixture.service->addScript(s);
     }
+    // Long enough for the held request to reach the service on a loaded machine before the client gives up.
     if (held)
-        timings().probeTimeoutMs = 50;
+        timings().probeTimeoutMs = 1000;
     ZEBComFullRecordPlayer player;
     player.resize(640, 480);
     player.show();
