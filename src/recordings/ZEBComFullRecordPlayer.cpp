@@ -39,7 +39,7 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
     m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
     m_player->setVideoOutput(m_video);
     m_error = new ZEBComFullRecordError(nullptr, ZEBComFullRecordError::ConnectionError);
-    buildFrame(m_video, m_error);
+    buildFrame(m_video, m_error, new ZEBPlayerControl);
     m_control = control();
 
     m_probeGuard.setSingleShot(true);

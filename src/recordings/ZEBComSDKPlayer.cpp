@@ -4,6 +4,7 @@
 #include "media/VideoFrameWidget.h"
 #include "ZEBComFullRecordDownloadTask.h"
 #include "ZEBComFullRecordError.h"
+#include "ZEBComSDKPlayerControl.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordAnrSearch.h"
 #include "ZEBFullRecordTimings.h"
@@ -60,7 +61,7 @@ ZEBComSDKPlayer::ZEBComSDKPlayer(QWidget* parent)
     m_video = new VideoFrameWidget;
     m_video->setMouseTracking(true);
     m_offline = new ZEBComFullRecordError(nullptr, ZEBComFullRecordError::CameraOffline);
-    buildFrame(m_video, m_offline);
+    buildFrame(m_video, m_offline, new ZEBComSDKPlayerControl);
     m_control = control();
 
     m_positionTimer.setInterval(timings().sdkPositionMs);

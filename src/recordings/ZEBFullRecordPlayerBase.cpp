@@ -218,7 +218,7 @@ bool ZEBFullRecordPlayerBase::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page)
+void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page, ZEBPlayerControl* control)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background: #111113;"));
@@ -238,7 +238,7 @@ void ZEBFullRecordPlayerBase::buildFrame(QWidget* picture, QWidget* page)
     area->addWidget(picture, 0, 0);
     area->addWidget(page, 0, 0, Qt::AlignCenter);
 
-    m_control = new ZEBPlayerControl;
+    m_control = control;
     m_control->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);

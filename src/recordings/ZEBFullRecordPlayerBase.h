@@ -50,8 +50,8 @@ protected:
     // Escape leaves full screen, Space plays or pauses, Left and Right step back and on.
     void keyPressEvent(QKeyEvent* event) override;
     // The frame both players share: the video area stacking the picture and the page shown in its
-    // place, the control bar under it; the speed menu goes to applySpeed.
-    void buildFrame(QWidget* picture, QWidget* page);
+    // place, the control bar (taken over) under it; the speed menu goes to applySpeed.
+    void buildFrame(QWidget* picture, QWidget* page, ZEBPlayerControl* control);
     virtual void applySpeed(ZEBPlayerControl::SpeedRate rate) { setSpeed(rate); }
 
 private:

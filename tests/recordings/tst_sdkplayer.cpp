@@ -4,6 +4,7 @@
 #include "DbManager.h"
 #include "ZEBComFullRecordError.h"
 #include "ZEBComSDKPlayer.h"
+#include "ZEBComSDKPlayerControl.h"
 #include "ZEBFullRecord.h"
 #include "ZEBFullRecordTimings.h"
 #include "devicesdk/ScriptedDeviceSdk.h"
@@ -65,6 +66,12 @@ private slots:
         m_player.reset();
         DeviceSdk::setInstance(nullptr);
         ZEBFullRecord::deviceLoginId() = -1;
+    }
+
+    void controlBarIsTheOnCameraBar()
+    {
+        QVERIFY(qobject_cast<ZEBComSDKPlayerControl*>(m_player->control()));
+        QCOMPARE(m_player->control()->parentWidget(), m_player.get());
     }
 
     void endPositions_data()
