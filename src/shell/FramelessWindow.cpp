@@ -482,7 +482,9 @@ void FramelessWindow::mouseReleaseEvent(QMouseEvent* event)
 
 void FramelessWindow::changeEvent(QEvent* event)
 {
-    m_frameControl->windowChanged(event);
+    // The constructor sets flags and opacity before the frame's controller exists.
+    if (m_frameControl)
+        m_frameControl->windowChanged(event);
     QWidget::changeEvent(event);
 }
 
