@@ -170,7 +170,10 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
         setFixedSize(kPipWidth, kPipHeight);
         if (window)
             setParent(window);
-        setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // No stays-on-top hint: on X11 a window whose hint changes is made anew when shown, and the X
+        // server destroys the native windows inside it (the video's among them) with the old one.
+        // As the main window's own window it stays above the main window all the same.
+        setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
         const QPoint origin = window ? window->mapToGlobal(QPoint(0, 0)) : QPoint();
         const QSize area = window ? window->size() : QSize(width() + kPipRight, height() + kPipBottom);
         m_pipOffset = QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());

@@ -207,8 +207,13 @@ void ZEBRecordButtonV2::leavePip()
         disconnect(m_pipCell, nullptr, this, nullptr);
     m_pipCell = nullptr;
     const bool wasHidden = isHidden();
-    setWindowFlags(windowFlags() & ~(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     setAttribute(Qt::WA_TranslucentBackground, false);
+    // The small window's native window has an alpha visual; kept as a child, the header's painting
+    // could not reach it (X refuses the depth) and the indicator stayed invisible. It goes, and the
+    // header makes whatever window it needs.
+    if (isWindow() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+    setWindowFlags(windowFlags() & ~(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     setStyleSheet(QString());
     if (g_placement.insertTopWidget) {
         g_placement.insertTopWidget(this);

@@ -4,16 +4,24 @@
 // client's main window against the local service, and what a streaming cell is.
 
 #include "FramelessWindow.h"
+#include "LiveRoads.h"
 #include "ZEBAppHooks.h"
 #include "ZEBApiTimings.h"
 #include "ZEBCamProcessV2.h"
+#include "ZEBComCamGrid.h"
 #include "ZEBComCamItem.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComCustomBar.h"
+#include "ZEBComTabItem.h"
+#include "ZEBComVTabBar.h"
+#include "ZEBConfig.h"
 #include "ZEBGridUIStream.h"
 #include "ZEBPageView.h"
+#include "ZEBScreenHomeSection.h"
 
 #include "../account/SignInHarness.h"
+
+#include <QTemporaryDir>
 
 namespace LiveE2E {
 
@@ -80,5 +88,34 @@ inline ZEBComCamItem* sideBarRow(ZEBComCustomBar* bar, const QString& serial)
     }
     return nullptr;
 }
+
+// Generous: a loaded machine decodes many streams slowly, and a sanitizer build is slower still.
+constexpr int kStreamWaitMs = 60000;
+
+// The client of a live end-to-end test: its folder, the local service, the main window and both roads.
+class Session : public QObject
+{
+protected:
+    QTemporaryDir m_dir;
+    SignIn::Harness h;
+    FramelessWindow* m_window = nullptr;
+    ZEBPageView* m_view = nullptr;
+    LiveRoads m_roads;
+
+    ZEBComVTabBar* tabScreen() const { return qobject_cast<ZEBComVTabBar*>(m_view->currentPage()); }
+    static ZEBScreenHomeSection* home() { return ZEBScreenHomeSection::instance(); }
+    static ZEBComCamGrid* grid() { return home() ? home()->currentGrid() : nullptr; }
+    ZEBComCamItem* sideBarRow(const QString& serial) const { return LiveE2E::sideBarRow(home()->customBar(), serial); }
+
+    // Through the sign-in pages to the tab screen showing the place's grid.
+    void signIn(const QString& place)
+    {
+        SignIn::signInThroughPages(m_window, m_view);
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_VERIFY(tabScreen() != nullptr);
+        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), place);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, kStreamWaitMs);
+    }
+};
 
 } // namespace LiveE2E

@@ -630,8 +630,10 @@ void TestCameraView::pictureInPicture()
     a->setIsPip(true);
     QCOMPARE(ZEBComCameraView_V2::pipView(), a);
     QCOMPARE(a->size(), QSize(224, 126));
-    QVERIFY(a->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(a->isWindow());
     QVERIFY(a->windowFlags() & Qt::FramelessWindowHint);
+    // A change of that hint would make the video's native window anew (X11).
+    QVERIFY(!(a->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(a->isVisible());
     QSignalSpy moved(a, &ZEBComCameraView_V2::snEMove);
     a->move(a->pos() + QPoint(-10, -10));

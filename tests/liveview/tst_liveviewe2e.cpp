@@ -58,8 +58,7 @@ const QString kDetails = QStringLiteral("/api/v2/des/camera/streaming-info/");
 const QString kCreate = QStringLiteral("/api/v2/custom-view/create/");
 const QString kUpdate = QStringLiteral("/api/v2/custom-view/update/");
 const QStringList kFour{"CAM-SDK1", "CAM-RELAY1", "CAM-SDK2", "CAM-RELAY2"};
-// Generous: a loaded machine decodes 16 streams slowly, and a sanitizer build is slower still.
-constexpr int kStreamWaitMs = 60000;
+using LiveE2E::kStreamWaitMs;
 
 QJsonObject camera(const QString& serial, const QString& admission, const QJsonObject& extra = {})
 {
@@ -67,19 +66,10 @@ QJsonObject camera(const QString& serial, const QString& admission, const QJsonO
 }
 } // namespace
 
-class TestLiveViewE2E : public QObject
+class TestLiveViewE2E : public LiveE2E::Session
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    Harness h;
-    FramelessWindow* m_window = nullptr;
-    ZEBPageView* m_view = nullptr;
-    LiveRoads m_roads;
-
-    ZEBComVTabBar* tabScreen() const { return qobject_cast<ZEBComVTabBar*>(m_view->currentPage()); }
-    static ZEBScreenHomeSection* home() { return ZEBScreenHomeSection::instance(); }
-    static ZEBComCamGrid* grid() { return home() ? home()->currentGrid() : nullptr; }
     static ZEBComCameraView_V2* cell(int i) { return grid()->cells().at(i); }
 
     static bool streaming(ZEBComCameraView_V2* c) { return LiveE2E::streaming(c); }
@@ -104,17 +94,6 @@ private:
     }
 
     QJsonArray detailsAsked(int call) const { return h.calls(kDetails).at(call).bodyJson().value("camera_list").toArray(); }
-
-    ZEBComCamItem* sideBarRow(const QString& serial) const { return LiveE2E::sideBarRow(home()->customBar(), serial); }
-
-    void signIn()
-    {
-        signInThroughPages(m_window, m_view);
-        QVERIFY(!QTest::currentTestFailed());
-        QTRY_VERIFY(tabScreen() != nullptr);
-        QTRY_COMPARE(ZEBConfig::instance()->currentPlaceId(), kPlace);
-        QTRY_VERIFY_WITH_TIMEOUT(grid() != nullptr, kStreamWaitMs);
-    }
 
 private slots:
     void initTestCase()
@@ -161,7 +140,7 @@ private slots:
     // through their relay links, each with frames on screen.
     void defaultViewOfFourStreams()
     {
-        signIn();
+        signIn(kPlace);
         QCOMPARE(grid()->viewMode()->id(), QStringLiteral("cv-four"));
         QCOMPARE(grid()->cellSerials(), kFour);
         for (int i = 0; i < 4; ++i)
@@ -363,7 +342,7 @@ private slots:
         // Signed out and in again: the place's lists come anew, and the view shown is the new one.
         m_window->backToLogin();
         QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(m_view)));
-        signIn();
+        signIn(kPlace);
         QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->viewMode() && grid()->viewMode()->id() == id, kStreamWaitMs);
         QCOMPARE(grid()->cellSerials().first(), QStringLiteral("CAM-RELAY1"));
         QTRY_VERIFY_WITH_TIMEOUT(streaming(cell(0)), kStreamWaitMs);

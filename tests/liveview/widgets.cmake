@@ -29,4 +29,9 @@ if(X11_FOUND)
 endif()
 # Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
 # end to end: sign-in through the pages, both live roads against the local service.
-eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h LIBS eklv_app eklv_fakeservice LABEL e2e)
+eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e)
+# A recording that goes on in the picture-in-picture window, on a real X display where the cell's
+# native window is made anew: sign-in through the pages, both live roads against the local service.
+eklv_test(tst_piprecording SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_piprecording.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL x11 TIMEOUT 600)

@@ -1,0 +1,181 @@
+// A recording from single live that goes on in the picture-in-picture window, on a real X display:
+// there the cell's native window is made anew each time it becomes a window of its own (full screen,
+// picture-in-picture) or a child again. Whatever the road, the recording is kept, the cell plays on
+// with its own process, the indicator is back in the header, and the next recording shows its
+// countdown and stop icon; X reports no error on the way.
+#include "LiveRecordingSession.h"
+
+#include "ZEBComImage.h"
+#include "ZEBStreamLiveBar.h"
+
+#include <QScreen>
+
+using namespace LiveRecording;
+
+namespace {
+QStringList& xErrors()
+{
+    static QStringList errors;
+    return errors;
+}
+
+QtMessageHandler g_previous = nullptr;
+
+void noteXErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("XCB error")) || message.contains(QLatin1String("BadDrawable"))
+        || message.contains(QLatin1String("BadWindow")))
+        xErrors() << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+// Frames keep reaching the cell's picture.
+bool framesFlow(ZEBComCameraView_V2* cell)
+{
+    if (!streaming(cell))
+        return false;
+    const quint64 before = cell->process()->streamRect()->framesPresented();
+    return QTest::qWaitFor([cell, before]() {
+        return streaming(cell) && cell->process()->streamRect()->framesPresented() > before + 2;
+    }, kStreamWaitMs);
+}
+} // namespace
+
+class TestPipRecording : public LiveRecording::Session
+{
+    Q_OBJECT
+private:
+    // The indicator's stop icon as the screen shows it: most of the icon's opaque pixels are there.
+    static bool stopIconDrawn()
+    {
+        QLabel* icon = indicator()->stopIcon();
+        if (!icon->isVisible() || !icon->pixmap() || icon->width() < 4)
+            return false;
+        const QPoint origin = icon->mapToGlobal(QPoint(0, 0));
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, origin.x(), origin.y(), icon->width(), icon->height())
+                                .toImage();
+        const QImage own = icon->pixmap()->toImage().scaled(icon->size()).convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        int matching = 0;
+        for (int y = 0; y < qMin(shot.height(), own.height()); ++y) {
+            for (int x = 0; x < qMin(shot.width(), own.width()); ++x) {
+                const QRgb o = own.pixel(x, y);
+                if (qAlpha(o) < 255)
+                    continue;
+                ++opaque;
+                const QRgb s = shot.pixel(x, y);
+                matching += qAbs(qRed(s) - qRed(o)) + qAbs(qGreen(s) - qGreen(o)) + qAbs(qBlue(s) - qBlue(o)) < 60;
+            }
+        }
+        return opaque > 0 && matching * 2 > opaque;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_previous = qInstallMessageHandler(noteXErrors);
+        startSession();
+    }
+    void cleanupTestCase() { endSession(); }
+    void init()
+    {
+        resetToasts();
+        xErrors().clear();
+    }
+
+    void backFromPictureInPicture_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("fullScreenFirst");
+        QTest::addColumn<bool>("stopInPip");
+        QTest::newRow("device, stopped back on Home") << kSdk << false << false;
+        QTest::newRow("device, stopped in the small window") << kSdk << false << true;
+        QTest::newRow("device, full screen first, stopped back on Home") << kSdk << true << false;
+        QTest::newRow("relay, full screen first, stopped in the small window") << kRelay << true << true;
+    }
+
+    void backFromPictureInPicture()
+    {
+        QFETCH(QString, serial);
+        QFETCH(bool, fullScreenFirst);
+        QFETCH(bool, stopInPip);
+        showBothCameras();
+        QPointer<ZEBComCameraView_V2> cell = enlarge(serial);
+        QVERIFY(cell);
+        if (fullScreenFirst) {
+            QTest::mouseClick(cell->liveBar()->fullScreenImage(), Qt::LeftButton);
+            QTRY_VERIFY(cell->isFullscreen() && cell->isWindow());
+            QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
+            QVERIFY(framesFlow(cell));
+            QTest::keyClick(cell.data(), Qt::Key_Escape);
+            QTRY_VERIFY(!cell->isFullscreen() && !cell->isWindow());
+            QVERIFY(framesFlow(cell));
+        }
+
+        const int rowsBefore = recordings(serial).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTRY_VERIFY(cell->isPip());
+        QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
+        QVERIFY(indicator()->isPip());
+        // In the main window's bottom right corner, not over its title bar.
+        const QRect main(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+        QCOMPARE(cell->geometry().bottomRight(), main.bottomRight() - QPoint(25, 24));
+        QVERIFY2(framesFlow(cell), "the small window plays");
+        QTRY_VERIFY(stopIconDrawn());
+
+        if (stopInPip) {
+            pressStop();
+            verifyKept(serial, rowsBefore, recorder, false);
+            QVERIFY(cell);
+        }
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->internalWinId())
+        QTest::mouseClick(tabScreen()->homeTab(), Qt::LeftButton);
+        if (!stopInPip) {
+            // The recording goes on in single live, its indicator in the header.
+            QTRY_VERIFY(cell && !cell->isPip());
+            QVERIFY(recorder && recorder->isRecording());
+            QVERIFY(indicator()->isRunning());
+            QVERIFY(framesFlow(cell));
+            QTRY_VERIFY(stopIconDrawn());
+            pressStop();
+            verifyKept(serial, rowsBefore, recorder, false);
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // Back in single live, playing with the process that recorded.
+        QVERIFY(cell);
+        QTRY_VERIFY(!cell->isPip() && !cell->isWindow());
+        QCOMPARE(home()->getSingleLiveView().data(), cell.data());
+        QCOMPARE(cell->process(), recorder.data());
+        QVERIFY2(framesFlow(cell), "the cell plays again");
+        QVERIFY(!indicator()->isPip());
+        QVERIFY(!indicator()->isRunning());
+        QVERIFY(!indicator()->isWindow());
+        QCOMPARE(indicator()->parentWidget(), home()->controlsBox());
+        QCOMPARE(home()->recordingFlag(), 0);
+
+        // The next recording: countdown and stop icon in the header, and its stop keeps it.
+        QTRY_VERIFY(home()->recordLiveButton()->state() != int(ZEBLiveButton::Inactive));
+        QPointer<ZEBCamProcessV2> second = record(cell);
+        QVERIFY(second);
+        QVERIFY(indicator()->isRunning());
+        QVERIFY(indicator()->isVisible());
+        QTRY_VERIFY(stopIconDrawn());
+        pressStop();
+        verifyKept(serial, rowsBefore + 1, second, false);
+        QVERIFY(cell);
+        QVERIFY(framesFlow(cell));
+        QVERIFY(!indicator()->isRunning());
+        QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
+    }
+};
+
+EKLV_TEST_MAIN(TestPipRecording)
+#include "tst_piprecording.moc"
