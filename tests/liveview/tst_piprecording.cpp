@@ -115,6 +115,7 @@ private slots:
         }
 
         const int rowsBefore = recordings(serial).size();
+        const int singleLiveStream = cell->process()->streamMode();
         QPointer<ZEBCamProcessV2> recorder = record(cell);
         QVERIFY(recorder);
 
@@ -155,6 +156,10 @@ private slots:
         QCOMPARE(home()->getSingleLiveView().data(), cell.data());
         QCOMPARE(cell->process(), recorder.data());
         QVERIFY2(framesFlow(cell), "the cell plays again");
+        QCOMPARE(cell->process()->streamMode(), singleLiveStream);
+        // Frames made for the picture's size again, not the small window's.
+        ZEBGridUIStream* picture = cell->process()->streamRect();
+        QTRY_COMPARE(picture->currentFrame().size(), picture->size() * picture->devicePixelRatioF());
         QVERIFY(!indicator()->isPip());
         QVERIFY(!indicator()->isRunning());
         QVERIFY(!indicator()->isWindow());
