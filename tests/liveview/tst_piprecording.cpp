@@ -9,6 +9,7 @@
 #include "ZEBStreamLiveBar.h"
 
 #include <QScreen>
+#include <QWindow>
 
 using namespace LiveRecording;
 
@@ -126,6 +127,8 @@ private slots:
         // In the main window's bottom right corner, not over its title bar.
         const QRect main(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
         QCOMPARE(cell->geometry().bottomRight(), main.bottomRight() - QPoint(25, 24));
+        // Nothing of an earlier full screen: a window manager would show the native window so.
+        QCOMPARE(cell->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
         QVERIFY2(framesFlow(cell), "the small window plays");
         QTRY_VERIFY(stopIconDrawn());
 
