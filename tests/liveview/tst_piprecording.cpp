@@ -86,22 +86,15 @@ private slots:
         xErrors().clear();
     }
 
-    void backFromPictureInPicture_data()
-    {
-        QTest::addColumn<QString>("serial");
-        QTest::addColumn<bool>("fullScreenFirst");
-        QTest::addColumn<bool>("stopInPip");
-        QTest::newRow("device, stopped back on Home") << kSdk << false << false;
-        QTest::newRow("device, stopped in the small window") << kSdk << false << true;
-        QTest::newRow("device, full screen first, stopped back on Home") << kSdk << true << false;
-        QTest::newRow("relay, full screen first, stopped in the small window") << kRelay << true << true;
-    }
+    // One walk per road, each its own test function: a slow (sanitizer) build takes minutes for each.
+    void deviceStoppedBackOnHome() { walk(kSdk, false, false); }
+    void deviceStoppedInTheSmallWindow() { walk(kSdk, false, true); }
+    void deviceFullScreenFirstStoppedBackOnHome() { walk(kSdk, true, false); }
+    void relayFullScreenFirstStoppedInTheSmallWindow() { walk(kRelay, true, true); }
 
-    void backFromPictureInPicture()
+private:
+    void walk(const QString& serial, bool fullScreenFirst, bool stopInPip)
     {
-        QFETCH(QString, serial);
-        QFETCH(bool, fullScreenFirst);
-        QFETCH(bool, stopInPip);
         showBothCameras();
         QPointer<ZEBComCameraView_V2> cell = enlarge(serial);
         QVERIFY(cell);
