@@ -178,6 +178,7 @@ void TestRecordingSignOut::loginsEndWithTheSession()
     QFETCH(bool, underWay);
     QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage(m_view)));
     QVERIFY(m_sdk->openLogins().isEmpty());
+    QVERIFY(m_sdk->openFilePlays().isEmpty());
     QCOMPARE(ZEBFullRecord::deviceLoginId(), -1L);
     const int madeBefore = loginsMade().size();
 
@@ -208,6 +209,7 @@ void TestRecordingSignOut::loginsEndWithTheSession()
         QTRY_COMPARE(page->selectedRow(), row);
         QTRY_VERIFY(player->playHandle() > 0);
         QTRY_VERIFY(player->videoWidget()->framesPresented() > 0);
+        QCOMPARE(m_sdk->openFilePlays(), QList<long>{player->playHandle()});
     }
 
     signOut();
@@ -217,6 +219,7 @@ void TestRecordingSignOut::loginsEndWithTheSession()
     // A login the device answers after the sign-out is given back as well.
     QTRY_COMPARE(m_sdk->loginsUnderWay(), 0);
     QTRY_COMPARE(m_sdk->openLogins().keys(), QList<long>());
+    QCOMPARE(m_sdk->openFilePlays(), QList<long>());
     const QList<long> previous = loginsMade().mid(madeBefore);
     QCOMPARE(previous.size(), 1);
 
@@ -240,6 +243,7 @@ void TestRecordingSignOut::loginsEndWithTheSession()
     signOut();
     QTRY_VERIFY(next.isNull());
     QTRY_COMPARE(m_sdk->openLogins().keys(), QList<long>());
+    QCOMPARE(m_sdk->openFilePlays(), QList<long>());
     QCOMPARE(ZEBFullRecord::deviceLoginId(), -1L);
     if (underWay && !m_heldAtSignOut)
         QSKIP("the device answered before the page went: the sign-out did not meet a login under way");

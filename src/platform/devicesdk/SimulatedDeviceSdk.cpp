@@ -180,6 +180,11 @@ QMap<long, QString> SimulatedDeviceSdk::openLogins() const
     return out;
 }
 
+QList<long> SimulatedDeviceSdk::openFilePlays() const
+{
+    return m_files->playbacks();
+}
+
 bool SimulatedDeviceSdk::init(const QString& serverAddress)
 {
     Q_UNUSED(serverAddress) // the maker's cloud is simulated; no server is contacted

@@ -39,8 +39,9 @@ public:
     QList<SimulatedDevice> devices() const;
     Timing& timing() { return m_timing; }
     // What a device would tell of its sessions, for tests: the logins open now (handle to the
-    // device's serial), and the login attempts not answered yet.
+    // device's serial), the plays of recordings not stopped, and the login attempts not answered yet.
     QMap<long, QString> openLogins() const;
+    QList<long> openFilePlays() const;
     int loginsUnderWay() const { return m_loginsUnderWay; }
 
     bool init(const QString& serverAddress) override;
