@@ -216,11 +216,13 @@ void SimulatedDeviceSdk::setConnectSettings(int waitMs, int tries)
 long SimulatedDeviceSdk::login(int deviceIndex, const QString& address, quint16 port, const QString& user,
                                const QString& password, bool refused, int* error)
 {
+    // The count is shared: a login that wakes after the SDK has been shut down and freed touches
+    // nothing of it.
     struct UnderWay
     {
-        std::atomic<int>& count;
-        explicit UnderWay(std::atomic<int>& c) : count(c) { ++count; }
-        ~UnderWay() { --count; }
+        std::shared_ptr<std::atomic<int>> count;
+        explicit UnderWay(std::shared_ptr<std::atomic<int>> c) : count(std::move(c)) { ++*count; }
+        ~UnderWay() { --*count; }
     } underWay(m_loginsUnderWay);
     SimulatedDevice device;
     {

@@ -42,7 +42,7 @@ public:
     // device's serial), the plays of recordings not stopped, and the login attempts not answered yet.
     QMap<long, QString> openLogins() const;
     QList<long> openFilePlays() const;
-    int loginsUnderWay() const { return m_loginsUnderWay; }
+    int loginsUnderWay() const { return *m_loginsUnderWay; }
 
     bool init(const QString& serverAddress) override;
     bool setDisconnectCallback(SdkDisconnectCallback callback, qintptr user) override;
@@ -108,5 +108,5 @@ private:
     std::unique_ptr<SimulatedRecordingPlayer> m_files;
     std::unique_ptr<Housekeeper> m_keeper;
     std::atomic<long> m_nextHandle{100};
-    std::atomic<int> m_loginsUnderWay{0};
+    std::shared_ptr<std::atomic<int>> m_loginsUnderWay = std::make_shared<std::atomic<int>>(0);
 };
