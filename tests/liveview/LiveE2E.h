@@ -107,6 +107,18 @@ protected:
     static ZEBComCamGrid* grid() { return home() ? home()->currentGrid() : nullptr; }
     ZEBComCamItem* sideBarRow(const QString& serial) const { return LiveE2E::sideBarRow(home()->customBar(), serial); }
 
+    // The grid's cell showing the camera, or null.
+    static ZEBComCameraView_V2* cellOf(const QString& serial)
+    {
+        if (!grid())
+            return nullptr;
+        for (ZEBComCameraView_V2* c : grid()->cells()) {
+            if (c->serial() == serial)
+                return c;
+        }
+        return nullptr;
+    }
+
     // Through the sign-in pages to the tab screen showing the place's grid.
     void signIn(const QString& place)
     {

@@ -43,17 +43,6 @@ protected:
 
     static ZEBRecordButtonV2* indicator() { return home()->recordButton(); }
 
-    static ZEBComCameraView_V2* cellOf(const QString& serial)
-    {
-        if (!grid())
-            return nullptr;
-        for (ZEBComCameraView_V2* c : grid()->cells()) {
-            if (c->serial() == serial)
-                return c;
-        }
-        return nullptr;
-    }
-
     static QList<ZEBDBMUserMoment> recordings(const QString& serial)
     {
         return DbManager::instance()->selectAll(

@@ -170,6 +170,21 @@ QList<SimulatedDevice> SimulatedDeviceSdk::devices() const
     return m_devices;
 }
 
+QMap<long, QString> SimulatedDeviceSdk::openLogins() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    QMap<long, QString> out;
+    for (const auto& login : m_logins)
+        out.insert(login->id, login->device >= 0 && login->device < m_devices.size()
+                                  ? m_devices.at(login->device).serial : QString());
+    return out;
+}
+
+QList<long> SimulatedDeviceSdk::openFilePlays() const
+{
+    return m_files->playbacks();
+}
+
 bool SimulatedDeviceSdk::init(const QString& serverAddress)
 {
     Q_UNUSED(serverAddress) // the maker's cloud is simulated; no server is contacted
@@ -201,6 +216,14 @@ void SimulatedDeviceSdk::setConnectSettings(int waitMs, int tries)
 long SimulatedDeviceSdk::login(int deviceIndex, const QString& address, quint16 port, const QString& user,
                                const QString& password, bool refused, int* error)
 {
+    // The count is shared: a login that wakes after the SDK has been shut down and freed touches
+    // nothing of it.
+    struct UnderWay
+    {
+        std::shared_ptr<std::atomic<int>> count;
+        explicit UnderWay(std::shared_ptr<std::atomic<int>> c) : count(std::move(c)) { ++*count; }
+        ~UnderWay() { --*count; }
+    } underWay(m_loginsUnderWay);
     SimulatedDevice device;
     {
         std::lock_guard<std::mutex> lock(m_lock);

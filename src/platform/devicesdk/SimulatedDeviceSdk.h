@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 
 #include <atomic>
 #include <memory>
@@ -37,6 +38,11 @@ public:
 
     QList<SimulatedDevice> devices() const;
     Timing& timing() { return m_timing; }
+    // What a device would tell of its sessions, for tests: the logins open now (handle to the
+    // device's serial), the plays of recordings not stopped, and the login attempts not answered yet.
+    QMap<long, QString> openLogins() const;
+    QList<long> openFilePlays() const;
+    int loginsUnderWay() const { return *m_loginsUnderWay; }
 
     bool init(const QString& serverAddress) override;
     bool setDisconnectCallback(SdkDisconnectCallback callback, qintptr user) override;
@@ -102,4 +108,5 @@ private:
     std::unique_ptr<SimulatedRecordingPlayer> m_files;
     std::unique_ptr<Housekeeper> m_keeper;
     std::atomic<long> m_nextHandle{100};
+    std::shared_ptr<std::atomic<int>> m_loginsUnderWay = std::make_shared<std::atomic<int>>(0);
 };

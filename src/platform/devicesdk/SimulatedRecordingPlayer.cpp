@@ -155,6 +155,12 @@ bool SimulatedRecordingPlayer::seek(long handle, float fraction)
     return true;
 }
 
+QList<long> SimulatedRecordingPlayer::playbacks() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_playbacks.keys();
+}
+
 bool SimulatedRecordingPlayer::stop(long handle)
 {
     std::shared_ptr<Playback> playback;

@@ -4,6 +4,7 @@
 #include "SimulatedDeviceList.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <qwindowdefs.h>
 
@@ -34,6 +35,8 @@ public:
     bool stopDownload(long handle);
 
     void stopAll();
+    // The handles of the plays not stopped yet.
+    QList<long> playbacks() const;
 
     // Playback rates of the control codes.
     static constexpr double kFastSpeed = 2.0;
