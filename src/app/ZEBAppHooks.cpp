@@ -122,5 +122,6 @@ void ZEBAppHooks::install()
         ZEBMotionList::getInstance()->reset();
         // Device logins of the session end with it, not only when the next home page opens.
         ZEBCameraRegistry::instance()->clearAll();
+        ZEBSDKController::logoutSession();
     };
 }

@@ -119,6 +119,23 @@ void ZEBSDKController::logout(long loginId)
     m_sdk->logout(loginId);
 }
 
+void ZEBSDKController::logoutSession()
+{
+    ZEBSDKController* self = g_live.loadAcquire();
+    if (!self)
+        return;
+    QList<long> handles;
+    {
+        QMutexLocker lock(&self->m_mapLock);
+        ++self->m_session;
+        handles = self->m_loginMap.keys();
+        self->m_loginMap.clear();
+        self->m_playByWindow.clear();
+    }
+    for (long handle : handles)
+        self->m_sdk->logout(handle);
+}
+
 long ZEBSDKController::playHandleOf(long winId) const
 {
     QMutexLocker lock(&m_mapLock);
@@ -175,6 +192,11 @@ void ZEBSDKController::login(long winId, const QString& serial, const QString& u
         logout(previous);
     }
 
+    int session;
+    {
+        QMutexLocker lock(&m_mapLock);
+        session = m_session;
+    }
     long handle = 0;
     int error = 0;
     {
@@ -188,6 +210,11 @@ void ZEBSDKController::login(long winId, const QString& serial, const QString& u
     }
     {
         QMutexLocker lock(&m_mapLock);
+        if (session != m_session) {
+            // Signed out meanwhile: this login belongs to no one now.
+            m_sdk->logout(handle);
+            return;
+        }
         m_loginMap.insert(handle, serial);
     }
     emit snLoginOk(winId);

@@ -56,6 +56,11 @@ public:
     void logoutById(long loginId);
     void searchDevices();
 
+    // Sign-out: every login of the session is logged out, and a login still under way is logged out
+    // when it comes back, so that the next session never gets a handle of this one. Does nothing when
+    // no controller was made.
+    static void logoutSession();
+
     // The play last started into the window and not stopped since, 0 when none: a window's owner
     // that goes while its play is being reported still finds the play to stop.
     long playHandleOf(long winId) const;
@@ -105,4 +110,6 @@ private:
     QMap<long, QString> m_loginMap;
     QMap<QString, QString> m_lanMap;
     QMap<long, long> m_playByWindow;
+    // Counts sign-outs; a login that began before the last one is not kept.
+    int m_session = 0;
 };

@@ -58,6 +58,17 @@ public:
 
 constexpr long kWin = 4242;
 constexpr long kOtherWin = 4343;
+// The user signs out while the device answers a login.
+class SignOutDuringLogin : public ScriptedDeviceSdk
+{
+public:
+    long loginCloud(const QString& serial, quint16 port, const QString& user, const QString& password,
+                    int* error) override
+    {
+        ZEBSDKController::logoutSession();
+        return ScriptedDeviceSdk::loginCloud(serial, port, user, password, error);
+    }
+};
 } // namespace
 
 class TestSdkController : public QObject
@@ -73,12 +84,12 @@ private:
     void registerWindow(long win) { VideoWindowRegistry::instance()->registerWindow(WId(win), &m_surface, QSize(16, 9)); }
 
     // A fresh controller over a fresh scripted SDK.
-    void makeController(bool initOk = true)
+    void makeController(bool initOk = true, std::shared_ptr<ScriptedDeviceSdk> sdk = nullptr)
     {
         if (m_ctrl)
             delete m_ctrl.data();
         m_results.reset();
-        m_sdk = std::make_shared<ScriptedDeviceSdk>();
+        m_sdk = sdk ? std::move(sdk) : std::make_shared<ScriptedDeviceSdk>();
         m_sdk->setInitResult(initOk);
         DeviceSdk::setInstance(m_sdk);
         m_ctrl = ZEBSDKController::instance();
@@ -401,6 +412,27 @@ private slots:
         QCOMPARE(m_results->events.mid(1), QStringList({"disconnect 101 CAM-7", "disconnect 999 "}));
         // The entry stays until the serial logs in again.
         QCOMPARE(m_ctrl->loginMap().value(101), QString("CAM-7"));
+    }
+
+    // Sign-out logs every login of the session out; one still under way is logged out as it comes
+    // back, so the next session never gets a handle of this one.
+    void signOutLogsEveryLoginOut()
+    {
+        loggedIn(kWin, "A", 21);
+        loggedIn(kOtherWin, "B", 22);
+        ZEBSDKController::logoutSession();
+        QCOMPARE(m_sdk->loggedOut(), (QList<long>{21, 22}));
+        QVERIFY(m_ctrl->loginMap().isEmpty());
+        // The next session logs in anew, and nothing of the last is logged out twice.
+        QCOMPARE(loggedIn(kWin, "A", 25), 25L);
+        QCOMPARE(m_sdk->loggedOut(), (QList<long>{21, 22}));
+
+        makeController(true, std::make_shared<SignOutDuringLogin>());
+        m_sdk->scriptCloudLogin("A", 23);
+        m_ctrl->login(kWin, "A", "admin", "pw", ZEBSDKController::kDevicePort);
+        QCOMPARE(m_sdk->loggedOut(), QList<long>{23});
+        QVERIFY(m_ctrl->loginMap().isEmpty());
+        QVERIFY(!m_results->events.contains(QString("loginOk %1").arg(kWin)));
     }
 
     void logoutByIdLeavesTheMap()
