@@ -130,8 +130,6 @@ private:
             verifyKept(serial, rowsBefore, recorder, false);
             QVERIFY(cell);
         }
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->internalWinId())
         QTest::mouseClick(tabScreen()->homeTab(), Qt::LeftButton);
         if (!stopInPip) {
             // The recording goes on in single live, its indicator in the header.
