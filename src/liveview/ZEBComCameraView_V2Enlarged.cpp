@@ -121,8 +121,10 @@ void ZEBComCameraView_V2::setIsFullscreen(bool value)
         activateWindow();
         setFocus(Qt::ActiveWindowFocusReason);
     } else {
-        setWindowFlags(windowFlags() & ~Qt::Window);
+        // Normal again while still a window: its native window stays as a child and would take the
+        // full-screen state to the next time it is a window (picture-in-picture).
         showNormal();
+        setWindowFlags(windowFlags() & ~Qt::Window);
         show();
     }
     pslShowIconDel();

@@ -77,16 +77,27 @@ ZEBCamProcessV2::~ZEBCamProcessV2()
             if (m_playHndle > 0) {
                 controller->stopPlay(m_playHndle);
             } else if (playPending) {
-                // A real play still under way is stopped as soon as it reports its handle.
+                // A real play still under way is stopped as soon as it reports its handle. It may
+                // have reported already, its report still queued for this process: the controller
+                // knows it then. Listening first leaves no gap between the two.
                 const long winId = m_streamWinId;
                 auto once = std::make_shared<QMetaObject::Connection>();
+                auto stopped = std::make_shared<bool>(false);
                 *once = connect(controller, &ZEBSDKController::snCamPlayStreamOk, controller,
-                                [controller, winId, once](long window, long handle) {
+                                [controller, winId, once, stopped](long window, long handle) {
                                     if (window != winId)
                                         return;
                                     QObject::disconnect(*once);
-                                    controller->stopPlay(handle);
+                                    if (!*stopped) {
+                                        *stopped = true;
+                                        controller->stopPlay(handle);
+                                    }
                                 });
+                if (const long started = controller->playHandleOf(winId)) {
+                    QObject::disconnect(*once);
+                    *stopped = true;
+                    controller->stopPlay(started);
+                }
             }
         }
     }

@@ -119,6 +119,12 @@ void ZEBSDKController::logout(long loginId)
     m_sdk->logout(loginId);
 }
 
+long ZEBSDKController::playHandleOf(long winId) const
+{
+    QMutexLocker lock(&m_mapLock);
+    return m_playByWindow.value(winId, 0);
+}
+
 QMap<long, QString> ZEBSDKController::loginMap() const
 {
     QMutexLocker lock(&m_mapLock);
@@ -213,6 +219,10 @@ void ZEBSDKController::playStream(long winId, const QString& serial, int streamK
         return;
     }
     m_sdk->setRealDataCallback(playHandle, &ZEBSDKController::onRealData, static_cast<qintptr>(winId));
+    {
+        QMutexLocker lock(&m_mapLock);
+        m_playByWindow.insert(winId, playHandle);
+    }
     emit snCamPlayStreamOk(winId, playHandle);
     log(serial, QStringLiteral("liveStream OK"));
 }
@@ -221,6 +231,15 @@ bool ZEBSDKController::stopPlay(long playHandle)
 {
     if (playHandle < 1)
         return false;
+    {
+        QMutexLocker lock(&m_mapLock);
+        for (auto it = m_playByWindow.begin(); it != m_playByWindow.end();) {
+            if (it.value() == playHandle)
+                it = m_playByWindow.erase(it);
+            else
+                ++it;
+        }
+    }
     // The packet callback takes the stream over, so no further frame is reported for it.
     m_sdk->setPacketCallback(playHandle, &ZEBSDKController::callbDelPlayStreamFrame, reinterpret_cast<qintptr>(this));
     return m_sdk->stopRealPlay(playHandle);

@@ -56,6 +56,10 @@ public:
     void logoutById(long loginId);
     void searchDevices();
 
+    // The play last started into the window and not stopped since, 0 when none: a window's owner
+    // that goes while its play is being reported still finds the play to stop.
+    long playHandleOf(long winId) const;
+
     // Copies of the two maps.
     QMap<long, QString> loginMap() const;
     QMap<QString, QString> lanMap() const;
@@ -100,4 +104,5 @@ private:
     mutable QMutex m_mapLock;
     QMap<long, QString> m_loginMap;
     QMap<QString, QString> m_lanMap;
+    QMap<long, long> m_playByWindow;
 };

@@ -64,6 +64,17 @@ private slots:
 private:
     bool connectChannel();
     ZEBSocketV2* channel() { return ZEBSocketV2::instance(); }
+    // The statuses of the socket details asked; the connectivity check may ask the service's own
+    // address meanwhile.
+    QList<int> infoRequests() const
+    {
+        QList<int> statuses;
+        for (const auto& r : m_fixture->service->requestLog()) {
+            if (r.path == kInfoPath)
+                statuses << r.status;
+        }
+        return statuses;
+    }
 
     std::unique_ptr<Fixture> m_fixture;
 };
@@ -174,7 +185,7 @@ void TestSocketChannel::reconnectsAfterDropUntilConnected()
     QVERIFY(channel()->isPinging());
     QCOMPARE(m_fixture->events("open").size(), 2);
     // The socket details were not asked again.
-    QCOMPARE(m_fixture->service->requestLog().size(), 1);
+    QCOMPARE(infoRequests().size(), 1);
 
     // A plain drop without the listener going away is mended the same way.
     m_fixture->service->socketDropClients();
@@ -411,7 +422,7 @@ void TestSocketChannel::failedSocketInfoRetriedAfterPause()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(connectChannel());
-    QCOMPARE(m_fixture->service->requestLog().size(), 3);
+    QCOMPARE(infoRequests().size(), 3);
     QVERIFY(clock.elapsed() >= 2 * ZEBApiTimings::socketInfoRetryMs());
 
     // Signed out meanwhile: a failure is not asked again.
@@ -420,11 +431,9 @@ void TestSocketChannel::failedSocketInfoRetriedAfterPause()
     m_fixture->service->addScript(error);
     m_fixture->service->clearLog();
     channel()->slGetSocketInfo();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->service->requestLog().isEmpty()
-                                 && m_fixture->service->requestLog().first().status == 500,
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!infoRequests().isEmpty() && infoRequests().first() == 500, kWait);
     QTest::qWait(5 * ZEBApiTimings::socketInfoRetryMs());
-    QCOMPARE(m_fixture->service->requestLog().size(), 1);
+    QCOMPARE(infoRequests().size(), 1);
 }
 
 void TestSocketChannel::disconnectForgetsTheSession()

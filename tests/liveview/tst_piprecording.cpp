@@ -9,6 +9,7 @@
 #include "ZEBStreamLiveBar.h"
 
 #include <QScreen>
+#include <QWindow>
 
 using namespace LiveRecording;
 
@@ -115,6 +116,7 @@ private slots:
         }
 
         const int rowsBefore = recordings(serial).size();
+        const int singleLiveStream = cell->process()->streamMode();
         QPointer<ZEBCamProcessV2> recorder = record(cell);
         QVERIFY(recorder);
 
@@ -125,6 +127,8 @@ private slots:
         // In the main window's bottom right corner, not over its title bar.
         const QRect main(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
         QCOMPARE(cell->geometry().bottomRight(), main.bottomRight() - QPoint(25, 24));
+        // Nothing of an earlier full screen: a window manager would show the native window so.
+        QCOMPARE(cell->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
         QVERIFY2(framesFlow(cell), "the small window plays");
         QTRY_VERIFY(stopIconDrawn());
 
@@ -155,6 +159,10 @@ private slots:
         QCOMPARE(home()->getSingleLiveView().data(), cell.data());
         QCOMPARE(cell->process(), recorder.data());
         QVERIFY2(framesFlow(cell), "the cell plays again");
+        QCOMPARE(cell->process()->streamMode(), singleLiveStream);
+        // Frames made for the picture's size again, not the small window's.
+        ZEBGridUIStream* picture = cell->process()->streamRect();
+        QTRY_COMPARE(picture->currentFrame().size(), picture->size() * picture->devicePixelRatioF());
         QVERIFY(!indicator()->isPip());
         QVERIFY(!indicator()->isRunning());
         QVERIFY(!indicator()->isWindow());

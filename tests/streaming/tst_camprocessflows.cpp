@@ -11,6 +11,7 @@ using namespace CamProcessFixture;
 
 namespace {
 const QString kDetailsPath = QStringLiteral("des/camera/streaming-info/");
+constexpr int kOnPlayReport = -1;
 
 QJsonObject notLive(int reason)
 {
@@ -327,6 +328,8 @@ void TestCamProcessFlows::deletion_data()
     QTest::newRow("during the device login") << "CAM-SDK" << int(ZEBCamProcessV2::SdkLogin) << false;
     QTest::newRow("during the real play") << "CAM-SDK" << int(ZEBCamProcessV2::SdkRealPlay) << true;
     QTest::newRow("playing from the device") << "CAM-SDK" << int(ZEBCamProcessV2::WaitFrame) << true;
+    // The play has reported to the controller's listeners, its report to the process still queued.
+    QTest::newRow("as the play reports") << "CAM-SDK" << kOnPlayReport << true;
 }
 
 void TestCamProcessFlows::deletion()
@@ -350,8 +353,12 @@ void TestCamProcessFlows::deletion()
     QMultiMap<long, bool> playResults;
     ZEBSDKController* controller = ZEBSDKController::instance();
     QObject context;
-    connect(controller, &ZEBSDKController::snCamPlayStreamOk, &context,
-            [&playResults](long w, long) { playResults.insert(w, true); });
+    // Connected before the process's own listener, so this runs first.
+    connect(controller, &ZEBSDKController::snCamPlayStreamOk, &context, [&playResults, &alive, deleteAt](long w, long) {
+        playResults.insert(w, true);
+        if (deleteAt == kOnPlayReport && alive)
+            delete alive.data();
+    });
     connect(controller, &ZEBSDKController::snCamPlayStreamFail, &context,
             [&playResults](long w, int) { playResults.insert(w, false); });
     process->setSerial(serial);
