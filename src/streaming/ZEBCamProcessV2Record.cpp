@@ -75,10 +75,9 @@ void ZEBCamProcessV2::slCallCapture(QString fileLocation)
     if (m_status != WaitFrame)
         return;
     if (m_playHndle > 0) {
-        ZEBSDKController* controller = sdk();
-        const long handle = m_playHndle;
-        if (controller)
-            startWorker([controller, handle, fileLocation] { controller->capture(handle, fileLocation); });
+        // The controller takes the picture on a worker of its own, one that needs no controller.
+        if (ZEBSDKController* controller = sdk())
+            controller->capture(m_playHndle, fileLocation);
     } else if (!dssUrlForStreamMode().isEmpty() && m_dss) {
         m_dss->slDssCapture(fileLocation);
     }

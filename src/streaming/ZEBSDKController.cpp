@@ -277,40 +277,43 @@ void ZEBSDKController::capture(long playHandle, const QString& fileLocation)
     // The tries wait up to seconds: never on the GUI thread, whoever calls.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
-        QPointer<ZEBSDKController> self(this);
-        QThread* worker = QThread::create([self, playHandle, fileLocation] {
-            if (self)
-                self->captureNow(playHandle, fileLocation);
+        // The worker holds the SDK, not the controller, which may be deleted while it waits; the result
+        // comes back through the controller's own thread, only while it exists.
+        const std::shared_ptr<DeviceSdk> sdk = m_sdk;
+        const auto jpg = std::make_shared<QString>();
+        QThread* worker = QThread::create([sdk, playHandle, fileLocation, jpg] {
+            *jpg = takePicture(*sdk, playHandle, fileLocation);
         });
+        connect(worker, &QThread::finished, this, [this, playHandle, jpg] { announceCapture(playHandle, *jpg); });
         connect(worker, &QThread::finished, worker, &QObject::deleteLater);
         worker->start();
         return;
     }
-    captureNow(playHandle, fileLocation);
+    announceCapture(playHandle, takePicture(*m_sdk, playHandle, fileLocation));
 }
 
-void ZEBSDKController::captureNow(long playHandle, const QString& fileLocation)
+QString ZEBSDKController::takePicture(DeviceSdk& sdk, long playHandle, const QString& fileLocation)
 {
-    if (playHandle < 1) {
-        emit snCaptureFail(playHandle);
-        return;
-    }
+    if (playHandle < 1)
+        return QString();
     const QString location = ZEBCapturePicture::location(fileLocation);
-    if (!ZEBCapturePicture::makeFolder(location)) {
-        emit snCaptureFail(playHandle);
-        return;
-    }
-
+    if (!ZEBCapturePicture::makeFolder(location))
+        return QString();
     const QString bmp = ZEBCapturePicture::bmp(location);
     bool written = false;
     for (int i = 0; i < tuning().captureTries && !written; ++i) {
         QThread::msleep(static_cast<unsigned long>(tuning().captureIntervalMs));
-        written = m_sdk->capturePicture(playHandle, bmp);
+        written = sdk.capturePicture(playHandle, bmp);
     }
-    if (written && ZEBCapturePicture::bmpToJpg(location))
-        emit snCaptureSuccess(playHandle, ZEBCapturePicture::jpg(location));
-    else
+    return written && ZEBCapturePicture::bmpToJpg(location) ? ZEBCapturePicture::jpg(location) : QString();
+}
+
+void ZEBSDKController::announceCapture(long playHandle, const QString& jpg)
+{
+    if (jpg.isEmpty())
         emit snCaptureFail(playHandle);
+    else
+        emit snCaptureSuccess(playHandle, jpg);
 }
 
 // The company, place and user a recording belongs to, read on the GUI thread (they are UI state);

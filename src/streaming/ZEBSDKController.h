@@ -94,7 +94,9 @@ private:
     void logout(long loginId);
     long loginDevice(const QString& serial, const QString& user, const QString& password, quint16 port,
                      int* error, bool writeLog);
-    void captureNow(long playHandle, const QString& fileLocation);
+    // The picture's file, empty when none was taken; touches no controller state, so a worker may run it.
+    static QString takePicture(DeviceSdk& sdk, long playHandle, const QString& fileLocation);
+    void announceCapture(long playHandle, const QString& jpg);
     void log(const QString& serial, const QString& text) const;
 
     static void callbCamDisconnect(long loginId, const char* address, long port, qintptr user);

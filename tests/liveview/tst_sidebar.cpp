@@ -52,6 +52,17 @@ private:
         [&]() { QTRY_COMPARE(bar->cameraItems().size(), m_cameras.size()); }();
         return bar;
     }
+    // The rows read back are the caller's to free: these read and free them.
+    static int storedViewCount()
+    {
+        const QList<QPointer<ZEBDBMViewMode>> rows = ZEBDBMViewMode::selectByUser(kPhone);
+        qDeleteAll(rows);
+        return rows.size();
+    }
+    static bool isViewStored(const QString& id)
+    {
+        return std::unique_ptr<ZEBDBMViewMode>(ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id).data()) != nullptr;
+    }
     static ZEBComCusViewMode* entryNamed(ZEBComCustomBar* bar, const QString& name)
     {
         for (ZEBComCusViewMode* entry : bar->viewModes()) {
@@ -470,8 +481,8 @@ private slots:
             QCOMPARE(toast->title(), QString::fromUtf8("Không thể xóa"));
             QCOMPARE(toast->body(), QString::fromUtf8("Chế độ xem \"B\" chưa được xóa. Vui lòng thử lại sau."));
             QCOMPARE(bar.viewModeNames(), (QStringList{"A", "B"}));
-            QVERIFY(ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id));
-            QCOMPARE(ZEBDBMViewMode::selectByUser(kPhone).size(), 2);
+            QVERIFY(isViewStored(id));
+            QCOMPARE(storedViewCount(), 2);
             QCOMPARE(db->exec({QStringLiteral("DROP TRIGGER refuse_view_delete"), {}}).type(), QSqlError::NoError);
             // Not deleting any more: the next delete goes through.
             DialogAnswer again(ZEBDialog::Accepted);
@@ -481,13 +492,8 @@ private slots:
             QVERIFY(!toast->isVisible());
         }
         QTRY_COMPARE(bar.viewModeNames(), QStringList{"A"});
-        QVERIFY(!ZEBDBMViewMode::selectByUserAndViewModeId(kPhone, id));
-        // The rows read are ours to free.
-        const QList<QPointer<ZEBDBMViewMode>> left = ZEBDBMViewMode::selectByUser(kPhone);
-        const int count = left.size();
-        for (const QPointer<ZEBDBMViewMode>& row : left)
-            delete row.data();
-        QCOMPARE(count, 1);
+        QVERIFY(!isViewStored(id));
+        QCOMPARE(storedViewCount(), 1);
     }
 
     void cameraRowDisabledWhileInCell()

@@ -20,6 +20,14 @@
 #include <malloc.h>
 #endif
 
+// AddressSanitizer replaces malloc: it keeps freed blocks back and pads every block, so measures of
+// glibc's allocator or of the process's memory growth say nothing about the program there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 class TestMediaStream : public QObject
 {
     Q_OBJECT
@@ -282,7 +290,8 @@ private slots:
         QCOMPARE(reason.load(), int(MediaEnd::OpenFailed));
         QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
         QVERIFY2(peer.sent() < 64 * 1024 * 1024, qPrintable(QString::number(peer.sent())));
-        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
+        if (!kAddressSanitizer)
+            QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
         qInfo("endless playlist: process peak grew by %lld KiB; %lld KiB sent before the client closed", grown / 1024,
               peer.sent() / 1024);
     }
@@ -433,6 +442,8 @@ private slots:
 #ifndef __GLIBC__
         QSKIP("glibc's allocator only");
 #else
+        if (kAddressSanitizer)
+            QSKIP("glibc's allocator only; AddressSanitizer replaces it");
         QFETCH(QSize, freed);
         QFETCH(QSize, picture);
         MediaOptions o;

@@ -15,6 +15,7 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 #include <libavutil/time.h>
 #include <libswscale/swscale.h>
 }
@@ -69,6 +70,10 @@ bool FFmpegLibrary::isLoaded()
 extern "C" {
 
 // libavutil
+int av_dict_copy(AVDictionary** dst, const AVDictionary* src, int flags)
+{
+    return EKLV_FFMPEG(Util, av_dict_copy)(dst, src, flags);
+}
 void av_dict_free(AVDictionary** m) { EKLV_FFMPEG(Util, av_dict_free)(m); }
 int av_dict_set(AVDictionary** pm, const char* key, const char* value, int flags)
 {
@@ -85,6 +90,7 @@ void av_frame_unref(AVFrame* frame) { EKLV_FFMPEG(Util, av_frame_unref)(frame); 
 int64_t av_gettime_relative(void) { return EKLV_FFMPEG(Util, av_gettime_relative)(); }
 int av_log_get_level(void) { return EKLV_FFMPEG(Util, av_log_get_level)(); }
 void av_log_set_level(int level) { EKLV_FFMPEG(Util, av_log_set_level)(level); }
+int av_opt_set_dict(void* obj, AVDictionary** options) { return EKLV_FFMPEG(Util, av_opt_set_dict)(obj, options); }
 int64_t av_rescale_q(int64_t a, AVRational bq, AVRational cq) { return EKLV_FFMPEG(Util, av_rescale_q)(a, bq, cq); }
 
 // libavcodec
@@ -123,6 +129,10 @@ int av_find_best_stream(AVFormatContext* ic, enum AVMediaType type, int wanted_s
 {
     return EKLV_FFMPEG(Format, av_find_best_stream)(ic, type, wanted_stream_nb, related_stream, decoder_ret, flags);
 }
+const AVInputFormat* av_probe_input_format2(const AVProbeData* pd, int is_opened, int* score_max)
+{
+    return EKLV_FFMPEG(Format, av_probe_input_format2)(pd, is_opened, score_max);
+}
 int av_read_frame(AVFormatContext* s, AVPacket* pkt) { return EKLV_FFMPEG(Format, av_read_frame)(s, pkt); }
 int av_seek_frame(AVFormatContext* s, int stream_index, int64_t timestamp, int flags)
 {
@@ -130,6 +140,7 @@ int av_seek_frame(AVFormatContext* s, int stream_index, int64_t timestamp, int f
 }
 AVFormatContext* avformat_alloc_context(void) { return EKLV_FFMPEG(Format, avformat_alloc_context)(); }
 void avformat_close_input(AVFormatContext** s) { EKLV_FFMPEG(Format, avformat_close_input)(s); }
+void avformat_free_context(AVFormatContext* s) { EKLV_FFMPEG(Format, avformat_free_context)(s); }
 int avformat_find_stream_info(AVFormatContext* ic, AVDictionary** options)
 {
     return EKLV_FFMPEG(Format, avformat_find_stream_info)(ic, options);

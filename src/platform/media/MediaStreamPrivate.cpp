@@ -14,6 +14,7 @@
 #endif
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/time.h>
 }
 
@@ -153,10 +154,16 @@ bool MediaStream::Private::open(MediaEnd& reason)
     // Each playlist on a connection of its own, so that its bound counts that playlist only.
     av_dict_set(&dict, "http_persistent", "0", 0);
     deadlineUs = opt.openTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.openTimeoutMs) * 1000 : 0;
-    int ret = avformat_open_input(&fmt, opt.source.toUtf8().constData(), nullptr, &dict);
+    const QByteArray url = opt.source.toUtf8();
+    int ret = openInput(url.constData(), &dict);
+    if (ret >= 0)
+        ret = avformat_open_input(&fmt, url.constData(), nullptr, &dict);
+    else
+        avformat_free_context(fmt);
     av_dict_free(&dict);
     if (ret < 0) {
-        fmt = nullptr;   // freed by avformat_open_input, with every connection
+        fmt = nullptr;   // freed by avformat_open_input, with every connection it opened
+        closeInput();
         playlists.clear();
         reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
         return false;
@@ -235,10 +242,47 @@ void MediaStream::Private::close()
     av_packet_free(&filtered);
     avcodec_free_context(&dec);
     av_bsf_free(&bsf);
-    // The source's own connection is closed without closeConnection().
-    playlists.clear();
     if (fmt)
         avformat_close_input(&fmt);
+    closeInput();
+    playlists.clear();
+}
+
+// FFmpeg closes a source connection it opened itself without io_close2, and frees it before its
+// transport is shut down, which still calls interrupt(): that would read the freed connection among
+// the playlists. So the source's connection is opened here, as avformat_open_input would, and handed
+// to the demuxer as custom I/O that it leaves open.
+int MediaStream::Private::openInput(const char* url, AVDictionary** options)
+{
+    // The context's own options (protocol white-list, probing bounds) apply before the connection opens.
+    int ret = av_opt_set_dict(fmt, options);
+    if (ret < 0)
+        return ret;
+    // Sources the demuxer connects to by itself (RTSP) are known by their name alone.
+    AVProbeData byName{};
+    byName.filename = url;
+    int score = AVPROBE_SCORE_RETRY;
+    if (av_probe_input_format2(&byName, 0, &score))
+        return 0;
+    // The rest (read time-out, ...) as the demuxer would pass it on; the demuxer still gets the whole.
+    AVDictionary* own = nullptr;
+    av_dict_copy(&own, *options, 0);
+    ret = openConnection(fmt, &input, url, AVIO_FLAG_READ | fmt->avio_flags, &own);
+    av_dict_free(&own);
+    if (ret < 0)
+        return ret;
+    fmt->pb = input;
+    fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return 0;
+}
+
+void MediaStream::Private::closeInput()
+{
+    if (!input)
+        return;
+    playlists.erase(std::remove(playlists.begin(), playlists.end(), input), playlists.end());
+    avio_close(input);
+    input = nullptr;
 }
 
 bool MediaStream::Private::readLoop(MediaEnd& reason)

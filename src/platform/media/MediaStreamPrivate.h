@@ -75,6 +75,9 @@ struct MediaStream::Private
 
     // Decode thread only.
     AVFormatContext* fmt = nullptr;
+    // The source's own connection, opened and closed here rather than by the demuxer (none for
+    // sources the demuxer connects to itself).
+    AVIOContext* input = nullptr;
     AVCodecContext* dec = nullptr;
     AVBSFContext* bsf = nullptr;
     FrameScaler scaler;
@@ -100,6 +103,8 @@ struct MediaStream::Private
                               AVDictionary** options);
     static int closeConnection(AVFormatContext* s, AVIOContext* pb);
     static bool startsAsPlaylist(AVIOContext* pb);
+    int openInput(const char* url, AVDictionary** options);
+    void closeInput();
     void run();
     bool open(MediaEnd& reason);
     void close();
