@@ -100,11 +100,11 @@ private:
         QVERIFY(cell);
         if (fullScreenFirst) {
             QTest::mouseClick(cell->liveBar()->fullScreenImage(), Qt::LeftButton);
-            QTRY_VERIFY(cell->isFullscreen() && cell->isWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(cell->isFullscreen() && cell->isWindow(), kStreamWaitMs);
             QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
             QVERIFY(framesFlow(cell));
             QTest::keyClick(cell.data(), Qt::Key_Escape);
-            QTRY_VERIFY(!cell->isFullscreen() && !cell->isWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(!cell->isFullscreen() && !cell->isWindow(), kStreamWaitMs);
             QVERIFY(framesFlow(cell));
         }
 
@@ -114,7 +114,7 @@ private:
         QVERIFY(recorder);
 
         QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
-        QTRY_VERIFY(cell->isPip());
+        QTRY_VERIFY_WITH_TIMEOUT(cell->isPip(), kStreamWaitMs);
         QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
         QVERIFY(indicator()->isPip());
         // In the main window's bottom right corner, not over its title bar.
@@ -123,7 +123,7 @@ private:
         // Nothing of an earlier full screen: a window manager would show the native window so.
         QCOMPARE(cell->windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
         QVERIFY2(framesFlow(cell), "the small window plays");
-        QTRY_VERIFY(stopIconDrawn());
+        QTRY_VERIFY_WITH_TIMEOUT(stopIconDrawn(), kStreamWaitMs);
 
         if (stopInPip) {
             pressStop();
@@ -133,11 +133,11 @@ private:
         QTest::mouseClick(tabScreen()->homeTab(), Qt::LeftButton);
         if (!stopInPip) {
             // The recording goes on in single live, its indicator in the header.
-            QTRY_VERIFY(cell && !cell->isPip());
+            QTRY_VERIFY_WITH_TIMEOUT(cell && !cell->isPip(), kStreamWaitMs);
             QVERIFY(recorder && recorder->isRecording());
             QVERIFY(indicator()->isRunning());
             QVERIFY(framesFlow(cell));
-            QTRY_VERIFY(stopIconDrawn());
+            QTRY_VERIFY_WITH_TIMEOUT(stopIconDrawn(), kStreamWaitMs);
             pressStop();
             verifyKept(serial, rowsBefore, recorder, false);
         }
@@ -146,14 +146,15 @@ private:
 
         // Back in single live, playing with the process that recorded.
         QVERIFY(cell);
-        QTRY_VERIFY(!cell->isPip() && !cell->isWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!cell->isPip() && !cell->isWindow(), kStreamWaitMs);
         QCOMPARE(home()->getSingleLiveView().data(), cell.data());
         QCOMPARE(cell->process(), recorder.data());
         QVERIFY2(framesFlow(cell), "the cell plays again");
         QCOMPARE(cell->process()->streamMode(), singleLiveStream);
         // Frames made for the picture's size again, not the small window's.
         ZEBGridUIStream* picture = cell->process()->streamRect();
-        QTRY_COMPARE(picture->currentFrame().size(), picture->size() * picture->devicePixelRatioF());
+        QTRY_COMPARE_WITH_TIMEOUT(picture->currentFrame().size(), picture->size() * picture->devicePixelRatioF(),
+                                  kStreamWaitMs);
         QVERIFY(!indicator()->isPip());
         QVERIFY(!indicator()->isRunning());
         QVERIFY(!indicator()->isWindow());
@@ -161,12 +162,12 @@ private:
         QCOMPARE(home()->recordingFlag(), 0);
 
         // The next recording: countdown and stop icon in the header, and its stop keeps it.
-        QTRY_VERIFY(home()->recordLiveButton()->state() != int(ZEBLiveButton::Inactive));
+        QTRY_VERIFY_WITH_TIMEOUT(home()->recordLiveButton()->state() != int(ZEBLiveButton::Inactive), kStreamWaitMs);
         QPointer<ZEBCamProcessV2> second = record(cell);
         QVERIFY(second);
         QVERIFY(indicator()->isRunning());
         QVERIFY(indicator()->isVisible());
-        QTRY_VERIFY(stopIconDrawn());
+        QTRY_VERIFY_WITH_TIMEOUT(stopIconDrawn(), kStreamWaitMs);
         pressStop();
         verifyKept(serial, rowsBefore + 1, second, false);
         QVERIFY(cell);

@@ -35,3 +35,5 @@ eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordi
 # native window is made anew: sign-in through the pages, both live roads against the local service.
 eklv_test(tst_piprecording SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_piprecording.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL x11 TIMEOUT 600)
+# Both live roads, recordings and window changes on one X display: run alone, like the live e2e test.
+set_tests_properties(tst_piprecording PROPERTIES RUN_SERIAL TRUE)
