@@ -49,6 +49,18 @@ QDate firstOfMonthsBefore(int months)
 }
 } // namespace
 
+namespace {
+// The list at the side bar's size, its first months loaded and scrollable; null when that never happens.
+QScrollBar* shownScrollable(ZEBCalendarList& list)
+{
+    list.resize(332, 600);
+    list.show();
+    QScrollBar* bar = list.monthList()->verticalScrollBar();
+    const bool ready = QTest::qWaitFor([&]() { return !list.isLoadingMonths() && bar->maximum() > 0; });
+    return ready ? bar : nullptr;
+}
+} // namespace
+
 class TestMomentsFilter : public QObject
 {
     Q_OBJECT
@@ -232,11 +244,8 @@ void TestMomentsFilter::firstTwelveMonths()
 void TestMomentsFilter::scrollAddsMonthsOncePerBatch()
 {
     ZEBCalendarList list(QDate::currentDate());
-    list.resize(332, 600);
-    list.show();
-    QTRY_VERIFY(!list.isLoadingMonths());
-    QScrollBar* bar = list.monthList()->verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 0);
+    QScrollBar* bar = shownScrollable(list);
+    QVERIFY(bar);
     // Two scroll steps past 75 % while the batch runs start one batch.
     MomentsThread::setTickMs(20);
     list.scrollHandle(bar->maximum());
@@ -305,11 +314,8 @@ void TestMomentsFilter::selectingDays()
 void TestMomentsFilter::todayButtonReturnsWithTodaySelected()
 {
     ZEBCalendarList list(QDate::currentDate());
-    list.resize(332, 600);
-    list.show();
-    QTRY_VERIFY(!list.isLoadingMonths());
-    QScrollBar* bar = list.monthList()->verticalScrollBar();
-    QTRY_VERIFY(bar->maximum() > 0);
+    QScrollBar* bar = shownScrollable(list);
+    QVERIFY(bar);
     QSignalSpy selected(&list, &ZEBCalendarList::selectedDate);
     QVERIFY(!list.todayButton()->isEnabled());
 
