@@ -215,7 +215,9 @@ void WindowFrameControl::applicationStateChanged(Qt::ApplicationState state)
     m_window->applyContentFrame();
     if (windowState == Qt::WindowNoState && !m_window->isLoggedInLayout())
         m_window->resize(kLoginSize);
-    if (savedPositionFits())
+    // A maximised window stays where the window manager put it: a move would make Qt forget that it
+    // is maximised while it is still shown so, and the restore button would then do nothing.
+    if (windowState == Qt::WindowNoState && savedPositionFits())
         m_window->move(m_savedPosition);
 }
 

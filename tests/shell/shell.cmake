@@ -8,6 +8,8 @@ eklv_test(tst_titlebar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_titlebar.cpp ${CMAK
   LIBS eklv_shell LABEL gui)
 eklv_test(tst_frameedges SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frameedges.cpp LIBS eklv_shell LABEL unit)
 # Window states, edge resizing and the title bar's bands under Xvfb with openbox; Xlib plays the task bar.
-find_package(X11 REQUIRED)
 eklv_test(tst_windowstates SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowstates.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
-  LIBS eklv_shell X11::X11 LABEL x11)
+  LIBS eklv_shell eklv_testsupport_x11 LABEL x11)
+# The maximise/restore button through minimising, task-bar activation and switching programs, under openbox.
+eklv_test(tst_windowactivation SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windowactivation.cpp ${CMAKE_CURRENT_LIST_DIR}/../support/ShellStandIns.h
+  LIBS eklv_shell eklv_testsupport_x11 LABEL x11)

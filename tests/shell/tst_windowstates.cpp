@@ -4,6 +4,7 @@
 #include "ShellStandIns.h"
 #include "WindowDragger.h"
 #include "WindowFrameControl.h"
+#include "X11Desktop.h"
 #include "ZEBConfig.h"
 #include "ZEBInputText.h"
 #include "ZEBManagUserDialog.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -59,9 +59,6 @@ public:
     }
 };
 
-// What a task bar does to bring a minimised window back (Xlib, at the end of the file: its macros
-// clash with Qt names).
-void activateFromTaskBar(WId window);
 }
 
 // Maximise, restore, minimise, edge resizing and the title bar's double click under Xvfb with a real
@@ -122,14 +119,7 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        QVERIFY2(!openbox.isEmpty(), "openbox is installed by tools/install-deps.sh");
-        // openbox runs the start-up command once it manages the screen.
-        const QString ready = QDir::currentPath() + QStringLiteral("/wm-ready");
-        m_wm.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                             QStringLiteral("touch ") + ready});
-        QVERIFY(m_wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 60000);
+        QVERIFY2(X11Desktop::startWindowManager(m_wm), "openbox is installed by tools/install-deps.sh");
 
         qputenv("EKLV_BASE_URL", "http://127.0.0.1:9/");
         StandIn::install();
@@ -489,7 +479,7 @@ private slots:
         QCOMPARE(window->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
         QTRY_VERIFY(!window->isVisible() || window->windowHandle()->windowState() == Qt::WindowMinimized);
 
-        activateFromTaskBar(window->winId());
+        X11Desktop::activateFromTaskBar(window->winId());
         QTRY_VERIFY(!window->isMinimized());
         QTRY_COMPARE(window->windowState(), Qt::WindowMaximized);
         QTRY_COMPARE(window->geometry(), workArea());
@@ -500,7 +490,7 @@ private slots:
         sendMouseMove(minimise->mapToGlobal(centre));
         QTest::mouseClick(minimise, Qt::LeftButton, Qt::NoModifier, centre);
         QTRY_VERIFY(window->isMinimized());
-        activateFromTaskBar(window->winId());
+        X11Desktop::activateFromTaskBar(window->winId());
         QTRY_COMPARE(window->windowState(), Qt::WindowMaximized);
         QTRY_COMPARE(window->geometry(), workArea());
         QVERIFY(button("restoreButton")->isVisible());
@@ -558,24 +548,3 @@ private slots:
 EKLV_TEST_MAIN(TestWindowStates)
 #include "tst_windowstates.moc"
 
-#include <X11/Xlib.h>
-
-namespace {
-// Asks the window manager to activate the window, as a task bar does.
-void activateFromTaskBar(WId window)
-{
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = Window(window);
-    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2; // from a pager or task bar
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(dpy, False);
-    XCloseDisplay(dpy);
-}
-} // namespace

@@ -1,0 +1,167 @@
+#include "X11Desktop.h"
+
+#include "EklvTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace X11Desktop {
+namespace {
+void sendToRoot(Display* dpy, Window about, const char* message, long l0, long l1 = 0, long l2 = 0)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = about;
+    e.xclient.message_type = XInternAtom(dpy, message, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = l0;
+    e.xclient.data.l[1] = l1;
+    e.xclient.data.l[2] = l2;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
+QList<Atom> atoms(Display* dpy, Window w, const char* property, Atom kind)
+{
+    QList<Atom> result;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, property, False), 0, 1024, False, kind, &type, &format, &items,
+                           &after, &data)
+            == Success
+        && data && format == 32) {
+        for (unsigned long i = 0; i < items; ++i)
+            result << reinterpret_cast<Atom*>(data)[i];
+    }
+    if (data)
+        XFree(data);
+    return result;
+}
+} // namespace
+
+bool startWindowManager(QProcess& wm)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        return false;
+    // openbox runs the start-up command once it manages the screen.
+    const QString ready = QDir::currentPath() + QStringLiteral("/wm-ready");
+    QFile::remove(ready);
+    wm.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    return wm.waitForStarted() && QTest::qWaitFor([&] { return QFile::exists(ready); }, EklvTest::kWaitMs);
+}
+
+void activateFromTaskBar(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    sendToRoot(dpy, Window(window), "_NET_ACTIVE_WINDOW", 2 /* from a pager or task bar */, CurrentTime);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+ManagedState managedState(WId window)
+{
+    ManagedState s;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return s;
+    const QList<Atom> state = atoms(dpy, Window(window), "_NET_WM_STATE", XA_ATOM);
+    s.maximized = state.contains(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False))
+                  && state.contains(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    s.hidden = state.contains(XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False));
+    XCloseDisplay(dpy);
+    return s;
+}
+
+WId activeWindow()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return 0;
+    const QList<Atom> active = atoms(dpy, DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    XCloseDisplay(dpy);
+    return active.isEmpty() ? 0 : WId(active.first());
+}
+
+struct OtherProgram::Data
+{
+    Display* dpy = nullptr;
+    Window window = None;
+    Atom wmState = None;
+};
+
+OtherProgram::OtherProgram()
+    : d(new Data)
+{
+    d->dpy = XOpenDisplay(nullptr);
+    if (!d->dpy)
+        return;
+    Display* dpy = d->dpy;
+    d->wmState = XInternAtom(dpy, "_NET_WM_STATE", False);
+    d->window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 40, 40, 320, 200, 0, 0, 0xffffff);
+    XStoreName(dpy, d->window, "other program");
+    // It takes the focus when the window manager gives it.
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(dpy, d->window, &hints);
+    XSelectInput(dpy, d->window, PropertyChangeMask);
+    XMapWindow(dpy, d->window);
+    XSync(dpy, False);
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (d->dpy) {
+        if (d->window != None)
+            XDestroyWindow(d->dpy, d->window);
+        XCloseDisplay(d->dpy);
+    }
+    delete d;
+}
+
+bool OtherProgram::isOpen() const
+{
+    return d->window != None;
+}
+
+WId OtherProgram::id() const
+{
+    return WId(d->window);
+}
+
+void OtherProgram::activate()
+{
+    sendToRoot(d->dpy, d->window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+bool OtherProgram::roundTrip()
+{
+    Display* dpy = d->dpy;
+    XEvent e;
+    while (XCheckTypedWindowEvent(dpy, d->window, PropertyNotify, &e)) {
+    }
+    // Toggling a harmless state makes the window manager rewrite the window's state once it got here.
+    const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
+    sendToRoot(dpy, d->window, "_NET_WM_STATE", 2 /* toggle */, long(skipPager), 0);
+    return QTest::qWaitFor(
+        [&] {
+            while (XCheckTypedWindowEvent(dpy, d->window, PropertyNotify, &e)) {
+                if (e.xproperty.atom == d->wmState)
+                    return true;
+            }
+            return false;
+        },
+        EklvTest::kWaitMs);
+}
+} // namespace X11Desktop

@@ -1,0 +1,47 @@
+#pragma once
+
+// A desktop for x11 tests: openbox managing the test's display, what a task bar asks of it, what it
+// says a window's state is, and a window of another program to switch to. Xlib stays in the .cpp: its
+// macros clash with Qt names.
+
+#include <QProcess>
+#include <QWindow>
+
+namespace X11Desktop {
+// Starts openbox and returns once it manages the screen; false when it is missing or did not start.
+bool startWindowManager(QProcess& wm);
+// Asks the window manager to activate the window, as a task bar does (also a minimised one).
+void activateFromTaskBar(WId window);
+
+// The window's state as the window manager keeps it (_NET_WM_STATE), not as Qt believes it.
+struct ManagedState
+{
+    bool maximized = false;
+    bool hidden = false;
+};
+ManagedState managedState(WId window);
+// The window the window manager says is active.
+WId activeWindow();
+
+// A plain window of another X client, mapped and kept until destroyed.
+class OtherProgram
+{
+public:
+    OtherProgram();
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool isOpen() const;
+    WId id() const;
+    // The task bar's activation: the application whose window was active loses the focus.
+    void activate();
+    // Returns once the window manager has handled every request that reached the server before this
+    // call (it answers a request about this window); false when no answer came.
+    bool roundTrip();
+
+private:
+    struct Data;
+    Data* d;
+};
+} // namespace X11Desktop
