@@ -5,20 +5,17 @@
 #include "../streaming/CamProcessFixture.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComImage.h"
+#include "X11Desktop.h"
 #include "ZEBConfig.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 
 using namespace CamProcessFixture;
 
 namespace {
-// What the window manager tells a task bar, read with Xlib (at the end of the file: its macros clash
-// with Qt names).
+// What the window manager tells a task bar.
 struct X11Facts
 {
     QList<quint64> taskBar;   // managed windows without "skip task bar"
@@ -26,7 +23,25 @@ struct X11Facts
     bool utility = false;     // its type is a tool window's, not a normal one
     bool skipsTaskBarAndPager = false;
 };
-X11Facts x11Facts(WId asked);
+
+X11Facts x11Facts(WId asked)
+{
+    using namespace X11Desktop;
+    X11Facts facts;
+    const quint64 skipTaskBar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    for (quint64 w : listProperty(0, "_NET_CLIENT_LIST", "WINDOW")) {
+        if (!listProperty(WId(w), "_NET_WM_STATE", "ATOM").contains(skipTaskBar))
+            facts.taskBar << w;
+    }
+    facts.transientFor = quint64(transientFor(asked));
+    const QList<quint64> types = listProperty(asked, "_NET_WM_WINDOW_TYPE", "ATOM");
+    // The types come in order of preference (Qt adds "normal" last, for window managers that know
+    // no other): the first one is what the window is.
+    facts.utility = !types.isEmpty() && types.first() == atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    const QList<quint64> state = listProperty(asked, "_NET_WM_STATE", "ATOM");
+    facts.skipsTaskBarAndPager = state.contains(skipTaskBar) && state.contains(atom("_NET_WM_STATE_SKIP_PAGER"));
+    return facts;
+}
 } // namespace
 
 class TestCellDeleteIcon : public QObject
@@ -35,12 +50,7 @@ class TestCellDeleteIcon : public QObject
 private slots:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        QVERIFY2(!openbox.isEmpty(), "openbox is installed by tools/install-deps.sh");
-        const QString ready = QDir::currentPath() + QStringLiteral("/wm-ready");
-        m_wm.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        QVERIFY(m_wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 60000);
+        QVERIFY2(X11Desktop::startWindowManager(m_wm), "openbox is installed by tools/install-deps.sh");
 
         RelayPlayer::setInstance(&m_player);
         QJsonArray cameras;
@@ -140,63 +150,3 @@ private:
 EKLV_TEST_MAIN(TestCellDeleteIcon)
 #include "tst_celldeleteicon.moc"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-namespace {
-QList<Atom> atoms(Display* dpy, Window w, const char* property)
-{
-    QList<Atom> result;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, property, False), 0, 1024, False, XA_ATOM, &type, &format,
-                           &items, &after, &data)
-            == Success
-        && data && format == 32) {
-        for (unsigned long i = 0; i < items; ++i)
-            result << reinterpret_cast<Atom*>(data)[i];
-    }
-    if (data)
-        XFree(data);
-    return result;
-}
-
-X11Facts x11Facts(WId asked)
-{
-    X11Facts facts;
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return facts;
-    const Atom skipTaskBar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
-    const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 4096, False,
-                           XA_WINDOW, &type, &format, &items, &after, &data)
-            == Success
-        && data && format == 32) {
-        for (unsigned long i = 0; i < items; ++i) {
-            const Window w = reinterpret_cast<Window*>(data)[i];
-            if (!atoms(dpy, w, "_NET_WM_STATE").contains(skipTaskBar))
-                facts.taskBar << quint64(w);
-        }
-    }
-    if (data)
-        XFree(data);
-    Window owner = None;
-    if (XGetTransientForHint(dpy, Window(asked), &owner))
-        facts.transientFor = quint64(owner);
-    const QList<Atom> types = atoms(dpy, Window(asked), "_NET_WM_WINDOW_TYPE");
-    // The types come in order of preference (Qt adds "normal" last, for window managers that know
-    // no other): the first one is what the window is.
-    facts.utility = !types.isEmpty() && types.first() == XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_UTILITY", False);
-    const QList<Atom> state = atoms(dpy, Window(asked), "_NET_WM_STATE");
-    facts.skipsTaskBarAndPager = state.contains(skipTaskBar) && state.contains(skipPager);
-    XCloseDisplay(dpy);
-    return facts;
-}
-} // namespace

@@ -22,11 +22,8 @@ eklv_test(tst_liveviewe2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liveviewe2e.cpp 
 set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
 # The cells' delete icons on Xvfb under openbox: out of the task bar, owned by the grid's window, and
 # drawn without a compositing manager (Xlib reads what the window manager publishes).
-find_package(X11)
-if(X11_FOUND)
-  eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteicon.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice X11::X11 LABEL x11)
-endif()
+eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteicon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice eklv_testsupport_x11 LABEL x11)
 # Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
 # end to end: sign-in through the pages, both live roads against the local service.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -26,25 +25,6 @@ void sendToRoot(Display* dpy, Window about, const char* message, long l0, long l
     XFlush(dpy);
 }
 
-QList<Atom> atoms(Display* dpy, Window w, const char* property, Atom kind)
-{
-    QList<Atom> result;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, property, False), 0, 1024, False, kind, &type, &format, &items,
-                           &after, &data)
-            == Success
-        && data && format == 32) {
-        for (unsigned long i = 0; i < items; ++i)
-            result << reinterpret_cast<Atom*>(data)[i];
-    }
-    if (data)
-        XFree(data);
-    return result;
-}
 } // namespace
 
 bool startWindowManager(QProcess& wm)
@@ -69,27 +49,66 @@ void activateFromTaskBar(WId window)
     XCloseDisplay(dpy);
 }
 
-ManagedState managedState(WId window)
+quint64 atom(const char* name)
 {
-    ManagedState s;
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy)
-        return s;
-    const QList<Atom> state = atoms(dpy, Window(window), "_NET_WM_STATE", XA_ATOM);
-    s.maximized = state.contains(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False))
-                  && state.contains(XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    s.hidden = state.contains(XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False));
+        return 0;
+    const Atom a = XInternAtom(dpy, name, False);
     XCloseDisplay(dpy);
+    return quint64(a);
+}
+
+QList<quint64> listProperty(WId window, const char* property, const char* type)
+{
+    QList<quint64> result;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return result;
+    const Window w = window ? Window(window) : DefaultRootWindow(dpy);
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, property, False), 0, 4096, False, XInternAtom(dpy, type, False),
+                           &actual, &format, &items, &after, &data)
+            == Success
+        && data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        for (unsigned long i = 0; i < items; ++i)
+            result << quint64(reinterpret_cast<unsigned long*>(data)[i]);
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(dpy);
+    return result;
+}
+
+WId transientFor(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return 0;
+    Window owner = None;
+    const bool has = XGetTransientForHint(dpy, Window(window), &owner);
+    XCloseDisplay(dpy);
+    return has ? WId(owner) : 0;
+}
+
+ManagedState managedState(WId window)
+{
+    const QList<quint64> state = listProperty(window, "_NET_WM_STATE", "ATOM");
+    ManagedState s;
+    s.maximized = state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT"))
+                  && state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    s.hidden = state.contains(atom("_NET_WM_STATE_HIDDEN"));
     return s;
 }
 
 WId activeWindow()
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return 0;
-    const QList<Atom> active = atoms(dpy, DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    XCloseDisplay(dpy);
+    const QList<quint64> active = listProperty(0, "_NET_ACTIVE_WINDOW", "WINDOW");
     return active.isEmpty() ? 0 : WId(active.first());
 }
 

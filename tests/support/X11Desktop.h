@@ -13,6 +13,14 @@ bool startWindowManager(QProcess& wm);
 // Asks the window manager to activate the window, as a task bar does (also a minimised one).
 void activateFromTaskBar(WId window);
 
+// An atom's number on the display.
+quint64 atom(const char* name);
+// A property of 32-bit items (atoms, windows, numbers) of a window, of the root window for 0, in the
+// type the name says ("ATOM", "WINDOW", "CARDINAL").
+QList<quint64> listProperty(WId window, const char* property, const char* type);
+// The window the asked one is transient for, 0 for none.
+WId transientFor(WId window);
+
 // The window's state as the window manager keeps it (_NET_WM_STATE), not as Qt believes it.
 struct ManagedState
 {
