@@ -182,6 +182,8 @@ void ZEBFullRecord::initConnections()
 
 void ZEBFullRecord::hidePlayersAndPages()
 {
+    m_resumeOnShow = false;
+    m_loadPending = false;
     m_cloudPlayer->stop();
     m_sdkPlayer->stop();
     m_cloudPlayer->hide();
@@ -255,8 +257,11 @@ void ZEBFullRecord::onSelectionChanged()
         m_sdkPlayer->setPreviousEnabled(prev);
         m_sdkPlayer->setNextEnabled(next);
         m_sdkPlayer->setRecord(m_serial, *record.deviceFile);
+        // Not shown: it starts when setPlaying(true) finds the page back.
         m_sdkPlayer->startPlay(row, m_loginId);
         m_selectedPlayer = m_sdkPlayer;
+        m_loadPending = false;
+        m_resumeOnShow = m_resumeOnShow || !isVisible();
     } else {
         m_sdkPlayer->exitFullScreen();
         m_sdkPlayer->stop();
@@ -264,9 +269,17 @@ void ZEBFullRecord::onSelectionChanged()
         m_cloudPlayer->show();
         m_cloudPlayer->setPreviousEnabled(prev);
         m_cloudPlayer->setNextEnabled(next);
+        m_selectedPlayer = m_cloudPlayer;
+        if (!isVisible()) {
+            // Nothing is fetched behind another page.
+            m_cloudPlayer->stop();
+            m_loadPending = true;
+            m_resumeOnShow = true;
+            return;
+        }
+        m_loadPending = false;
         m_cloudPlayer->loadUrl(record.file);
         m_cloudPlayer->setFocus();
-        m_selectedPlayer = m_cloudPlayer;
     }
 }
 
@@ -327,16 +340,53 @@ void ZEBFullRecord::setPlaying(bool play)
 {
     if (!m_selectedPlayer || m_selectedRow < 0 || m_records.isEmpty())
         return;
-    // The home tab comes back with another of its pages in front: nothing plays behind it.
-    if (play && !isVisible())
-        return;
-    if (play) {
-        m_selectedPlayer->show();
-        m_selectedPlayer->play();
-    } else {
-        m_selectedPlayer->pause();
+    if (!play) {
+        leavePage();
         m_selectedPlayer->hide();
+        return;
     }
+    // The home tab comes back with another of its pages in front: nothing plays behind it.
+    if (!isVisible())
+        return;
+    m_selectedPlayer->show();
+    // Back as it was left: a record the user had paused stays paused.
+    if (!m_resumeOnShow)
+        return;
+    m_resumeOnShow = false;
+    if (m_selectedPlayer == m_cloudPlayer && m_loadPending && m_selectedRow < m_records.size()) {
+        m_loadPending = false;
+        m_cloudPlayer->loadUrl(m_records.at(m_selectedRow).file);
+        m_cloudPlayer->setFocus();
+        return;
+    }
+    m_selectedPlayer->play();
+}
+
+void ZEBFullRecord::leavePage()
+{
+    // A full-screen picture is a window of its own: it would stay over the page in front.
+    exitFullScreen();
+    if (m_cloudPlayer->isFetching()) {
+        m_cloudPlayer->stop();
+        m_loadPending = m_selectedPlayer == m_cloudPlayer;
+        m_resumeOnShow = m_resumeOnShow || m_loadPending;
+    }
+    if (m_cloudPlayer->mediaPlayer()->state() == QMediaPlayer::PlayingState) {
+        m_resumeOnShow = m_resumeOnShow || m_selectedPlayer == m_cloudPlayer;
+        m_cloudPlayer->pause();
+    }
+    if (m_sdkPlayer->isPlayingFile()) {
+        m_resumeOnShow = m_resumeOnShow || m_selectedPlayer == m_sdkPlayer;
+        m_sdkPlayer->pause();
+    }
+}
+
+void ZEBFullRecord::hideEvent(QHideEvent* event)
+{
+    ZEBScreenBase::hideEvent(event);
+    // A minimised window hides nothing of the page; a page in front of it does.
+    if (!event->spontaneous())
+        leavePage();
 }
 
 bool ZEBFullRecord::isFullScreen() const

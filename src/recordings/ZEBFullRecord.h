@@ -85,6 +85,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Another page in front (a tab, settings, a letter, a switch of place or company, sign-out): the
+    // page is left as it is, nothing plays or is fetched behind it.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildUi() override;
@@ -118,6 +121,9 @@ private:
     void onSelectionChanged();
     void selectRow(int row);
     void hidePlayersAndPages();
+    // Leaves full screen and stops what plays or is fetched, remembering whether the selected record
+    // was playing (or about to) for setPlaying(true).
+    void leavePage();
 
     QString m_serial;
     QString m_openedSerial;
@@ -159,4 +165,8 @@ private:
     ZEBComFullRecordError* m_connectionError = nullptr;
     // The player holding the selected record.
     QPointer<ZEBFullRecordPlayerBase> m_selectedPlayer;
+    // The selected record was playing, or about to, when the page was left: it goes on when it is back.
+    bool m_resumeOnShow = false;
+    // The selected cloud record is fetched only once the page is shown again.
+    bool m_loadPending = false;
 };

@@ -58,42 +58,66 @@ void ZEBFullRecordPlayerBase::exitFullScreen()
         fullScreen();
     if (!isFullScreen())
         return;
-    setWindowFlags(windowFlags() & ~Qt::Window);
+    // Normal while still a window: under a window manager its native window would keep the
+    // full-screen state into the page.
     showNormal();
+    setWindowFlags(windowFlags() & ~Qt::Window);
     show();
 }
 
 void ZEBFullRecordPlayerBase::fullScreen()
 {
     QToolButton* toggle = m_control->fullScreenButton();
+    auto* box = static_cast<QVBoxLayout*>(layout());
     if (m_fullScreen) {
         m_fullScreen = false;
         m_hideTimer.stop();
-        m_videoArea->setWindowFlags(m_savedFlags);
-        m_videoArea->showNormal();
+        // The picture moves between windows of our own; only the empty full-screen window is handed
+        // back to the window manager.
+        m_videoArea->setParent(this);
+        box->insertWidget(0, m_videoArea, 8);
         m_videoArea->show();
         m_control->setParent(this);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_control, 1);
+        box->insertWidget(1, m_control, 1);
         m_control->show();
+        m_fullScreenWindow->hide();
+        m_fullScreenWindow->setWindowState(Qt::WindowNoState);
         toggle->setIcon(QIcon(imageHome(QStringLiteral("IMG_FullRecordPlayer_FullScreenOn"))));
         m_control->previousButton()->show();
         m_control->nextButton()->show();
         m_control->speedMenu()->hide();
+        // Back at the page's size now, not at the screen's until the next layout pass.
+        box->activate();
         return;
     }
     m_fullScreen = true;
-    m_savedFlags = m_videoArea->windowFlags();
-    m_videoArea->setWindowFlags(m_savedFlags | Qt::Window);
-    m_videoArea->showFullScreen();
-    m_videoArea->setFocus();
-    layout()->removeWidget(m_control);
+    if (!m_fullScreenWindow) {
+        // A window of its own holds the picture in full screen: the picture's native window never
+        // becomes a top-level window itself, so no window manager keeps it framed, full screen or at the
+        // top left after it went back into the page.
+        m_fullScreenWindow = new QWidget(this, Qt::Window);
+        m_fullScreenWindow->setObjectName(QStringLiteral("fullScreenWindow"));
+        m_fullScreenWindow->setAttribute(Qt::WA_StyledBackground);
+        m_fullScreenWindow->setStyleSheet(QStringLiteral("background:#1a1b1d;"));
+        auto* holder = new QVBoxLayout(m_fullScreenWindow);
+        holder->setSpacing(0);
+        holder->setContentsMargins(0, 0, 0, 0);
+        m_fullScreenWindow->installEventFilter(this);
+    }
+    box->removeWidget(m_videoArea);
+    box->removeWidget(m_control);
+    m_fullScreenWindow->layout()->addWidget(m_videoArea);
+    m_videoArea->show();
     m_control->setParent(m_videoArea);
+    m_fullScreenWindow->showFullScreen();
+    m_fullScreenWindow->activateWindow();
+    m_videoArea->setFocus();
     toggle->setIcon(QIcon(imageHome(QStringLiteral("IMG_FullRecordPlayer_ExitFullScreenOn"))));
     m_control->previousButton()->hide();
     m_control->nextButton()->hide();
     showControlForAWhile();
     // The area may take the screen's size only later; its resize places the bar again.
-    QScreen* screen = m_videoArea->screen();
+    QScreen* screen = m_fullScreenWindow->screen();
     placeControl(screen ? screen->geometry().size() : m_videoArea->size());
 }
 
@@ -198,15 +222,15 @@ bool ZEBFullRecordPlayerBase::eventFilter(QObject* watched, QEvent* event)
             m_hideTimer.start(timings().controlHideMs);
         break;
     case QEvent::KeyPress:
-        // The full-screen area is a window of its own: its keys come here.
-        if (watched == m_videoArea) {
+        // The full-screen window is a window of its own: its keys come here.
+        if (watched == m_videoArea || watched == m_fullScreenWindow) {
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         }
         break;
     case QEvent::Close:
         // Closed by the window manager: back to the embedded view.
-        if (watched == m_videoArea) {
+        if (watched == m_fullScreenWindow) {
             event->ignore();
             fullScreen();
             return true;

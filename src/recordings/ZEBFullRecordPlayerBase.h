@@ -17,6 +17,8 @@ public:
 
     ZEBPlayerControl* control() const { return m_control; }
     QWidget* videoArea() const { return m_videoArea; }
+    // The window that shows the video area in full screen; null before the first full screen.
+    QWidget* fullScreenWindow() const { return m_fullScreenWindow; }
     void setPreviousEnabled(bool enabled);
     void setNextEnabled(bool enabled);
 
@@ -62,7 +64,8 @@ private:
     QWidget* m_videoArea = nullptr;
     QWidget* m_picture = nullptr;
     bool m_fullScreen = false;
-    Qt::WindowFlags m_savedFlags;
+    // Holds the video area while in full screen; made on first use.
+    QWidget* m_fullScreenWindow = nullptr;
     QTimer m_hideTimer;
     ZEBPlayerControl* m_control = nullptr;
     ZEBPlayerControl::SpeedRate m_speed = ZEBPlayerControl::Normal;

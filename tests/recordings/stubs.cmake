@@ -19,5 +19,10 @@ eklv_test(tst_downloadbarsession SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_downloadb
 # The recordings page's device logins across a sign-out and a new sign-in: sign-in through the pages,
 # the simulated device SDK and the local service (127.0.0.1).
 eklv_test(tst_recordingsignout SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsignout.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FullRecordScenario.h ${CMAKE_CURRENT_LIST_DIR}/../liveview/LiveE2E.h
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingsE2E.h ${CMAKE_CURRENT_LIST_DIR}/FullRecordScenario.h ${CMAKE_CURRENT_LIST_DIR}/../liveview/LiveE2E.h
+  LIBS eklv_app eklv_fakeservice LABEL e2e)
+# The recordings page behind every page put in front of it: sign-in through the pages, the simulated
+# device SDK and the local service (127.0.0.1).
+eklv_test(tst_recordingsbehindpages SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsbehindpages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingsE2E.h ${CMAKE_CURRENT_LIST_DIR}/FullRecordScenario.h ${CMAKE_CURRENT_LIST_DIR}/../liveview/LiveE2E.h
   LIBS eklv_app eklv_fakeservice LABEL e2e)

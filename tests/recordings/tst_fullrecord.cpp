@@ -141,7 +141,8 @@ void TestFullRecord::opensDayMergedAndPlays()
     page->list()->setCurrentRow(2);
     QCOMPARE(page->selectedRow(), 2);
     QVERIFY(!cloudPlayer->isFullScreenMode());
-    QVERIFY(!cloudPlayer->videoArea()->isWindow());
+    QCOMPARE(cloudPlayer->videoArea()->window(), page->window());
+    QVERIFY(!cloudPlayer->fullScreenWindow()->isVisible());
     ZEBComSDKPlayer* sdkPlayer = page->sdkPlayer();
     QVERIFY(sdkPlayer->isVisible());
     QVERIFY(!cloudPlayer->isVisible());

@@ -45,6 +45,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void nothingPlaysWhileThePageIsLeft();
+    void pageComesBackAsLeft();
     void cameraRecordWaitsForThePage();
     void clickOnThePictureTogglesPlay();
     void clickOnTheSeekBarSeeks();
@@ -99,8 +100,9 @@ void TestFullRecordPlayback::selectCameraRecord(ZEBFullRecord& page)
     QCOMPARE(page.selectedRow(), 2);
 }
 
-// The page is left while its first record is still being fetched: the fetch ends, and nothing plays
-// until the page is shown again (the home tab coming back with another page in front does not count).
+// The page is left while its first record is still being fetched: the fetch stops, and nothing plays
+// or is fetched until the page is shown again (the home tab coming back with another page in front
+// does not count); then the record is fetched anew and plays.
 void TestFullRecordPlayback::nothingPlaysWhileThePageIsLeft()
 {
     m_fixture.scriptOnce(kClip, 0, QByteArray(), true);
@@ -109,27 +111,60 @@ void TestFullRecordPlayback::nothingPlaysWhileThePageIsLeft()
     QTRY_COMPARE(page->selectedRow(), 0);
     ZEBComFullRecordPlayer* player = page->cloudPlayer();
     QTRY_VERIFY(player->isFetching());
+    // The service holds the request.
+    QTRY_COMPARE(m_fixture.calls(kClip), 1);
 
     // What the home section does when its full-record page is left.
     page->setPlaying(false);
     page->hide();
+    QVERIFY(!player->isFetching());
     HeldReply held{m_fixture, kClip};
     QTRY_VERIFY(held.release());
-    QTRY_VERIFY(!player->isFetching());
-    QTRY_VERIFY(!player->mediaPlayer()->media().isNull());
-    QTRY_VERIFY(player->mediaPlayer()->mediaStatus() == QMediaPlayer::LoadedMedia
-                || player->mediaPlayer()->mediaStatus() == QMediaPlayer::BufferedMedia);
+    QCOMPARE(m_fixture.calls(kClip), 1);
+    QVERIFY(player->mediaPlayer()->media().isNull());
     QVERIFY(player->mediaPlayer()->state() != QMediaPlayer::PlayingState);
     // Home comes back with its live page in front: the hidden page stays still.
     page->setPlaying(true);
+    QVERIFY(!player->isFetching());
     QVERIFY(player->mediaPlayer()->state() != QMediaPlayer::PlayingState);
     QCOMPARE(page->selectedRow(), 0);
 
-    // Back on the page: the record plays from where it was.
+    // Back on the page: the record is fetched and plays.
     page->show();
     page->setPlaying(true);
     QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QCOMPARE(m_fixture.calls(kClip), 2);
     QVERIFY(player->isVisible());
+    QCOMPARE(page->selectedRow(), 0);
+}
+
+// Back as it was left: a record playing goes on from where it was, one the user paused stays paused.
+void TestFullRecordPlayback::pageComesBackAsLeft()
+{
+    auto page = open();
+    QVERIFY(page);
+    ZEBComFullRecordPlayer* player = page->cloudPlayer();
+    QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QTRY_VERIFY(player->mediaPlayer()->position() > 500);
+
+    // Hidden by a page in front, without a word to the page (the settings button, a letter).
+    page->hide();
+    QCOMPARE(player->mediaPlayer()->state(), QMediaPlayer::PausedState);
+    const qint64 left = player->mediaPlayer()->position();
+    page->show();
+    page->setPlaying(true);
+    QCOMPARE(player->mediaPlayer()->state(), QMediaPlayer::PlayingState);
+    QVERIFY(player->mediaPlayer()->position() >= left);
+
+    QTest::mouseClick(player->videoWidget(), Qt::LeftButton);
+    QTRY_COMPARE(player->mediaPlayer()->state(), QMediaPlayer::PausedState);
+    const qint64 paused = player->mediaPlayer()->position();
+    page->setPlaying(false);
+    page->hide();
+    page->show();
+    page->setPlaying(true);
+    QCOMPARE(player->mediaPlayer()->state(), QMediaPlayer::PausedState);
+    QCOMPARE(player->mediaPlayer()->position(), paused);
     QCOMPARE(page->selectedRow(), 0);
 }
 

@@ -133,8 +133,10 @@ private slots:
 
         QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
         QVERIFY(player->isFullScreenMode());
-        QVERIFY(area->isWindow());
-        QTRY_VERIFY(area->windowState() & Qt::WindowFullScreen);
+        QWidget* window = player->fullScreenWindow();
+        QVERIFY(window && window->isWindow() && window != &holder);
+        QCOMPARE(area->window(), window);
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
         QCOMPARE(bar->parentWidget(), area);
         QCOMPARE(area->children().last(), bar);
         QTRY_COMPARE(area->size(), area->screen()->geometry().size());
@@ -151,7 +153,8 @@ private slots:
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(area, &escape);
         QVERIFY(!player->isFullScreenMode());
-        QVERIFY(!area->isWindow());
+        QCOMPARE(area->window(), &holder);
+        QVERIFY(!window->isVisible());
         QCOMPARE(bar->parentWidget(), player);
         QCOMPARE(player->layout()->indexOf(bar), 1);
         QVERIFY(bar->isVisible());
@@ -160,10 +163,11 @@ private slots:
 
         // Closed by the window manager while full screen: back in place, not closed.
         QTest::mouseClick(bar->fullScreenButton(), Qt::LeftButton);
-        QVERIFY(area->isWindow());
-        QVERIFY(!area->close());
+        QCOMPARE(area->window(), window);
+        QVERIFY(!window->close());
         QVERIFY(!player->isFullScreenMode());
-        QVERIFY(!area->isWindow());
+        QCOMPARE(area->window(), &holder);
+        QVERIFY(!window->isVisible());
         QVERIFY(area->isVisible());
         timings().controlHideMs = 3000;
     }

@@ -4,16 +4,11 @@
 // the session opened is logged out at the device, and the next session's page logs in anew.
 #include "EklvTest.h"
 #include "DbManager.h"
-#include "FullRecordScenario.h"
 #include "ZEBComSDKPlayer.h"
-#include "ZEBComTileBtn.h"
-#include "ZEBDialog.h"
-#include "ZEBFullRecord.h"
-#include "ZEBSessionEnd.h"
 #include "ZEBUserLogin.h"
 #include "media/VideoFrameWidget.h"
 
-#include "../liveview/LiveE2E.h"
+#include "RecordingsE2E.h"
 
 #include <QListWidget>
 #include <QMutex>
@@ -28,29 +23,6 @@ const QString kRec = QStringLiteral("CAM-REC");
 const QString kSlow = QStringLiteral("CAM-SLOW");
 constexpr int kSlowLoginMs = 6000;
 
-// The day of both cameras: cloud records around a segment the camera keeps itself.
-QJsonObject recordedCamera(const QString& serial)
-{
-    using FullRecordScenario::cloud;
-    const QJsonObject today{{"today", QJsonArray{cloud("07:30:00", 2, "rec.mp4"), cloud("09:15:00", 2, "rec.mp4"),
-                                                 QJsonObject{{"start", "11:00:00"}, {"duration", 600}, {"anr", true}},
-                                                 cloud("12:00:00", 2, "rec.mp4")}}};
-    return LiveE2E::camera(serial, kPlace, QStringLiteral("allow"), {{"recordings", today}});
-}
-
-// Its device: two records inside the segment, each playing cam.mp4.
-QJsonObject recordingDevice(const QString& serial, int loginDelayMs)
-{
-    using FullRecordScenario::today;
-    QJsonObject device = LiveE2E::device(serial, QJsonObject{{"login_delay_ms", loginDelayMs}});
-    device.insert("recordings",
-                  QJsonArray{QJsonObject{{"file", "a.h264"}, {"begin", today("11:01:00")}, {"end", today("11:01:30")},
-                                         {"type", 0}, {"media", "cam.mp4"}},
-                             QJsonObject{{"file", "b.h264"}, {"begin", today("11:05:00")}, {"end", today("11:05:30")},
-                                         {"type", 0}, {"media", "cam.mp4"}}});
-    return device;
-}
-
 int firstCameraRow(const ZEBFullRecord& page)
 {
     for (int i = 0; i < page.records().size() && i < page.rowCount(); ++i) {
@@ -61,7 +33,7 @@ int firstCameraRow(const ZEBFullRecord& page)
 }
 } // namespace
 
-class TestRecordingSignOut : public LiveE2E::Session
+class TestRecordingSignOut : public RecordingsE2E::Session
 {
     Q_OBJECT
 
@@ -72,8 +44,6 @@ private slots:
     void loginsEndWithTheSession();
 
 private:
-    // From the place's grid to the camera's recordings page, as a user goes there.
-    ZEBFullRecord* openRecordings(const QString& serial);
     void signOut();
     QList<long> loginsMade() const;
 
@@ -90,7 +60,7 @@ void TestRecordingSignOut::initTestCase()
     QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/rec.mp4"), 2.0, QStringLiteral("320x180")).isEmpty());
     DbManager::setPreferredFolderForTests(QDir::currentPath());
     QVERIFY(m_roads.install(m_dir.filePath("devices.json"),
-                            QJsonArray{recordingDevice(kRec, 0), recordingDevice(kSlow, kSlowLoginMs)}));
+                            QJsonArray{RecordingsE2E::recordingDevice(kRec, 0), RecordingsE2E::recordingDevice(kSlow, kSlowLoginMs)}));
     m_sdk = std::dynamic_pointer_cast<SimulatedDeviceSdk>(DeviceSdk::instance());
     QVERIFY(m_sdk);
     // Long enough for the slow device to answer.
@@ -103,28 +73,16 @@ void TestRecordingSignOut::initTestCase()
             },
             Qt::DirectConnection);
 
-    QJsonObject s = SignIn::scenario();
-    // The account signs in four times: no limit on the codes sent to it.
-    QJsonArray users = s.value("users").toArray();
-    QJsonObject user = users.at(0).toObject();
-    user.remove("otp_limit");
-    users.replace(0, user);
-    s.insert("users", users);
-    s.insert("companies",
-             QJsonArray{QJsonObject{{"id", "company-rec"},
-                                    {"name", QString::fromUtf8("Gia đình")},
-                                    {"license", ""},
-                                    {"license_type", 1},
-                                    {"places", QJsonArray{QJsonObject{{"id", kPlace}, {"name", "Nhà"}, {"permission", -1}}}}}});
-    s.insert("cameras", QJsonArray{recordedCamera(kRec), recordedCamera(kSlow)});
-    s.insert("custom_views", QJsonArray{QJsonObject{{"id", "cv-rec"},
-                                                    {"place", kPlace},
-                                                    {"name", QString::fromUtf8("Cổng")},
-                                                    {"grid", 4},
-                                                    {"camera_list", QJsonArray{kRec, kSlow}}}});
-    QVERIFY(LiveE2E::startClient(h, QDir(m_dir.path()), s, QSize(1600, 1000), &m_window, &m_view));
-    connect(m_window->sessionEnd(), &ZEBSessionEnd::dialogShown, this,
-            [](ZEBDialog* dialog) { dialog->done(ZEBDialog::Accepted); });
+    // The account signs in four times.
+    const QJsonArray companies{
+        QJsonObject{{"id", "company-rec"},
+                    {"name", QString::fromUtf8("Gia đình")},
+                    {"license", ""},
+                    {"license_type", 1},
+                    {"places", QJsonArray{QJsonObject{{"id", kPlace}, {"name", "Nhà"}, {"permission", -1}}}}}};
+    QVERIFY(startClient(companies,
+                        QJsonArray{RecordingsE2E::recordedCamera(kRec, kPlace, 2), RecordingsE2E::recordedCamera(kSlow, kPlace, 2)},
+                        kPlace));
 }
 
 void TestRecordingSignOut::cleanupTestCase()
@@ -137,22 +95,6 @@ QList<long> TestRecordingSignOut::loginsMade() const
 {
     QMutexLocker lock(&m_madeLock);
     return m_made;
-}
-
-ZEBFullRecord* TestRecordingSignOut::openRecordings(const QString& serial)
-{
-    ZEBComCameraView_V2* cell = nullptr;
-    if (!QTest::qWaitFor([&] { return (cell = cellOf(serial)) && cell->status() != ZEBComCameraView_V2::Empty; },
-                         LiveE2E::kStreamWaitMs))
-        return nullptr;
-    QTest::mouseDClick(cell, Qt::LeftButton);
-    if (!QTest::qWaitFor([cell] { return home()->getSingleLiveView().data() == cell; }, EklvTest::kWaitMs))
-        return nullptr;
-    QTest::mousePress(home()->fullRecordTile(), Qt::LeftButton);
-    ZEBFullRecord* page = home()->getFullRecord();
-    const bool opened = QTest::qWaitFor([page, serial] { return page->isVisible() && page->openedSerial() == serial; },
-                                        EklvTest::kWaitMs);
-    return opened ? page : nullptr;
 }
 
 void TestRecordingSignOut::signOut()
