@@ -3,16 +3,13 @@
 // task bar and pager; and what the screen shows where an icon is, is the icon, although no compositing
 // manager runs. The cells open their cameras against the local service on 127.0.0.1.
 #include "../streaming/CamProcessFixture.h"
+#include "OpenboxFixture.h"
 #include "ZEBComCameraView_V2.h"
 #include "ZEBComImage.h"
 #include "ZEBConfig.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 
 using namespace CamProcessFixture;
 
@@ -35,12 +32,7 @@ class TestCellDeleteIcon : public QObject
 private slots:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        QVERIFY2(!openbox.isEmpty(), "openbox is installed by tools/install-deps.sh");
-        const QString ready = QDir::currentPath() + QStringLiteral("/wm-ready");
-        m_wm.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        QVERIFY(m_wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 60000);
+        QVERIFY2(m_wm.start(), "openbox (installed by tools/install-deps.sh) runs");
 
         RelayPlayer::setInstance(&m_player);
         QJsonArray cameras;
@@ -54,8 +46,7 @@ private slots:
     {
         m_service.stop();
         RelayPlayer::setInstance(nullptr);
-        m_wm.terminate();
-        m_wm.waitForFinished(30000);
+        m_wm.stop();
     }
 
     void sixteenIconsStayOutOfTheTaskBar()
@@ -132,7 +123,7 @@ private slots:
     }
 
 private:
-    QProcess m_wm;
+    OpenboxFixture m_wm;
     Service m_service;
     ScriptedRelayPlayer m_player;
 };
