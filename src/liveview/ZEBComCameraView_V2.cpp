@@ -84,6 +84,8 @@ ZEBComCameraView_V2::ZEBComCameraView_V2(int gridMode, int gridIndex, const QStr
     ZEBOwnedOverlay::apply(m_delIcon, QRegion(0, 0, kDeleteIconSize, kDeleteIconSize, QRegion::Ellipse));
     m_delIcon->setPassesPresses(false);
     m_delIcon->hide();
+    // The picture-in-picture window is the main window's, above it like the delete icons.
+    ZEBOwnedOverlay::follow(this);
 
     connect(this, &ZEBComCameraView_V2::snGridModeChanged, this, &ZEBComCameraView_V2::slGridModeChanged);
     connect(this, &ZEBComCameraView_V2::snSerialChanged, this, &ZEBComCameraView_V2::slSerialChanged);

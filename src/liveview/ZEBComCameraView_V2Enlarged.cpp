@@ -6,6 +6,7 @@
 #include "ZEBGridUIEmpty.h"
 #include "ZEBGridUIError.h"
 #include "ZEBGridUILoading.h"
+#include "ZEBOwnedOverlay.h"
 #include "ZEBSingleLive.h"
 #include "ZEBStreamLiveBar.h"
 
@@ -174,8 +175,8 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
             setParent(window);
         // No stays-on-top hint: on X11 a window whose hint changes is made anew when shown, and the X
         // server destroys the native windows inside it (the video's among them) with the old one.
-        // As the main window's own window it stays above the main window all the same.
-        setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+        // A tool window of the main window stays above the main window all the same.
+        ZEBOwnedOverlay::becomeWindow(this);
         const QPoint origin = window ? window->mapToGlobal(QPoint(0, 0)) : QPoint();
         const QSize area = window ? window->size() : QSize(width() + kPipRight, height() + kPipBottom);
         m_pipOffset = QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());
@@ -193,7 +194,7 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
         hide();
         return;
     }
-    setWindowFlags(windowFlags() & ~(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    ZEBOwnedOverlay::becomeChild(this);
     if (QPointer<ZEBSingleLive> container = ZEBSingleLive::instance()) {
         setParent(container);
         if (QLayout* layout = container->layout())

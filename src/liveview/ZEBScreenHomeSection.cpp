@@ -121,6 +121,12 @@ ZEBScreenHomeSection::~ZEBScreenHomeSection()
     // The grid first: it deletes its cells, also one enlarged in the detail area, which would
     // otherwise go with the single-live container before the grid.
     delete m_grid.data();
+    // A picture-in-picture cell outlives its grid until its recording ends, but not the section: it
+    // goes with it, and the process it lets go of still keeps the recording.
+    for (ZEBComCameraView_V2* cell : ZEBComCameraView_V2::allCells()) {
+        if (cell->isParentDestroyed())
+            delete cell;
+    }
     // The box hides as the section closes: no page change, and this object is half-destroyed by then.
     disconnect(m_singleLiveBox, nullptr, this, nullptr);
 }

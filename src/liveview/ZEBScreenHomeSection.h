@@ -149,5 +149,7 @@ private:
     QStackedLayout* m_stack = nullptr;
     ZEBHomePlaceLoad* m_placeLoad = nullptr;
     QPointer<ZEBComCameraView_V2> m_singleLive;
+    // The cell whose recording the indicator counts down: the single-live cell when it started.
+    QPointer<ZEBComCameraView_V2> m_recordingCell;
     QPointer<QWidget> m_errorPage;
 };

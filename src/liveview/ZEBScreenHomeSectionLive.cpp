@@ -174,6 +174,14 @@ void ZEBScreenHomeSection::enterSingleLive(ZEBComCameraView_V2* cell, QWidget*)
 {
     if (!cell)
         return;
+    if (m_recordingCell && m_recordingCell != cell) {
+        // The small window's recording ends before another cell is enlarged: single live has one
+        // indicator, and a recording left without it would run on unseen.
+        if (!ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange))
+            onRecordStopped(false);
+    }
+    if (m_singleLive && m_singleLive != cell && m_singleLive->isSingleLive())
+        exitSingleLive(false);
     m_singleLive = cell;
     m_singleLiveActive = !cell->isSingleLive();
     m_sideBar->hide();
@@ -253,6 +261,7 @@ void ZEBScreenHomeSection::onRecordClicked()
     if (m_singleLive->isRecording() || m_recordingFlag != 0)
         return;
     m_recordingFlag = 1;
+    m_recordingCell = m_singleLive;
     m_captureButton->hide();
     m_recordLiveButton->hide();
     m_recordButton->start();
@@ -263,12 +272,15 @@ void ZEBScreenHomeSection::onRecordStopped(bool timerOff)
 {
     m_captureButton->show();
     m_recordLiveButton->show();
-    if (m_singleLive) {
-        if (m_singleLive->isPip()) {
+    // The cell that records, also when single live has meanwhile let it go or shows another.
+    QPointer<ZEBComCameraView_V2> cell = m_recordingCell ? m_recordingCell : m_singleLive;
+    m_recordingCell = nullptr;
+    if (cell) {
+        if (cell->isPip()) {
             m_recordButton->setIsPip(false);
-            m_singleLive->setIsPip(false);
+            cell->setIsPip(false);
         }
-        m_singleLive->slCallStopRecord(timerOff);
+        cell->slCallStopRecord(timerOff);
     }
     m_recordingFlag = 0;
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr Qt::WindowFlags kFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+
 #ifdef EKLV_HAVE_XLIB
 // Puts "out of the task bar and the pager" in the window's state before it is mapped: Qt keeps the
 // state atoms it finds there when it adds its own at the mapping. A connection of our own, synchronised, so that the
@@ -40,23 +43,40 @@ ZEBOwnedOverlay::ZEBOwnedOverlay(QWidget* widget)
 
 ZEBOwnedOverlay* ZEBOwnedOverlay::apply(QWidget* widget, const QRegion& shape)
 {
-    widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::NoDropShadowWindowHint);
-    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    becomeWindow(widget);
     // Opaque inside the shape: nothing is left for a compositor to blend.
     widget->setAttribute(Qt::WA_TranslucentBackground, false);
     widget->setAttribute(Qt::WA_NoSystemBackground, false);
     widget->setAutoFillBackground(true);
     widget->setMask(shape);
+    return follow(widget);
+}
+
+ZEBOwnedOverlay* ZEBOwnedOverlay::follow(QWidget* widget)
+{
     auto* overlay = new ZEBOwnedOverlay(widget);
     widget->installEventFilter(overlay);
     return overlay;
 }
 
+void ZEBOwnedOverlay::becomeWindow(QWidget* widget)
+{
+    // A tool window stays above the window it is transient for, under any window manager.
+    widget->setWindowFlags(widget->windowFlags() | kFlags);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ZEBOwnedOverlay::becomeChild(QWidget* widget)
+{
+    widget->setWindowFlags(widget->windowFlags() & ~kFlags);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void ZEBOwnedOverlay::prepareNativeWindow()
 {
     QWidget* widget = m_widget;
-    if (!widget)
+    // Only while it is such a window: not as a child, nor as a window of another kind (full screen).
+    if (!widget || widget->windowType() != Qt::Tool)
         return;
     QWindow* handle = widget->windowHandle();
     QWidget* owner = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;

@@ -16,6 +16,11 @@ class ZEBOwnedOverlay : public QObject
 public:
     // The widget keeps its parent; shape is in its own coordinates. The helper lives as its child.
     static ZEBOwnedOverlay* apply(QWidget* widget, const QRegion& shape);
+    // For a widget that is such a window only at times: follow() once, then becomeWindow() and
+    // becomeChild() as it changes. Shown as such a window it is owned the same way as above.
+    static ZEBOwnedOverlay* follow(QWidget* widget);
+    static void becomeWindow(QWidget* widget);
+    static void becomeChild(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,7 +7,9 @@
 #include "DbManager.h"
 #include "EklvTest.h"
 #include "MediaFixtures.h"
+#include "ZEBCameraDrag.h"
 #include "ZEBDBMUserMoment.h"
+#include "ZEBDialog.h"
 #include "ZEBDSSController.h"
 #include "ZEBLiveButton.h"
 #include "ZEBNavigator.h"
@@ -17,7 +19,10 @@
 
 #include "LiveE2E.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTimer>
 
 namespace LiveRecording {
@@ -26,6 +31,8 @@ const QString kPlaceA = QStringLiteral("place-a");
 const QString kPlaceB = QStringLiteral("place-b");
 const QString kSdk = QStringLiteral("CAM-SDK1");
 const QString kRelay = QStringLiteral("CAM-RELAY1");
+// The second place's camera.
+const QString kOtherPlaceCamera = QStringLiteral("CAM-RELAY2");
 const QString kKept = QStringLiteral("Khoảnh khắc đã được ghi lại");
 const QString kNotKept = QStringLiteral("Khoảnh khắc chưa được lưu");
 // Long enough for key frames (one a second) and a length ffprobe can tell.
@@ -104,6 +111,28 @@ protected:
         return process;
     }
 
+    // A camera of the side bar dropped onto the cell, as a drag from its row ends there.
+    static void dropCamera(ZEBComCameraView_V2* cell, const QString& serial)
+    {
+        QMimeData mime;
+        mime.setData(ZEBCameraDrag::kItemFormat, ZEBCameraDrag::encodeItem(serial));
+        const QPoint at = cell->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &drop);
+    }
+
+    // The next "Lưu thay đổi" question is answered "Không".
+    void declineSavingChanges()
+    {
+        QTimer::singleShot(0, this, []() {
+            QTRY_VERIFY(ZEBConfig::instance()->saveChangesDialog()
+                        && ZEBConfig::instance()->saveChangesDialog()->isVisible());
+            ZEBConfig::instance()->saveChangesDialog()->done(ZEBDialog::Rejected);
+        });
+    }
+
     static void pressStop()
     {
         ZEBRecordButtonV2* button = indicator();
@@ -155,7 +184,7 @@ protected:
                                         {"places", QJsonArray{QJsonObject{{"id", kPlaceA}, {"name", "A"}, {"permission", -1}},
                                                               QJsonObject{{"id", kPlaceB}, {"name", "B"}, {"permission", -1}}}}}});
         s.insert("cameras", QJsonArray{LiveE2E::camera(kSdk, kPlaceA, "allow_plain"), LiveE2E::camera(kRelay, kPlaceA, "allow"),
-                                       LiveE2E::camera(QStringLiteral("CAM-RELAY2"), kPlaceB, "allow")});
+                                       LiveE2E::camera(kOtherPlaceCamera, kPlaceB, "allow")});
         // A toast stays until the next replaces it; each title is noted as it shows.
         ZEBNotificationSystem::setTimings(EklvTest::kWaitMs, 1, 1);
         connect(&m_toastWatch, &QTimer::timeout, this, [this]() {

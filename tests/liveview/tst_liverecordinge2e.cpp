@@ -12,6 +12,54 @@ using namespace LiveRecording;
 class TestLiveRecordingE2E : public LiveRecording::Session
 {
     Q_OBJECT
+private:
+    ZEBComCustomBar* bar() const { return home()->customBar(); }
+
+    void showView(ZEBComCusViewMode* view)
+    {
+        if (grid() && grid()->viewMode() == view)
+            return;
+        emit bar()->snSelectViewMode(view);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->viewMode() == view, kStreamWaitMs);
+    }
+
+    // A view added with "+" and shown: empty, and kept as such when shown.
+    void addEmptyView()
+    {
+        bar()->addViewMode();
+        QPointer<ZEBComCusViewMode> added = bar()->viewModes().last();
+        added->setEditing(false);
+        showView(added);
+        QTRY_VERIFY(added && !added->id().isEmpty());
+        QVERIFY(grid()->getCamsInGrid().isEmpty());
+        QVERIFY(!grid()->saveButton()->isEnabled());
+    }
+
+    // The first view, the one a place change shows, kept empty; the grid then shows another view
+    // with both cameras.
+    void emptyTheFirstView()
+    {
+        ZEBComCusViewMode* first = bar()->viewModes().first();
+        if (grid()->viewMode() == first) {
+            addEmptyView();
+            showBothCameras();
+        }
+        ZEBComCusViewMode* recordIn = grid()->viewMode();
+        showView(first);
+        for (ZEBComCameraView_V2* c : grid()->cells()) {
+            if (c->hasCamera())
+                c->removeCamera();
+        }
+        if (grid()->saveButton()->isEnabled()) {
+            grid()->saveButton()->click();
+            QTRY_VERIFY(!grid()->saveButton()->isEnabled());
+        }
+        QVERIFY(first->cameraList().join(QString()).trimmed().isEmpty());
+        showView(recordIn);
+        for (const QString& serial : {kSdk, kRelay})
+            QTRY_VERIFY2_WITH_TIMEOUT(streaming(cellOf(serial)), qPrintable(serial), kStreamWaitMs);
+    }
+
 private slots:
     void initTestCase() { startSession(); }
     void cleanupTestCase() { endSession(); }
@@ -118,6 +166,133 @@ private slots:
         QCOMPARE(indicator()->parentWidget(), home()->controlsBox());
         QCOMPARE(home()->recordingFlag(), 0);
         QVERIFY(!home()->getSingleLiveView());
+    }
+
+    // A recording in the picture-in-picture window whose grid was replaced by one showing a view as
+    // stored, empty: the custom view just added with "+" and restored after "Không" to "Lưu thay
+    // đổi", or the first view, shown after a place change. Another camera dropped into that grid and
+    // enlarged ends the recording first: it is kept once, its small window goes, and the enlarged
+    // camera's own recording is stopped by the indicator.
+    void enlargingAnotherCellEndsThePipRecording_data()
+    {
+        QTest::addColumn<bool>("byPlaceChange");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("view restored to its stored empty state") << false << kRelay;
+        QTest::newRow("place whose shown view is empty") << true << kOtherPlaceCamera;
+    }
+
+    void enlargingAnotherCellEndsThePipRecording()
+    {
+        QFETCH(bool, byPlaceChange);
+        QFETCH(QString, second);
+        showBothCameras();
+        if (QTest::currentTestFailed())
+            return;
+        if (byPlaceChange)
+            emptyTheFirstView();
+        else
+            addEmptyView();
+        if (QTest::currentTestFailed())
+            return;
+        // The first camera in the grid (dropped into the new view, not saved), enlarged, recording.
+        if (!cellOf(kSdk)) {
+            dropCamera(grid()->cells().first(), kSdk);
+            QTRY_VERIFY_WITH_TIMEOUT(streaming(cellOf(kSdk)), kStreamWaitMs);
+        }
+        ZEBComCameraView_V2* cell = enlarge(kSdk);
+        QVERIFY(cell);
+        const int rowsBefore = recordings(kSdk).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        QSignalSpy kept(recorder.data(), &ZEBCamProcessV2::snMomentSaved);
+        QPointer<ZEBComCameraView_V2> pip = cell;
+        QPointer<ZEBComCamGrid> oldGrid = grid();
+
+        if (byPlaceChange) {
+            QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+            QTRY_VERIFY(pip->isPip());
+            switchPlace();
+        } else {
+            declineSavingChanges();
+            QTest::mouseClick(tabScreen()->managementTab(), Qt::LeftButton);
+            QTRY_COMPARE(tabScreen()->currentIndex(), int(ZEBComVTabBar::ManagementIndex));
+            QTRY_VERIFY(pip->isPip());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!oldGrid, kStreamWaitMs);
+        QTest::mouseClick(tabScreen()->homeTab(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->isVisible() && !grid()->cells().isEmpty(), kStreamWaitMs);
+        // The grid shown holds nothing: the recording goes on in its small window.
+        QVERIFY(grid()->getCamsInGrid().isEmpty());
+        QVERIFY(pip && pip->isPip() && pip->isVisible());
+        QVERIFY(recorder && recorder->isRecording());
+        QVERIFY(indicator()->isRunning());
+
+        ZEBComCameraView_V2* other = grid()->cells().first();
+        dropCamera(other, second);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(other), kStreamWaitMs);
+        QTest::mouseDClick(other, Qt::LeftButton);
+        QTRY_COMPARE(home()->getSingleLiveView().data(), other);
+        verifyKept(kSdk, rowsBefore, recorder, true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(kept.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!pip, kStreamWaitMs);
+        QVERIFY(!ZEBComCameraView_V2::pipView());
+        for (ZEBComCameraView_V2* c : ZEBComCameraView_V2::allCells())
+            QVERIFY2(!c->isWindow(), qPrintable(c->serial()));
+        QVERIFY(!indicator()->isRunning());
+        QVERIFY(!indicator()->isPip());
+        QCOMPARE(indicator()->parentWidget(), home()->controlsBox());
+        QCOMPARE(home()->recordingFlag(), 0);
+
+        // The indicator now counts the enlarged camera's recording, and its stop keeps that one.
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(other), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(home()->recordLiveButton()->state() != int(ZEBLiveButton::Inactive), kStreamWaitMs);
+        resetToasts();
+        const int secondBefore = recordings(second).size();
+        QPointer<ZEBCamProcessV2> secondRecorder = record(other);
+        QVERIFY(secondRecorder);
+        pressStop();
+        verifyKept(second, secondBefore, secondRecorder, false);
+        QCOMPARE(recordings(kSdk).size(), rowsBefore + 1);
+
+        if (byPlaceChange) {
+            // Back to the first place for the tests after this one; the dropped camera is not kept.
+            QPointer<ZEBComCamGrid> placeGrid = grid();
+            declineSavingChanges();
+            switchPlace();
+            QTRY_VERIFY_WITH_TIMEOUT(!placeGrid && grid(), kStreamWaitMs);
+            QCOMPARE(ZEBConfig::instance()->currentPlaceId(), m_place);
+        }
+    }
+
+    // The session ends while a picture-in-picture recording outlives its grid, without the
+    // indicator's stop (the client goes back to the sign-in, as after a password change): no cell of
+    // the session is left, as a window or otherwise, nor its camera process.
+    void pipWindowGoesWithTheSession()
+    {
+        showBothCameras();
+        if (QTest::currentTestFailed())
+            return;
+        ZEBComCameraView_V2* cell = enlarge(kSdk);
+        QVERIFY(cell);
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        QPointer<ZEBComCameraView_V2> pip = cell;
+        QPointer<ZEBComCamGrid> oldGrid = grid();
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTRY_VERIFY(pip->isPip());
+        switchPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(!oldGrid, kStreamWaitMs);
+        QVERIFY(pip && pip->isPip());
+        QVERIFY(recorder && recorder->isRecording());
+
+        m_window->backToLogin();
+        QTRY_VERIFY_WITH_TIMEOUT(!home(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!pip, kStreamWaitMs);
+        QVERIFY(!ZEBComCameraView_V2::pipView());
+        QVERIFY(ZEBComCameraView_V2::allCells().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder, kStreamWaitMs);
     }
 };
 

@@ -2,8 +2,10 @@
 // there the cell's native window is made anew each time it becomes a window of its own (full screen,
 // picture-in-picture) or a child again. Whatever the road, the recording is kept, the cell plays on
 // with its own process, the indicator is back in the header, and the next recording shows its
-// countdown and stop icon; X reports no error on the way.
+// countdown and stop icon; X reports no error on the way. Under a window manager (openbox) the small
+// window stays above the main window when that is raised.
 #include "LiveRecordingSession.h"
+#include "X11Desktop.h"
 
 #include "ZEBComImage.h"
 #include "ZEBStreamLiveBar.h"
@@ -29,6 +31,16 @@ void noteXErrors(QtMsgType type, const QMessageLogContext& context, const QStrin
         xErrors() << message;
     if (g_previous)
         g_previous(type, context, message);
+}
+
+// a is above b in the window manager's stacking; both are managed.
+bool stackedAbove(const QWidget* a, const QWidget* b)
+{
+    // The managed windows from the bottom up, as the window manager publishes them.
+    const QList<quint64> order = X11Desktop::listProperty(0, "_NET_CLIENT_LIST_STACKING", "WINDOW");
+    const int ia = order.indexOf(quint64(a->winId()));
+    const int ib = order.indexOf(quint64(b->winId()));
+    return ia >= 0 && ib >= 0 && ia > ib;
 }
 
 // Frames keep reaching the cell's picture.
@@ -73,13 +85,42 @@ private:
         return opaque > 0 && matching * 2 > opaque;
     }
 
+    // The main window raised (as a click in it raises it) while the small window shows: the small
+    // window is still above it. Another window over both first, so that the raise can be seen done.
+    bool staysAboveRaisedMainWindow(QWidget* pip)
+    {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another program"));
+        other.setGeometry(20, 20, 160, 90);
+        // Not the focus's: focus changes are not what is tested.
+        other.setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
+        other.setAttribute(Qt::WA_ShowWithoutActivating);
+        other.show();
+        if (!QTest::qWaitForWindowExposed(&other))
+            return false;
+        other.raise();
+        if (!QTest::qWaitFor([&other, pip]() { return stackedAbove(&other, pip); }, kStreamWaitMs))
+            return false;
+        m_window->raise();
+        if (!QTest::qWaitFor([this, &other]() { return stackedAbove(m_window, &other); }, kStreamWaitMs))
+            return false;
+        return stackedAbove(pip, m_window);
+    }
+
 private slots:
     void initTestCase()
     {
         g_previous = qInstallMessageHandler(noteXErrors);
         startSession();
     }
-    void cleanupTestCase() { endSession(); }
+    void cleanupTestCase()
+    {
+        endSession();
+        if (m_wm.state() != QProcess::NotRunning) {
+            m_wm.terminate();
+            m_wm.waitForFinished(30000);
+        }
+    }
     void init()
     {
         resetToasts();
@@ -91,6 +132,27 @@ private slots:
     void deviceStoppedInTheSmallWindow() { walk(kSdk, false, true); }
     void deviceFullScreenFirstStoppedBackOnHome() { walk(kSdk, true, false); }
     void relayFullScreenFirstStoppedInTheSmallWindow() { walk(kRelay, true, true); }
+
+    // Under a window manager (started last, it takes the windows as they are): raised, as a click in
+    // it raises it, the main window stays below the small window, which plays on and is stopped there.
+    void smallWindowStaysAboveTheRaisedMainWindow()
+    {
+        QVERIFY2(X11Desktop::startWindowManager(m_wm), "openbox is installed by tools/install-deps.sh");
+        showBothCameras();
+        QPointer<ZEBComCameraView_V2> cell = enlarge(kSdk);
+        QVERIFY(cell);
+        const int rowsBefore = recordings(kSdk).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(cell->isPip(), kStreamWaitMs);
+        QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
+        QVERIFY2(staysAboveRaisedMainWindow(cell), "the small window stays above the main window");
+        QVERIFY2(framesFlow(cell), "the small window plays on");
+        pressStop();
+        verifyKept(kSdk, rowsBefore, recorder, false);
+        QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
+    }
 
 private:
     void walk(const QString& serial, bool fullScreenFirst, bool stopInPip)
@@ -175,6 +237,8 @@ private:
         QVERIFY(!indicator()->isRunning());
         QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
     }
+
+    QProcess m_wm;
 };
 
 EKLV_TEST_MAIN(TestPipRecording)

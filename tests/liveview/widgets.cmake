@@ -28,9 +28,12 @@ eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteico
 # end to end: sign-in through the pages, both live roads against the local service.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e)
-# A recording that goes on in the picture-in-picture window, on a real X display where the cell's
-# native window is made anew: sign-in through the pages, both live roads against the local service.
-eklv_test(tst_piprecording SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_piprecording.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
-  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL x11 TIMEOUT 600)
-# Both live roads, recordings and window changes on one X display: run alone, like the live e2e test.
-set_tests_properties(tst_piprecording PROPERTIES RUN_SERIAL TRUE)
+# A recording that goes on in the picture-in-picture window, on a real X display under openbox where
+# the cell's native window is made anew and the window manager's stacking is read (Xlib): sign-in
+# through the pages, both live roads against the local service.
+if(X11_FOUND)
+  eklv_test(tst_piprecording SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_piprecording.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
+    ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice eklv_testsupport_x11 LABEL x11 TIMEOUT 600)
+  # Both live roads, recordings and window changes on one X display: run alone, like the live e2e test.
+  set_tests_properties(tst_piprecording PROPERTIES RUN_SERIAL TRUE)
+endif()
