@@ -12,10 +12,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 // A small bound for the size tests, so that they need not stream the real one; and what the
@@ -283,6 +285,134 @@ private slots:
         QCOMPARE(spy.count(), 1);
         qInfo("%s: process peak grew by %lld KiB; %lld KiB sent before the client closed", qPrintable(path),
               grown / 1024, peer.sent() / 1024);
+    }
+
+    // Many endless pictures at once, as a list of rows asks for them: the connections to one host stay
+    // within Qt's limit, the bodies in flight within their shared budget, so memory stays flat; every
+    // picture fails, and the budget is whole again afterwards.
+    void picturesTogetherStayBounded_data()
+    {
+        QTest::addColumn<int>("hosts");
+        QTest::addColumn<int>("perHost");
+        QTest::newRow("50 pictures from one host") << 1 << 50;
+        QTest::newRow("50 pictures from 5 hosts") << 5 << 10;
+    }
+
+    void picturesTogetherStayBounded()
+    {
+        QFETCH(int, hosts);
+        QFETCH(int, perHost);
+        // More server threads than pictures: the server takes every connection the client opens.
+        std::vector<std::unique_ptr<EndlessServer>> peers;
+        for (int i = 0; i < hosts; ++i) {
+            peers.push_back(std::make_unique<EndlessServer>(perHost + 4));
+            QVERIFY(peers.back()->valid());
+        }
+        // Per picture a bound that 50 at once would turn into 200 MB; together far less.
+        constexpr qint64 kPictureBound = 4 * 1024 * 1024;
+        constexpr qint64 kBudget = 4 * 1024 * 1024;
+        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
+        ZEBImageUrl::setMaxBytes(kPictureBound);
+        ZEBImageUrl::setBudgetBytes(kBudget);
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        // The network stack's own start-up (threads, bearer plugins) is not what is measured.
+        ZEBImageUrl warmUp;
+        QSignalSpy warmUpSpy(&warmUp, &ZEBImageUrl::onReplyGetImage);
+        warmUp.get(m_http->url("http", "/img/warm"), false, QString());
+        QCOMPARE(singleAnswer(warmUpSpy), picture("warm"));
+        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
+        int answers = 0;
+        int pictures = 0;
+        peers.front()->startMeasuring();
+        for (const auto& peer : peers) {
+            for (int i = 0; i < perHost; ++i) {
+                loaders.push_back(std::make_unique<ZEBImageUrl>());
+                connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
+                    ++answers;
+                    pictures += data.isEmpty() ? 0 : 1;
+                });
+                loaders.back()->get(peer->url("/picture"), false, QString());
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answers, hosts * perHost, 300000);
+        const qint64 grown = peers.front()->peakGrowth();
+        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        ZEBImageUrl::setBudgetBytes(ZEBImageUrl::kDefaultBudgetBytes);
+        QCOMPARE(pictures, 0);
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+        for (const auto& peer : peers) {
+            QCOMPARE(peer->begun(), perHost);
+            QTRY_COMPARE_WITH_TIMEOUT(peer->ended(), perHost, 60000);
+        }
+        QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        qInfo("process peak grew by %lld KiB", grown / 1024);
+    }
+
+    // Pictures whose answers stall after their first bytes, more than Qt lets run at once to one host:
+    // the server sees no more connections than that until answers end, and then the rest in turn.
+    void connectionsPerHostStayBounded()
+    {
+        constexpr int kPictures = 20;
+        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
+        EndlessServer peer(kPictures + 4);
+        QVERIFY(peer.valid());
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
+        int answers = 0;
+        int pictures = 0;
+        for (int i = 0; i < kPictures; ++i) {
+            loaders.push_back(std::make_unique<ZEBImageUrl>());
+            connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
+                ++answers;
+                pictures += data.isEmpty() ? 0 : 1;
+            });
+            loaders.back()->get(peer.url("/stalled"), false, QString());
+        }
+        QTRY_COMPARE(peer.begun(), kPerHostConnections);
+        // No further connection comes while these stall.
+        QTest::qWait(500);
+        const int begunWhileStalled = peer.begun();
+        peer.release();
+        QTRY_COMPARE_WITH_TIMEOUT(answers, kPictures, 120000);
+        ZEBImageUrl::setTransferTimeoutMs(400);
+        QCOMPARE(begunWhileStalled, kPerHostConnections);
+        QCOMPARE(pictures, kPictures);
+        QCOMPARE(peer.begun(), kPictures);
+        QVERIFY2(peer.peakRunning() <= kPerHostConnections, qPrintable(QString::number(peer.peakRunning())));
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+    }
+
+    // The network managers are shared: a loader that goes away ends its own transfers with it, and they
+    // no longer hold connections or budget.
+    void loaderEndsItsTransfers()
+    {
+        // A peer that takes the requests and never answers; it notes each connection the client closes.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        int closed = 0;
+        connect(&silent, &QTcpServer::newConnection, this, [&]() {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::disconnected, this, [&closed]() { ++closed; });
+            }
+        });
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        ZEBImageUrl other; // keeps the shared manager alive past the loader
+        QSignalSpy otherSpy(&other, &ZEBImageUrl::onReplyGetImage);
+        auto loader = std::make_unique<ZEBImageUrl>();
+        QSignalSpy spy(loader.get(), &ZEBImageUrl::onReplyGetImage);
+        for (int i = 0; i < 3; ++i)
+            loader->get(QStringLiteral("http://127.0.0.1:%1/img/never").arg(silent.serverPort()), false, QString());
+        QTRY_COMPARE(connections, 3);
+        loader.reset();
+        QTRY_COMPARE(closed, 3);
+        ZEBImageUrl::setTransferTimeoutMs(400);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+        other.get(m_http->url("http", "/img/after"), false, QString());
+        QCOMPARE(singleAnswer(otherSpy), picture("after"));
     }
 
     // The bound itself: a picture of exactly that size comes through, one byte less of bound and it fails.
