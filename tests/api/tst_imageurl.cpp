@@ -316,9 +316,9 @@ private slots:
             peers.push_back(std::make_unique<EndlessServer>(perHost + 4));
             QVERIFY(peers.back()->valid());
         }
-        // Per picture a bound that 50 at once would turn into 200 MB; together far less.
-        constexpr qint64 kPictureBound = 4 * 1024 * 1024;
-        constexpr qint64 kBudget = 4 * 1024 * 1024;
+        // Per picture a bound that 50 at once would turn into 50 MB and more; together far less.
+        constexpr qint64 kPictureBound = 1024 * 1024;
+        constexpr qint64 kBudget = 2 * 1024 * 1024;
         constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
         ZEBImageUrl::setMaxBytes(kPictureBound);
         ZEBImageUrl::setBudgetBytes(kBudget);
