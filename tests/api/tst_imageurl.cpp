@@ -135,7 +135,6 @@ private slots:
     {
         m_http = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
         QVERIFY(m_http->valid());
-        ZEBImageUrl::setTransferTimeoutMs(400);
         qunsetenv("EKLV_CA_CERTIFICATES");
     }
 
@@ -221,6 +220,9 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("reachesServer");
+        // Short only where the transfer is meant to stall: elsewhere a loaded machine must not end
+        // a transfer that is merely slow.
+        QTest::addColumn<int>("transferTimeoutMs");
         QFile local(QDir::currentPath() + QStringLiteral("/local.png"));
         QVERIFY(local.open(QIODevice::WriteOnly));
         local.write(picture("local"));
@@ -231,26 +233,30 @@ private slots:
         const quint16 closedPort = probe.serverPort();
         probe.close();
 
-        QTest::newRow("http 404") << m_http->url("http", "/missing") << true;
-        QTest::newRow("empty answer") << m_http->url("http", "/empty") << true;
-        QTest::newRow("redirect answer") << m_http->url("http", "/moved") << true;
-        QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true;
-        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false;
-        QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false;
-        QTest::newRow("ftp url") << m_http->url("ftp", "/img/x") << false;
-        QTest::newRow("data url") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=") << false;
-        QTest::newRow("no scheme") << QStringLiteral("local.png") << false;
+        QTest::newRow("http 404") << m_http->url("http", "/missing") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("empty answer") << m_http->url("http", "/empty") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("redirect answer") << m_http->url("http", "/moved") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true << 400;
+        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("ftp url") << m_http->url("ftp", "/img/x") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("data url") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("no scheme") << QStringLiteral("local.png") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
     }
 
     void failureGivesEmptyData()
     {
         QFETCH(QString, url);
         QFETCH(bool, reachesServer);
+        QFETCH(int, transferTimeoutMs);
+        ZEBImageUrl::setTransferTimeoutMs(transferTimeoutMs);
         ZEBImageUrl loader;
         QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
         const int before = m_http->hits();
         loader.get(url, true, QStringLiteral("failcache"));
-        QCOMPARE(singleAnswer(spy), QByteArray());
+        const QByteArray answer = singleAnswer(spy);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QCOMPARE(answer, QByteArray());
         QCOMPARE(m_http->hits() > before, reachesServer);
     }
 
@@ -282,7 +288,7 @@ private slots:
         loader.get(peer.url(path), useCache, cacheDir);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 120000);
         const qint64 grown = peer.peakGrowth();
-        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
         QCOMPARE(spy.first().first().toByteArray(), QByteArray());
         QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
@@ -344,7 +350,7 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(answers, hosts * perHost, 300000);
         const qint64 grown = peers.front()->peakGrowth();
-        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
         ZEBImageUrl::setBudgetBytes(ZEBImageUrl::kDefaultBudgetBytes);
         QCOMPARE(pictures, 0);
@@ -384,7 +390,7 @@ private slots:
         const int begunWhileStalled = peer.begun();
         peer.release();
         QTRY_COMPARE_WITH_TIMEOUT(answers, kPictures, 120000);
-        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         QCOMPARE(begunWhileStalled, kPerHostConnections);
         QCOMPARE(pictures, kPictures);
         QCOMPARE(peer.begun(), kPictures);
@@ -417,7 +423,7 @@ private slots:
         QTRY_COMPARE(connections, 3);
         loader.reset();
         QTRY_COMPARE(closed, 3);
-        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
         other.get(m_http->url("http", "/img/after"), false, QString());
