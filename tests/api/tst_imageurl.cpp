@@ -114,6 +114,20 @@ int filesBelow(const QString& dir)
     return n;
 }
 
+// Threads of this process whose name starts with prefix, as the kernel lists them: a thread counts
+// until it has wholly ended, not only until Qt's wait on it returned.
+int threadsNamed(const QByteArray& prefix)
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(prefix))
+            ++n;
+    }
+    return n;
+}
+
 // Waits for the one answer of a request and makes sure no second one follows.
 QByteArray singleAnswer(QSignalSpy& spy)
 {
@@ -142,6 +156,9 @@ private slots:
     {
         m_https.reset();
         m_http.reset();
+        // Every loader is gone, and with them the network managers: the process ends only once their
+        // threads have ended too, so the leak check at exit never meets a thread still tearing down.
+        QTRY_COMPARE(threadsNamed("QNetworkAccessM"), 0);
     }
 
     void emptyUrlSendsNothing()
