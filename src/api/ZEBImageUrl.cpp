@@ -1,12 +1,16 @@
 #include "ZEBImageUrl.h"
 
+#include "ZEBByteBudget.h"
 #include "ZEBPrivateFile.h"
 #include "ZEBReplyBody.h"
 #include "ZEBTlsTrust.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,7 +20,31 @@ namespace {
 int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
 qint64 s_maxBytes = ZEBImageUrl::kDefaultMaxBytes;
 qint64 s_maxPixels = ZEBImageUrl::kDefaultMaxPixels;
+
+ZEBByteBudget& picturesBudget()
+{
+    static ZEBByteBudget budget(ZEBImageUrl::kDefaultBudgetBytes);
+    return budget;
 }
+
+// A manager belongs to the thread that made it: each thread keeps its own, by cache folder. They live
+// as long as a loader holds them, so none outlives the loaders (nor the application that owns them).
+std::shared_ptr<QNetworkAccessManager> sharedManager(const QString& cacheDir)
+{
+    thread_local QHash<QString, std::weak_ptr<QNetworkAccessManager>> managers;
+    std::weak_ptr<QNetworkAccessManager>& slot = managers[cacheDir];
+    if (std::shared_ptr<QNetworkAccessManager> manager = slot.lock())
+        return manager;
+    std::shared_ptr<QNetworkAccessManager> manager(new QNetworkAccessManager);
+    if (!cacheDir.isEmpty()) {
+        auto* cache = new QNetworkDiskCache(manager.get());
+        cache->setCacheDirectory(cacheDir);
+        manager->setCache(cache);
+    }
+    slot = manager;
+    return manager;
+}
+} // namespace
 
 int ZEBImageUrl::transferTimeoutMs()
 {
@@ -31,6 +59,16 @@ void ZEBImageUrl::setTransferTimeoutMs(int ms)
 void ZEBImageUrl::setMaxBytes(qint64 bytes)
 {
     s_maxBytes = bytes;
+}
+
+void ZEBImageUrl::setBudgetBytes(qint64 bytes)
+{
+    picturesBudget().setLimit(bytes);
+}
+
+qint64 ZEBImageUrl::bytesInFlight()
+{
+    return picturesBudget().held();
 }
 
 void ZEBImageUrl::setMaxPixels(qint64 pixels)
@@ -57,8 +95,28 @@ QImage ZEBImageUrl::decode(const QByteArray& data, const char* format)
 
 ZEBImageUrl::ZEBImageUrl(QObject* parent)
     : QObject(parent)
-    , m_diskCache(new QNetworkDiskCache(this))
 {
+}
+
+ZEBImageUrl::~ZEBImageUrl()
+{
+    // The managers are shared and may outlive this loader: its transfers end here, free their
+    // connections and report nothing more.
+    for (const QPointer<QNetworkReply>& reply : qAsConst(m_inFlight)) {
+        if (!reply)
+            continue;
+        reply->disconnect(this);
+        reply->abort();
+        delete reply.data();
+    }
+}
+
+QNetworkAccessManager* ZEBImageUrl::manager(const QString& cacheDir)
+{
+    std::shared_ptr<QNetworkAccessManager>& held = m_managers[cacheDir];
+    if (!held)
+        held = sharedManager(cacheDir);
+    return held.get();
 }
 
 void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir)
@@ -81,22 +139,22 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     QNetworkRequest request(target);
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setTransferTimeout(s_transferTimeoutMs);
+    QString cacheKey;
     if (useCache) {
-        // Owner-only like every file of ours; the cache's own subfolders sit inside it.
+        // Owner-only like every file of ours; the cache's own subfolders sit inside it. A relative
+        // folder is taken from the working directory now.
         ZEBPrivateFile::makeFolder(cacheDir);
-        m_diskCache->setCacheDirectory(cacheDir);
-        if (m_manager.cache() != m_diskCache)
-            m_manager.setCache(m_diskCache);
+        cacheKey = cacheDir.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cacheDir).absoluteFilePath());
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
     } else {
-        // The cache may be attached from an earlier request: keep this one out of it.
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     }
 
-    m_currentReply = m_manager.get(request);
-    ZEBReplyBody::attach(m_currentReply, s_maxBytes);
+    m_currentReply = manager(cacheKey)->get(request);
+    m_inFlight.append(m_currentReply);
+    ZEBReplyBody::attach(m_currentReply, s_maxBytes, &picturesBudget());
     connect(m_currentReply, &QNetworkReply::finished, this, &ZEBImageUrl::onReplyFinish);
 }
 
@@ -106,6 +164,7 @@ void ZEBImageUrl::onReplyFinish()
     QByteArray data;
     if (!reply)
         return;
+    m_inFlight.removeAll(reply);
     // A redirect is not followed and ends without an error: its body is no picture. A body over the
     // bound aborted the reply, which reports that as its error.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QNetworkDiskCache;
+#include <memory>
+
+class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches one picture over http(s), optionally through a disk cache; the bytes (empty on failure)
 // come back through onReplyGetImage on the GUI thread. Every picture from the network comes this way
 // and is turned into an image by decode().
+// The loaders of a thread share one network manager per cache folder, so Qt's limit of connections
+// per host holds for all their pictures together, and the bodies of all pictures in flight share one
+// budget of bytes. A loader's transfers end with it.
 class ZEBImageUrl : public QObject
 {
     Q_OBJECT
@@ -25,6 +31,11 @@ public:
     // announced longer, ends the download as a failure.
     static constexpr qint64 kDefaultMaxBytes = 16 * 1024 * 1024;
     static void setMaxBytes(qint64 bytes); // tests lower it
+    // What the bodies of all pictures in flight may hold together, in the whole program: a few of the
+    // largest at once. A picture that would take them past it fails like one over its own bound.
+    static constexpr qint64 kDefaultBudgetBytes = 4 * kDefaultMaxBytes;
+    static void setBudgetBytes(qint64 bytes); // tests lower it
+    static qint64 bytesInFlight();
     // Largest picture decoded, in pixels: well above a 4K camera frame. A small file may announce a huge
     // picture (a 1 MB PNG of 16000x16000 decodes to 1 GB), so the size is read from its header first.
     static constexpr qint64 kDefaultMaxPixels = 4096 * 4096;
@@ -34,6 +45,7 @@ public:
     static QImage decode(const QByteArray& data, const char* format = nullptr);
 
     explicit ZEBImageUrl(QObject* parent = nullptr);
+    ~ZEBImageUrl() override;
 
     void get(const QString& url, bool useCache, const QString& cacheDir);
 
@@ -44,9 +56,12 @@ private slots:
     void onReplyFinish();
 
 private:
-    QNetworkAccessManager m_manager;
+    QNetworkAccessManager* manager(const QString& cacheDir);
+
+    // The shared managers this loader sends through, by cache folder (empty: none); held while it lives.
+    QHash<QString, std::shared_ptr<QNetworkAccessManager>> m_managers;
+    QList<QPointer<QNetworkReply>> m_inFlight;
     QPointer<QNetworkReply> m_currentReply;
-    QNetworkDiskCache* m_diskCache; // owned by m_manager once attached, by this object before
     QString m_url;
     bool m_useCache = false;
     QString m_cacheDir;

@@ -102,8 +102,13 @@ void DbManager::createTable()
     m_database.setDatabaseName(m_path);
     qDebug().noquote() << m_path;
 
-    // Before SQLite holds the file: closing another descriptor later would drop its locks.
-    ZEBPrivateFile::create(m_path);
+    // Made owner-only before SQLite holds the file (closing another descriptor later would drop its
+    // locks); SQLite gives its journal and WAL files the mode of the database file. A link in the
+    // file's place is refused rather than followed out of the folder.
+    if (!ZEBPrivateFile::create(m_path)) {
+        qWarning().noquote() << QStringLiteral("Database %1 refused: not a file of ours (a link in its place?)").arg(m_path);
+        return;
+    }
     if (!m_database.open()) {
         qDebug() << "Db cannot connected";
         return;

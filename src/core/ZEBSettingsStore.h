@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 // The user's persisted settings (token, phone, language, remember-me, last views) in the QSettings
 // store of organisation and application "eKLVCamera". Used from the GUI thread only.
 class ZEBSettingsStore
@@ -23,7 +25,8 @@ public:
     void setBool(const QString& key, bool value);
     void setString(const QString& key, const QString& value);
     void sync();
-    QString fileName() const { return m_settings.fileName(); }
+    // Empty when the file was refused and the settings live in memory only.
+    QString fileName() const { return m_settings->fileName(); }
 
     static const char* organisationName() { return "eKLVCamera"; }
     static const char* applicationName() { return "eKLVCamera"; }
@@ -42,5 +45,5 @@ private:
     const QString m_keyRememberMe = QStringLiteral("REMEMBER_ME");
     const QString m_keyPhone = QStringLiteral("PHONE");
     const QString m_keyLanguage = QStringLiteral("LANGUAGE");
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_settings;
 };

@@ -12,10 +12,20 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
+
+// AddressSanitizer keeps freed blocks back: with many transfers, the process's memory growth says
+// nothing about the program there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 namespace {
 // A small bound for the size tests, so that they need not stream the real one; and what the
@@ -104,6 +114,20 @@ int filesBelow(const QString& dir)
     return n;
 }
 
+// Threads of this process whose name starts with prefix, as the kernel lists them: a thread counts
+// until it has wholly ended, not only until Qt's wait on it returned.
+int threadsNamed(const QByteArray& prefix)
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(prefix))
+            ++n;
+    }
+    return n;
+}
+
 // Waits for the one answer of a request and makes sure no second one follows.
 QByteArray singleAnswer(QSignalSpy& spy)
 {
@@ -125,7 +149,6 @@ private slots:
     {
         m_http = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
         QVERIFY(m_http->valid());
-        ZEBImageUrl::setTransferTimeoutMs(400);
         qunsetenv("EKLV_CA_CERTIFICATES");
     }
 
@@ -133,6 +156,9 @@ private slots:
     {
         m_https.reset();
         m_http.reset();
+        // Every loader is gone, and with them the network managers: the process ends only once their
+        // threads have ended too, so the leak check at exit never meets a thread still tearing down.
+        QTRY_COMPARE(threadsNamed("QNetworkAccessM"), 0);
     }
 
     void emptyUrlSendsNothing()
@@ -211,6 +237,9 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("reachesServer");
+        // Short only where the transfer is meant to stall: elsewhere a loaded machine must not end
+        // a transfer that is merely slow.
+        QTest::addColumn<int>("transferTimeoutMs");
         QFile local(QDir::currentPath() + QStringLiteral("/local.png"));
         QVERIFY(local.open(QIODevice::WriteOnly));
         local.write(picture("local"));
@@ -221,26 +250,30 @@ private slots:
         const quint16 closedPort = probe.serverPort();
         probe.close();
 
-        QTest::newRow("http 404") << m_http->url("http", "/missing") << true;
-        QTest::newRow("empty answer") << m_http->url("http", "/empty") << true;
-        QTest::newRow("redirect answer") << m_http->url("http", "/moved") << true;
-        QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true;
-        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false;
-        QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false;
-        QTest::newRow("ftp url") << m_http->url("ftp", "/img/x") << false;
-        QTest::newRow("data url") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=") << false;
-        QTest::newRow("no scheme") << QStringLiteral("local.png") << false;
+        QTest::newRow("http 404") << m_http->url("http", "/missing") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("empty answer") << m_http->url("http", "/empty") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("redirect answer") << m_http->url("http", "/moved") << true << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("stalled transfer") << m_http->url("http", "/slow") << true << 400;
+        QTest::newRow("connection refused") << QStringLiteral("http://127.0.0.1:%1/img/x").arg(closedPort) << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("file url") << QUrl::fromLocalFile(local.fileName()).toString() << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("ftp url") << m_http->url("ftp", "/img/x") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("data url") << QStringLiteral("data:image/png;base64,iVBORw0KGgo=") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
+        QTest::newRow("no scheme") << QStringLiteral("local.png") << false << ZEBImageUrl::kDefaultTransferTimeoutMs;
     }
 
     void failureGivesEmptyData()
     {
         QFETCH(QString, url);
         QFETCH(bool, reachesServer);
+        QFETCH(int, transferTimeoutMs);
+        ZEBImageUrl::setTransferTimeoutMs(transferTimeoutMs);
         ZEBImageUrl loader;
         QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
         const int before = m_http->hits();
         loader.get(url, true, QStringLiteral("failcache"));
-        QCOMPARE(singleAnswer(spy), QByteArray());
+        const QByteArray answer = singleAnswer(spy);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QCOMPARE(answer, QByteArray());
         QCOMPARE(m_http->hits() > before, reachesServer);
     }
 
@@ -272,7 +305,7 @@ private slots:
         loader.get(peer.url(path), useCache, cacheDir);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 120000);
         const qint64 grown = peer.peakGrowth();
-        ZEBImageUrl::setTransferTimeoutMs(400);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
         QCOMPARE(spy.first().first().toByteArray(), QByteArray());
         QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
@@ -283,6 +316,135 @@ private slots:
         QCOMPARE(spy.count(), 1);
         qInfo("%s: process peak grew by %lld KiB; %lld KiB sent before the client closed", qPrintable(path),
               grown / 1024, peer.sent() / 1024);
+    }
+
+    // Many endless pictures at once, as a list of rows asks for them: the connections to one host stay
+    // within Qt's limit, the bodies in flight within their shared budget, so memory stays flat; every
+    // picture fails, and the budget is whole again afterwards.
+    void picturesTogetherStayBounded_data()
+    {
+        QTest::addColumn<int>("hosts");
+        QTest::addColumn<int>("perHost");
+        QTest::newRow("50 pictures from one host") << 1 << 50;
+        QTest::newRow("50 pictures from 5 hosts") << 5 << 10;
+    }
+
+    void picturesTogetherStayBounded()
+    {
+        QFETCH(int, hosts);
+        QFETCH(int, perHost);
+        // More server threads than pictures: the server takes every connection the client opens.
+        std::vector<std::unique_ptr<EndlessServer>> peers;
+        for (int i = 0; i < hosts; ++i) {
+            peers.push_back(std::make_unique<EndlessServer>(perHost + 4));
+            QVERIFY(peers.back()->valid());
+        }
+        // Per picture a bound that 50 at once would turn into 50 MB and more; together far less.
+        constexpr qint64 kPictureBound = 1024 * 1024;
+        constexpr qint64 kBudget = 2 * 1024 * 1024;
+        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
+        ZEBImageUrl::setMaxBytes(kPictureBound);
+        ZEBImageUrl::setBudgetBytes(kBudget);
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        // The network stack's own start-up (threads, bearer plugins) is not what is measured.
+        ZEBImageUrl warmUp;
+        QSignalSpy warmUpSpy(&warmUp, &ZEBImageUrl::onReplyGetImage);
+        warmUp.get(m_http->url("http", "/img/warm"), false, QString());
+        QCOMPARE(singleAnswer(warmUpSpy), picture("warm"));
+        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
+        int answers = 0;
+        int pictures = 0;
+        peers.front()->startMeasuring();
+        for (const auto& peer : peers) {
+            for (int i = 0; i < perHost; ++i) {
+                loaders.push_back(std::make_unique<ZEBImageUrl>());
+                connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
+                    ++answers;
+                    pictures += data.isEmpty() ? 0 : 1;
+                });
+                loaders.back()->get(peer->url("/picture"), false, QString());
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answers, hosts * perHost, 300000);
+        const qint64 grown = peers.front()->peakGrowth();
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
+        ZEBImageUrl::setBudgetBytes(ZEBImageUrl::kDefaultBudgetBytes);
+        QCOMPARE(pictures, 0);
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+        for (const auto& peer : peers) {
+            QCOMPARE(peer->begun(), perHost);
+            QTRY_COMPARE_WITH_TIMEOUT(peer->ended(), perHost, 60000);
+        }
+        if (!kAddressSanitizer)
+            QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        qInfo("process peak grew by %lld KiB", grown / 1024);
+    }
+
+    // Pictures whose answers stall after their first bytes, more than Qt lets run at once to one host:
+    // the server sees no more connections than that until answers end, and then the rest in turn.
+    void connectionsPerHostStayBounded()
+    {
+        constexpr int kPictures = 20;
+        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
+        EndlessServer peer(kPictures + 4);
+        QVERIFY(peer.valid());
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
+        int answers = 0;
+        int pictures = 0;
+        for (int i = 0; i < kPictures; ++i) {
+            loaders.push_back(std::make_unique<ZEBImageUrl>());
+            connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
+                ++answers;
+                pictures += data.isEmpty() ? 0 : 1;
+            });
+            loaders.back()->get(peer.url("/stalled"), false, QString());
+        }
+        QTRY_COMPARE(peer.begun(), kPerHostConnections);
+        // No further connection comes while these stall.
+        QTest::qWait(500);
+        const int begunWhileStalled = peer.begun();
+        peer.release();
+        QTRY_COMPARE_WITH_TIMEOUT(answers, kPictures, 120000);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QCOMPARE(begunWhileStalled, kPerHostConnections);
+        QCOMPARE(pictures, kPictures);
+        QCOMPARE(peer.begun(), kPictures);
+        QVERIFY2(peer.peakRunning() <= kPerHostConnections, qPrintable(QString::number(peer.peakRunning())));
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+    }
+
+    // The network managers are shared: a loader that goes away ends its own transfers with it, and they
+    // no longer hold connections or budget.
+    void loaderEndsItsTransfers()
+    {
+        // A peer that takes the requests and never answers; it notes each connection the client closes.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        int closed = 0;
+        connect(&silent, &QTcpServer::newConnection, this, [&]() {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::disconnected, this, [&closed]() { ++closed; });
+            }
+        });
+        ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        ZEBImageUrl other; // keeps the shared manager alive past the loader
+        QSignalSpy otherSpy(&other, &ZEBImageUrl::onReplyGetImage);
+        auto loader = std::make_unique<ZEBImageUrl>();
+        QSignalSpy spy(loader.get(), &ZEBImageUrl::onReplyGetImage);
+        for (int i = 0; i < 3; ++i)
+            loader->get(QStringLiteral("http://127.0.0.1:%1/img/never").arg(silent.serverPort()), false, QString());
+        QTRY_COMPARE(connections, 3);
+        loader.reset();
+        QTRY_COMPARE(closed, 3);
+        ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+        other.get(m_http->url("http", "/img/after"), false, QString());
+        QCOMPARE(singleAnswer(otherSpy), picture("after"));
     }
 
     // The bound itself: a picture of exactly that size comes through, one byte less of bound and it fails.

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using VersionList = QList<QPair<int, int>>; // {id, version_number}
@@ -234,6 +236,92 @@ private slots:
         QCOMPARE(QFileInfo(path).permissions() & kOthersBits, QFileDevice::Permissions());
         QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
         QVERIFY(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    }
+
+    // A link planted at the file's place is not followed: nothing opens, and the link and whatever it
+    // points at stay as they were.
+    void linkInPlaceIsRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("dangling link") << QStringLiteral("missing");
+        QTest::newRow("link to a file") << QStringLiteral("file");
+        QTest::newRow("link to a database") << QStringLiteral("database");
+    }
+
+    void linkInPlaceIsRefused()
+    {
+        QFETCH(QString, target);
+        const QString folder = freshFolder(QStringLiteral("linked"));
+        const QString outside = freshFolder(QStringLiteral("elsewhere")) + QStringLiteral("/target");
+        const QByteArray content("not a database");
+        if (target == QLatin1String("file")) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else if (target == QLatin1String("database")) {
+            prepareVersionDb(outside, {1});
+        }
+        const QFile::Permissions wide = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther;
+        if (target != QLatin1String("missing"))
+            QVERIFY(QFile::setPermissions(outside, wide));
+        const quint32 counter = changeCounter(outside);
+        const QString path = folder + QLatin1Char('/') + kFileName;
+        QVERIFY(QFile::link(outside, path));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Database .* refused")));
+        DbManager* db = openIn(folder);
+        QCOMPARE(db->databasePath(), path);
+        QVERIFY(!db->database().isOpen());
+        QVERIFY(db->exec({QStringLiteral("SELECT 1"), {}}).type() != QSqlError::NoError);
+        QCOMPARE(QFileInfo(path).symLinkTarget(), outside);
+        if (target == QLatin1String("missing")) {
+            QVERIFY(!QFile::exists(outside));
+        } else {
+            QCOMPARE(QFileInfo(outside).permissions() & kOthersBits, wide & kOthersBits);
+            QCOMPARE(changeCounter(outside), counter);
+        }
+        if (target == QLatin1String("file")) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    }
+
+    // A new file is made for its user alone, whatever the umask, and so are SQLite's journals beside it.
+    void journalsAreOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("journalMode");
+        QTest::addColumn<QStringList>("suffixes");
+        QTest::newRow("persisted rollback journal") << QStringLiteral("PERSIST") << QStringList{"-journal"};
+        QTest::newRow("write-ahead log") << QStringLiteral("WAL") << QStringList{"-wal", "-shm"};
+    }
+
+    void journalsAreOwnerOnly()
+    {
+        QFETCH(QString, journalMode);
+        QFETCH(QStringList, suffixes);
+        const mode_t previous = ::umask(022);
+        const QString folder = freshFolder(QStringLiteral("journals"));
+        DbManager* db = openIn(folder);
+        QSqlQuery q(db->database());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=%1").arg(journalMode)) && q.next());
+        QCOMPARE(q.value(0).toString().toUpper(), journalMode);
+        q.finish();
+        QCOMPARE(db->exec({QStringLiteral("INSERT INTO tbl_view_mode (json, user_phone, viewModeId) VALUES (:j, :p, :v)"),
+                           {{":j", "{}"}, {":p", "0900"}, {":v", "x"}}})
+                     .type(),
+                 QSqlError::NoError);
+        ::umask(previous);
+        const QFile::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser;
+        const QString path = db->databasePath();
+        QCOMPARE(QFileInfo(path).permissions(), ownerOnly);
+        for (const QString& suffix : suffixes) {
+            QVERIFY2(QFile::exists(path + suffix), qPrintable(suffix));
+            QCOMPARE(QFileInfo(path + suffix).permissions(), ownerOnly);
+        }
     }
 
     void defaultIsBesideExecutable()

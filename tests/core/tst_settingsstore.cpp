@@ -2,6 +2,7 @@
 
 #include "ZEBSettingsStore.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,6 +25,16 @@ int runChild(const QByteArray& mode)
         return 0; // no sync: what is pending reaches the disk when the process ends normally
     }
     QJsonObject out;
+    if (mode == "private") {
+        // What the store read at its start, and whether it keeps a value for the rest of the run.
+        out.insert("FOUND", store->stringValue(store->keyToken(), QStringLiteral("<none>")));
+        store->setString(store->keyToken(), QStringLiteral("kept"));
+        store->sync();
+        out.insert("KEPT", store->stringValue(store->keyToken(), QString()));
+        out.insert("FILE", store->fileName());
+        QTextStream(stdout) << QJsonDocument(out).toJson(QJsonDocument::Compact) << "\n";
+        return 0;
+    }
     out.insert("TOKEN", store->stringValue(store->keyToken(), QStringLiteral("<none>")));
     out.insert("REMEMBER_ME", store->boolValue(store->keyRememberMe(), false));
     out.insert("PHONE", store->stringValue(store->keyPhone(), QStringLiteral("<none>")));
@@ -34,18 +45,21 @@ int runChild(const QByteArray& mode)
     return 0;
 }
 
-bool child(const QByteArray& mode, QJsonObject* output = nullptr)
+bool child(const QByteArray& mode, QJsonObject* output = nullptr, QString configHome = QString(),
+           QByteArray* errors = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kChildMode, QString::fromLatin1(mode));
-    env.insert(kChildConfigHome, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    env.insert(kChildConfigHome, configHome.isEmpty() ? qEnvironmentVariable("XDG_CONFIG_HOME") : configHome);
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
     if (output)
         *output = QJsonDocument::fromJson(process.readAllStandardOutput().trimmed()).object();
+    if (errors)
+        *errors = process.readAllStandardError();
     return true;
 }
 
@@ -73,6 +87,8 @@ private slots:
     void boolConversion_data();
     void boolConversion();
     void persistsAcrossRuns();
+    void fileInPlace_data();
+    void fileInPlace();
 };
 
 void TestSettingsStore::creationWritesOnlyIter()
@@ -178,6 +194,62 @@ void TestSettingsStore::persistsAcrossRuns()
     QCOMPARE(seen.value("TOKEN").toString(), QString()); // present and empty, not absent
     QCOMPARE(seen.value("LANGUAGE").toString(), QString("en_GB"));
     QCOMPARE(seen.value("ITER").toInt(), 100);
+}
+
+// What lies at the store's path when a run starts: a fresh file is made for its user alone; a link
+// is neither read nor written through, the run keeps its settings in memory and says why.
+void TestSettingsStore::fileInPlace_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("link to a file") << "file";
+    QTest::newRow("dangling link") << "missing";
+}
+
+void TestSettingsStore::fileInPlace()
+{
+    QFETCH(QString, planted);
+    const QString home = QDir::currentPath() + QStringLiteral("/home-") + planted;
+    const QString outside = QDir::currentPath() + QStringLiteral("/outside-") + planted + QStringLiteral(".conf");
+    const QString path = home + QStringLiteral("/eKLVCamera/eKLVCamera.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray content("[General]\nTOKEN=planted\n");
+    const QFile::Permissions wide = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
+    if (planted == QLatin1String("file")) {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QVERIFY(QFile::setPermissions(outside, wide));
+    }
+    if (planted != QLatin1String("nothing"))
+        QVERIFY(QFile::link(outside, path));
+
+    QJsonObject seen;
+    QByteArray errors;
+    QVERIFY(child("private", &seen, home, &errors));
+    QCOMPARE(seen.value("KEPT").toString(), QString("kept"));
+    if (planted == QLatin1String("nothing")) {
+        QCOMPARE(seen.value("FILE").toString(), path);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!errors.contains("refused"));
+        return;
+    }
+    QVERIFY2(errors.contains("refused"), errors.constData());
+    QCOMPARE(seen.value("FOUND").toString(), QString("<none>"));
+    QCOMPARE(seen.value("FILE").toString(), QString());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), outside);
+    if (planted == QLatin1String("missing")) {
+        QVERIFY(!QFile::exists(outside));
+        return;
+    }
+    QFile f(outside);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+    QCOMPARE(QFileInfo(outside).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), wide);
 }
 
 int main(int argc, char** argv)

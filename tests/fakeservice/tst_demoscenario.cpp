@@ -233,6 +233,85 @@ private slots:
         QCOMPARE(!eventDays.isEmpty(), events);
     }
 
+    // Started at any hour, the demo has every event behind it: each bell row's event lies before the
+    // start, and the moments query the row opens finds it on its camera. Today's events stay on today,
+    // in their order.
+    void eventsLieBeforeStart_data()
+    {
+        QTest::addColumn<QTime>("clock");
+        QTest::newRow("00:30") << QTime(0, 30);
+        QTest::newRow("23:00") << QTime(23, 0);
+    }
+
+    void eventsLieBeforeStart()
+    {
+        QFETCH(QTime, clock);
+        const QDate today = QDate::currentDate();
+        const qint64 start = QDateTime(today, clock).toSecsSinceEpoch();
+        ZEBFakeService::Options o;
+        o.scenario = demoScenario();
+        QJsonArray users = o.scenario.value("users").toArray();
+        QJsonObject user = users.first().toObject();
+        user["token"] = kToken;
+        users[0] = user;
+        o.scenario["users"] = users;
+        o.httpPort = 0;
+        o.startTime = start;
+        ZEBFakeService service(o);
+        QString error;
+        QVERIFY2(service.start(&error), qPrintable(error));
+        FakeServiceClient client(service.httpUrl());
+        client.setToken(kToken);
+
+        const FakeServiceAnswer bell = client.post("api/v2/inbox/notification/list/",
+                                                   QJsonObject{{"page_number", 1}, {"max_record", 100}, {"resize_img", false}});
+        QCOMPARE(bell.status, 200);
+        QVERIFY2(bell.json.value("result").toBool(), bell.body.constData());
+        int events = 0;
+        for (const QJsonValue& v : bell.json.value("data").toArray().first().toObject().value("notifications").toArray()) {
+            const QJsonObject row = v.toObject();
+            QVERIFY2(qint64(row.value("create_at").toDouble()) < start, qPrintable(row.value("id").toString()));
+            const QJsonObject attach = row.value("attach_field").toObject();
+            if (!attach.contains("motion_time"))
+                continue;
+            ++events;
+            const qint64 motion = qint64(attach.value("motion_time").toDouble());
+            const QString serial = attach.value("camera_serial").toString();
+            QVERIFY2(motion < start, qPrintable(row.value("id").toString()));
+            // The list the row opens: the event's camera, from a little after the event, and never
+            // past the start.
+            const QString anchor = QDateTime::fromSecsSinceEpoch(qMin(motion + 300, start)).toString("yyyy-MM-dd hh:mm:ss");
+            const FakeServiceAnswer page = client.post(
+                "api/v2/des/fml/camera/moment/list/",
+                QJsonObject{{"moment_type", ""}, {"limit_obj", 20}, {"is_reverse", false}, {"start_time", anchor},
+                            {"scroll_key", ""}, {"media_type", QJsonArray{"video", "picture"}},
+                            {"serial_list", QJsonArray{serial}}});
+            QCOMPARE(page.status, 200);
+            bool found = false;
+            for (const QJsonValue& m : page.json.value("data").toArray().first().toObject().value("moment_data").toArray())
+                found = found || qAbs(qint64(m.toObject().value("start_time").toDouble()) - motion) <= 25;
+            QVERIFY2(found, qPrintable(row.value("id").toString() + " " + anchor));
+        }
+        QVERIFY(events >= 2);
+
+        // Every event of every camera: before the start, today's still on today and in the order written.
+        ZEBFakeScenario s;
+        s.setStartTime(start);
+        QVERIFY(s.load(o.scenario, &error));
+        for (const ZEBFakeCamera& camera : s.cameras) {
+            const QJsonArray written = camera.raw.value("moments").toObject().value("today").toArray();
+            QVector<qint64> todays;
+            for (const ZEBFakeEvent& e : s.eventsOf(camera)) {
+                QVERIFY2(e.time < start, qPrintable(camera.serial));
+                if (QDateTime::fromSecsSinceEpoch(e.time).date() == today)
+                    todays.append(e.time);
+            }
+            QCOMPARE(todays.size(), written.size());
+            QVERIFY2(std::is_sorted(todays.begin(), todays.end()), qPrintable(camera.serial));
+        }
+        service.stop();
+    }
+
     void cleanupTestCase()
     {
         ZEBSocketV2::instance()->slDisconnect();

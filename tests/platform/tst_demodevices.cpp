@@ -49,7 +49,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString script = EklvTestEnv::sourceDir() + "/tools/demo/make-media.sh";
         const QString scenario = EklvTestEnv::sourceDir() + "/tools/demo/scenario.json";
+        const QString service = EklvTestEnv::buildDir() + QStringLiteral("/bin/eklv-fake-service");
+        const QString start = QString::number(QDateTime::currentSecsSinceEpoch());
         QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("EKLV_FAKE_SERVICE", service);
+        env.insert("EKLV_DEMO_START", start);
+        run.setProcessEnvironment(env);
         run.start("bash", {script, dir.path(), scenario});
         // Encoding the clips takes as long as a busy machine makes it: the test's own time-out bounds it.
         QVERIFY(run.waitForFinished(-1));
@@ -58,6 +64,20 @@ private slots:
                                 .arg(run.exitStatus())
                                 .arg(run.exitCode())
                                 .arg(QString::fromLocal8Bit(run.readAllStandardError()))));
+
+        // The events as the service started at the same instant places them.
+        QProcess list;
+        list.start(service, {"--scenario", scenario, "--start-time", start, "--list-moments"});
+        QVERIFY(list.waitForFinished(-1));
+        QCOMPARE(list.exitCode(), 0);
+        QMultiMap<QString, QDateTime> events;
+        for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3)
+                events.insert(QString::fromLatin1(fields.at(0)),
+                              QDateTime::fromString(QString::fromLatin1(fields.at(1) + ' ' + fields.at(2)),
+                                                    "yyyy-MM-dd hh:mm:ss"));
+        }
 
         QFile f(scenario);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -113,14 +133,13 @@ private slots:
                 QCOMPARE(d.lanAddress, cam.value("info").toObject().value("ethernet").toObject().value("ip_addr").toString());
             }
             // Every motion event of the camera has a recording around it, so its clip plays.
-            const QJsonObject moments = cam.value("moments").toObject();
-            for (auto day = moments.begin(); day != moments.end(); ++day) {
-                const int back = day.key() == QLatin1String("today") ? 0 : day.key().mid(6).toInt();
-                for (const QJsonValue& m : day.value().toArray()) {
-                    const QDateTime t(QDate::currentDate().addDays(-back),
-                                      QTime::fromString(m.toObject().value("time").toString(), "hh:mm:ss"));
-                    QVERIFY2(hasEventRecording(sdk, login, t), qPrintable(serial + " " + t.toString()));
-                }
+            int eventCount = 0;
+            for (const QJsonValue& day : cam.value("moments").toObject())
+                eventCount += day.toArray().size();
+            QCOMPARE(events.count(serial), eventCount);
+            for (const QDateTime& t : events.values(serial)) {
+                QVERIFY2(t.isValid(), qPrintable(serial));
+                QVERIFY2(hasEventRecording(sdk, login, t), qPrintable(serial + " " + t.toString()));
             }
             QVERIFY(sdk.logout(login));
         }

@@ -2,9 +2,11 @@
 
 // A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
 // announces a body far larger than any bound and streams it, /endless.m3u8 is an HLS playlist whose
-// segment list never ends. It counts what it managed to send, notes
-// each answer that ended (the client went away) and measures the peak memory of the process meanwhile,
-// so a test can show that the client closed the transfer and how much it let in.
+// segment list never ends, /picture streams a picture type (sent as it is, not compressed) for ever and
+// /stalled sends one chunk of a picture and then nothing until release(). It counts what it managed to send, notes
+// each answer that ended (the client went away), the most answers running at once, and measures the
+// peak memory of the process meanwhile, so a test can show that the client closed the transfer and how
+// much it let in.
 
 #include <httplib.h>
 
@@ -22,19 +24,43 @@ public:
     static constexpr size_t kChunkBytes = 64 * 1024;
     static constexpr size_t kAnnouncedBytes = size_t(1) << 40;
 
-    EndlessServer()
+    // threads: answers the server can run at once (0: cpp-httplib's default, a few per core).
+    explicit EndlessServer(int threads = 0)
         : m_chunk(kChunkBytes, 'x')
         , m_playlistChunk(playlistLines())
     {
+        if (threads > 0)
+            m_server.new_task_queue = [threads]() { return new httplib::ThreadPool(size_t(threads)); };
         m_server.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
             res.set_chunked_content_provider(
                 "application/json", [this](size_t, httplib::DataSink& sink) { return pour(sink); },
-                [this](bool) { ++m_ended; });
+                [this](bool) { end(); });
         });
         m_server.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
             res.set_content_provider(
                 kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
-                [this](bool) { ++m_ended; });
+                [this](bool) { end(); });
+        });
+        m_server.Get("/picture", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
+            res.set_chunked_content_provider(
+                "image/jpeg", [this](size_t, httplib::DataSink& sink) { return pour(sink); }, [this](bool) { end(); });
+        });
+        m_server.Get("/stalled", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
+            res.set_chunked_content_provider(
+                "image/jpeg",
+                [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0)
+                        return pour(sink);
+                    while (!m_stopping && !m_released)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    sink.done();
+                    return true;
+                },
+                [this](bool) { end(); });
         });
         m_server.Get("/endless.m3u8", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider(
@@ -65,6 +91,11 @@ public:
     // Body bytes the client's side accepted, and answers whose transfer has ended.
     qint64 sent() const { return m_sent; }
     int ended() const { return m_ended; }
+    // Answers begun (all but the playlist), and the most of them running at once.
+    int begun() const { return m_begun; }
+    int peakRunning() const { return m_peakRunning; }
+    // /stalled answers end, now and from now on.
+    void release() { m_released = true; }
 
     // Peak resident memory of the process (Linux) from here on: the kernel's high-water mark is reset
     // when it lets us, else counted from where it stands.
@@ -98,6 +129,20 @@ private:
         return lines;
     }
 
+    void begin()
+    {
+        ++m_begun;
+        const int running = ++m_running;
+        int peak = m_peakRunning;
+        while (running > peak && !m_peakRunning.compare_exchange_weak(peak, running)) {
+        }
+    }
+    void end()
+    {
+        --m_running;
+        ++m_ended;
+    }
+
     bool pour(httplib::DataSink& sink) { return pour(sink, m_chunk); }
     bool pour(httplib::DataSink& sink, const std::string& chunk)
     {
@@ -113,6 +158,10 @@ private:
     const std::string m_playlistChunk;
     std::atomic<qint64> m_sent{0};
     std::atomic<int> m_ended{0};
+    std::atomic<int> m_begun{0};
+    std::atomic<int> m_running{0};
+    std::atomic<int> m_peakRunning{0};
+    std::atomic<bool> m_released{false};
     std::atomic<bool> m_stopping{false};
     int m_port = -1;
     qint64 m_peakBaseKb = 0;

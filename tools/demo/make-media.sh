@@ -4,6 +4,9 @@
 #
 #   tools/demo/make-media.sh <folder> [scenario.json]
 #
+# The events' times are those the local service serves (EKLV_FAKE_SERVICE, default build/bin's), held
+# to the instant EKLV_DEMO_START (seconds since 1970, default now) as the service started with it is.
+#
 # The cameras (serial, device account, LAN address) are those of the scenario (default: the demo's),
 # so the accounts the local service hands out open the simulated devices. A camera whose "device" says
 # "sdk": false is left out (relay links only); "login_refused": true makes a device that refuses every
@@ -22,6 +25,9 @@ SCENARIO=${2:-"$(dirname "$0")/scenario.json"}
 [ -r "$SCENARIO" ] || die "cannot read $SCENARIO"
 command -v ffmpeg >/dev/null || die "ffmpeg is missing (tools/install-deps.sh installs it)"
 command -v sha256sum >/dev/null || die "sha256sum is missing"
+SERVICE=${EKLV_FAKE_SERVICE:-"$(dirname "$0")/../../build/bin/eklv-fake-service"}
+[ -x "$SERVICE" ] || die "$SERVICE is missing; build first (or set EKLV_FAKE_SERVICE)"
+START=${EKLV_DEMO_START:-$(date +%s)}
 
 # Clip lengths in seconds (under a minute): live media loops, so a few seconds do; recordings play once
 # and their begin and end times below span the same length.
@@ -116,28 +122,19 @@ camera_rows() {
     }'
 }
 
-# The demo's motion events, one "serial<TAB>day<TAB>time" row each (day as the scenario keys it:
-# "today", "today-1", ...): each gets a recording on its camera around it, so its clip plays.
+# The demo's motion events, one "serial<TAB>yyyy-mm-dd<TAB>hh:mm:ss" row each, as the service places
+# them: each gets a recording on its camera around it, so its clip plays.
 moment_rows() {
-  printf '%s\n' "$PATHS" | awk -F '\t' '
-    match($1, /^cameras\.[0-9]+\./) {
-      i = substr($1, 9, RLENGTH - 9) + 0; k = substr($1, RLENGTH + 1)
-      if (k == "serial") s[i] = $2
-      if (k ~ /^moments\.today(-[0-9]+)?\.[0-9]+\.time$/) { split(k, p, "."); n++; cam[n] = i; day[n] = p[2]; at[n] = $2 }
-    }
-    END { for (e = 1; e <= n; e++) print s[cam[e]] "\t" day[e] "\t" at[e] }'
+  "$SERVICE" --scenario "$SCENARIO" --start-time "$START" --list-moments
 }
 
 # The recordings of one camera's events, each a JSON object line preceded by a comma: from 2 s before
 # the event for the length of the recording clip.
 moment_recordings() { # serial name
-  local mserial day time offset date
-  while IFS=$'\t' read -r mserial day time; do
+  local mserial date time
+  while IFS=$'\t' read -r mserial date time; do
     [ "$mserial" = "$1" ] || continue
-    [[ "$time" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || continue
-    offset=${day#today}
-    offset=${offset#-}
-    date=$(date -d "$TODAY - ${offset:-0} days" +%F)
+    [[ "$date" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ && "$time" =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || continue
     printf ',\n      { "file": "%s-m%s.h264", "begin": "%s", "end": "%s", "type": 2, "media": "%s-rec%s.mp4" }' \
       "$2" "$(date -d "$date $time" +%Y%m%d%H%M%S)" \
       "$(date -d "$date $time 2 seconds ago" '+%F %T')" \
@@ -155,8 +152,8 @@ safe_name() { printf '%s' "$1" | tr -c 'A-Za-z0-9_-' '_' | cut -c1-64; }
 
 mkdir -p "$OUT"
 PATHS=$(json_paths "$SCENARIO")
-MOMENT_ROWS=$(moment_rows)
-TODAY=$(date +%F)
+MOMENT_ROWS=$(moment_rows) || die "the service could not list the events of $SCENARIO"
+TODAY=$(date -d "@$START" +%F)
 REC_END=$(printf '%02d' "$RECORDING_SECONDS")
 DEVICES="$OUT/devices.json"
 TMP_DEVICES="$OUT/.partial-devices.json"

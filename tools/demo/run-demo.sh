@@ -55,6 +55,10 @@ make_media() {
 # cameras (make-media.sh, which keeps the clips it has and rewrites the devices file).
 # shellcheck source=tools/demo/job-pool.sh
 . tools/demo/job-pool.sh
+# One instant for the service and the simulated cameras: the demo's events of today lie before it, and
+# each camera keeps a recording at the time the service gives its event.
+export EKLV_DEMO_START=${EKLV_DEMO_START:-$(date +%s)}
+export EKLV_FAKE_SERVICE="$SERVICE_BIN"
 mkdir -p "$MEDIA"
 mapfile -t NAMES < <("$SERVICE_BIN" --scenario "$SCENARIO" --list-media)
 todo=()
@@ -71,7 +75,7 @@ pool_finish || die "the demo media could not be made"
 
 rm -f "$PORTS" "$CA"
 "$SERVICE_BIN" --scenario "$SCENARIO" --media "$MEDIA" --https-port "${EKLV_DEMO_PORT:-0}" \
-  --ca-out "$CA" --port-file "$PORTS" &
+  --start-time "$EKLV_DEMO_START" --ca-out "$CA" --port-file "$PORTS" &
 SERVICE_PID=$!
 trap 'kill "$SERVICE_PID" 2>/dev/null || true; wait "$SERVICE_PID" 2>/dev/null || true' EXIT
 

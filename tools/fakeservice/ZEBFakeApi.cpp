@@ -29,11 +29,13 @@ ZEBFakeApi::ZEBFakeApi()
     m_routes += ZEBFakeInboxApi::routes();
 }
 
-bool ZEBFakeApi::load(const QJsonObject& scenario, const QString& passphrase, const QString& mediaDir, QString* error)
+bool ZEBFakeApi::load(const QJsonObject& scenario, const QString& passphrase, const QString& mediaDir,
+                      qint64 startTime, QString* error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_world.passphrase = passphrase;
     m_world.mediaDir = mediaDir;
+    m_world.scenario.setStartTime(startTime);
     return m_world.scenario.load(scenario, error) && m_world.reset(error);
 }
 

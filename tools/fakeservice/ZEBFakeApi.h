@@ -16,7 +16,9 @@ class ZEBFakeApi
 public:
     ZEBFakeApi();
 
-    bool load(const QJsonObject& scenario, const QString& passphrase, const QString& mediaDir, QString* error);
+    // startTime: the instant the scenario is held to (seconds since 1970); -1: now.
+    bool load(const QJsonObject& scenario, const QString& passphrase, const QString& mediaDir, qint64 startTime,
+              QString* error);
     bool reset(QString* error);
     ZEBFakeReply handle(ZEBFakeCall& call);
 

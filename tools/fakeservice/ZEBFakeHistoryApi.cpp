@@ -62,17 +62,9 @@ QVector<Moment> momentsOf(const ZEBFakeScenario& s, const QList<const ZEBFakeCam
 {
     QVector<Moment> out;
     for (const ZEBFakeCamera* c : cameras) {
-        const QJsonObject days = c->raw.value("moments").toObject();
         int n = 0;
-        for (auto it = days.begin(); it != days.end(); ++it) {
-            const QDate day = s.day(it.key());
-            for (const QJsonValue& v : it.value().toArray()) {
-                const QJsonObject o = v.toObject();
-                const qint64 t = s.timeOnDay(day, o.value("time").toString());
-                if (t >= 0)
-                    out.append(Moment{t, c->serial, n++, c, o});
-            }
-        }
+        for (const ZEBFakeEvent& e : s.eventsOf(*c))
+            out.append(Moment{e.time, c->serial, n++, c, e.raw});
     }
     std::sort(out.begin(), out.end(), [](const Moment& a, const Moment& b) { return a.key() < b.key(); });
     return out;

@@ -61,7 +61,10 @@ bool ZEBFakeScenario::load(const QJsonObject& json, QString* error)
     QString dummy;
     if (!error)
         error = &dummy;
+    const qint64 start = m_start >= 0 ? m_start : QDateTime::currentSecsSinceEpoch();
     *this = ZEBFakeScenario();
+    m_start = start;
+    m_eventsBeforeStart = json.value("events_before_start").toBool();
     m_source = json;
     m_zone = machineZone();
     if (json.contains("timezone")) {
@@ -146,7 +149,25 @@ bool ZEBFakeScenario::load(const QJsonObject& json, QString* error)
 
 QDate ZEBFakeScenario::today() const
 {
+    if (m_eventsBeforeStart)
+        return QDateTime::fromSecsSinceEpoch(m_start, m_zone).date();
     return QDateTime::currentDateTimeUtc().toTimeZone(m_zone).date();
+}
+
+// The day's times up to a point stay; the rest of the day, up to midnight, is squeezed in order into
+// the stretch between that point and a margin before the start.
+qint64 ZEBFakeScenario::beforeStart(qint64 seconds, const QDate& d) const
+{
+    if (!m_eventsBeforeStart || d != today())
+        return seconds;
+    const qint64 midnight = QDateTime(d, QTime(0, 0), m_zone).toSecsSinceEpoch();
+    const qint64 dayEnd = QDateTime(d.addDays(1), QTime(0, 0), m_zone).toSecsSinceEpoch();
+    const qint64 sinceMidnight = m_start - midnight;
+    const qint64 end = m_start - qMin(kStartMarginSeconds, sinceMidnight / 2);
+    const qint64 from = end - qMin(kLateStretchSeconds, (end - midnight) / 2);
+    if (seconds < from)
+        return seconds;
+    return from + (seconds - from) * (end - from) / qMax<qint64>(1, dayEnd - from);
 }
 
 QDate ZEBFakeScenario::day(const QString& text) const
@@ -167,7 +188,7 @@ qint64 ZEBFakeScenario::timeOnDay(const QDate& d, const QString& clock) const
         t = QTime::fromString(clock.trimmed(), QStringLiteral("hh:mm"));
     if (!d.isValid() || !t.isValid())
         return -1;
-    return QDateTime(d, t, m_zone).toSecsSinceEpoch();
+    return beforeStart(QDateTime(d, t, m_zone).toSecsSinceEpoch(), d);
 }
 
 qint64 ZEBFakeScenario::time(const QJsonValue& value) const
@@ -193,6 +214,22 @@ qint64 ZEBFakeScenario::parse(const QString& text, const QString& pattern) const
         return -1;
     t.setTimeZone(m_zone);
     return t.toSecsSinceEpoch();
+}
+
+QVector<ZEBFakeEvent> ZEBFakeScenario::eventsOf(const ZEBFakeCamera& camera) const
+{
+    QVector<ZEBFakeEvent> out;
+    const QJsonObject days = camera.raw.value("moments").toObject();
+    for (auto it = days.begin(); it != days.end(); ++it) {
+        const QDate d = day(it.key());
+        for (const QJsonValue& v : it.value().toArray()) {
+            const QJsonObject o = v.toObject();
+            const qint64 t = timeOnDay(d, o.value("time").toString());
+            if (t >= 0)
+                out.append(ZEBFakeEvent{t, o});
+        }
+    }
+    return out;
 }
 
 ZEBFakeUser* ZEBFakeScenario::userByPhone(const QString& phone)

@@ -54,6 +54,13 @@ struct ZEBFakeCustomView
     QStringList cameraList;
 };
 
+// A camera's motion event: the scenario object under its day, and its time.
+struct ZEBFakeEvent
+{
+    qint64 time = 0;
+    QJsonObject raw;
+};
+
 // A notification or a letter; status 1 is read.
 struct ZEBFakeMessage
 {
@@ -75,7 +82,18 @@ public:
     // Days and times in the scenario's "timezone", else the machine's (the client's) zone. A day is
     // "yyyy-MM-dd", "today", "today-N" or "today+N";
     // a time is seconds since 1970 (a JSON number) or "<day> hh:mm[:ss]".
+    // With "events_before_start": true, "today" is the day of the start, and the times of that day the
+    // start has not reached are moved into the stretch just before it, keeping their order: a demo
+    // started at any hour has all of today's events behind it.
     const QTimeZone& zone() const { return m_zone; }
+    // The instant the scenario is held to, seconds since 1970; kept across loads. Default: the first
+    // load's current time.
+    void setStartTime(qint64 seconds) { m_start = seconds; }
+    qint64 startTime() const { return m_start; }
+    // Before the start, a day's times end this long before it.
+    static constexpr qint64 kStartMarginSeconds = 60;
+    // At most this stretch before the start takes the day's later times.
+    static constexpr qint64 kLateStretchSeconds = 3600;
     QDate today() const;
     QDate day(const QString& text) const;
     qint64 time(const QJsonValue& value) const; // -1 when unreadable
@@ -94,6 +112,8 @@ public:
     const ZEBFakeCamera* camera(const QString& serial) const;
     bool seesCamera(const ZEBFakeUser& user, const ZEBFakeCamera& camera) const;
     QList<const ZEBFakeCamera*> camerasOfPlace(const QString& placeId) const;
+    // The camera's "moments", day by day in scenario order; those of an unreadable day or time left out.
+    QVector<ZEBFakeEvent> eventsOf(const ZEBFakeCamera& camera) const;
     // Every file of the media folder the scenario names, once each, in scenario order.
     QStringList mediaFiles() const;
 
@@ -113,6 +133,10 @@ public:
 private:
     const ZEBFakePlace* findPlace(const QString& placeId, const ZEBFakeCompany** company) const;
 
+    qint64 beforeStart(qint64 seconds, const QDate& day) const;
+
     QJsonObject m_source;
     QTimeZone m_zone;
+    qint64 m_start = -1;
+    bool m_eventsBeforeStart = false;
 };

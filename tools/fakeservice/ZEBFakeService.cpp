@@ -399,7 +399,7 @@ bool ZEBFakeService::start(QString* error)
         *error = QStringLiteral("no protection passphrase");
         return false;
     }
-    if (!d->api.load(scenario, passphrase, o.mediaDir, error))
+    if (!d->api.load(scenario, passphrase, o.mediaDir, o.startTime, error))
         return false;
     if (o.httpPort < 0 && o.httpsPort < 0) {
         *error = QStringLiteral("neither a plain nor a TLS port was asked for");

@@ -34,6 +34,7 @@ public:
         // Names of the server certificate (host names or IP addresses).
         QStringList certificateNames{QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
         QString passphrase; // shared with the client; default: the installation setting
+        qint64 startTime = -1; // the instant the scenario's days are held to (seconds since 1970); -1: now
     };
 
     explicit ZEBFakeService(const Options& options);

@@ -28,21 +28,35 @@ int fail(const QString& message)
     return 1;
 }
 
-// The users of a scenario (for the demo's instructions) or the media files it names (for the demo to make).
-int listScenario(const QString& path, bool users)
+enum class Listing { Users, Media, Moments };
+
+// The users of a scenario (for the demo's instructions), the media files it names (for the demo to
+// make) or its cameras' events as the service places them (for the demo's cameras to keep recordings of).
+int listScenario(const QString& path, Listing what, qint64 startTime)
 {
     QFile f(path);
     ZEBFakeScenario scenario;
+    scenario.setStartTime(startTime);
     QString error;
     if (!f.open(QIODevice::ReadOnly) || !scenario.load(QJsonDocument::fromJson(f.readAll()).object(), &error))
         return fail(QStringLiteral("cannot read the scenario %1 %2").arg(path, error));
-    if (users) {
+    switch (what) {
+    case Listing::Users:
         for (const ZEBFakeUser& u : scenario.users)
             std::printf("phone %s  password %s  one-time code %s\n", qPrintable(u.phone), qPrintable(u.password),
                         qPrintable(u.otp));
-    } else {
+        break;
+    case Listing::Media:
         for (const QString& file : scenario.mediaFiles())
             std::printf("%s\n", qPrintable(file));
+        break;
+    case Listing::Moments:
+        for (const ZEBFakeCamera& camera : scenario.cameras) {
+            for (const ZEBFakeEvent& e : scenario.eventsOf(camera))
+                std::printf("%s\t%s\n", qPrintable(camera.serial),
+                            qPrintable(scenario.format(e.time, QStringLiteral("yyyy-MM-dd\thh:mm:ss"))));
+        }
+        break;
     }
     return 0;
 }
@@ -76,13 +90,29 @@ int main(int argc, char** argv)
         {"port-file", "Write \"http=<port>\" and \"https=<port>\" lines here once listening.", "file"},
         {"list-users", "Print the scenario's users (phone, password, one-time code) and exit."},
         {"list-media", "Print the media files the scenario names (relative to the media folder) and exit."},
+        {"list-moments", "Print the cameras' events (serial, day, time, tab-separated) and exit."},
+        {"start-time",
+         "The instant the scenario's days are held to, in seconds since 1970 (default: now); a scenario with "
+         "\"events_before_start\" puts all of that day's events before it.",
+         "seconds"},
     });
     p.process(app);
 
     if (!p.isSet("scenario"))
         return fail(QStringLiteral("--scenario is required"));
-    if (p.isSet("list-users") || p.isSet("list-media"))
-        return listScenario(p.value("scenario"), p.isSet("list-users"));
+    qint64 startTime = -1;
+    if (p.isSet("start-time")) {
+        bool ok = false;
+        startTime = p.value("start-time").toLongLong(&ok);
+        if (!ok || startTime < 0)
+            return fail(QStringLiteral("--start-time must be a number of seconds since 1970"));
+    }
+    if (p.isSet("list-users"))
+        return listScenario(p.value("scenario"), Listing::Users, startTime);
+    if (p.isSet("list-media"))
+        return listScenario(p.value("scenario"), Listing::Media, startTime);
+    if (p.isSet("list-moments"))
+        return listScenario(p.value("scenario"), Listing::Moments, startTime);
     if (p.isSet("ca-cert") != p.isSet("ca-key"))
         return fail(QStringLiteral("--ca-cert and --ca-key go together"));
 
@@ -91,6 +121,7 @@ int main(int argc, char** argv)
     o.mediaDir = p.value("media");
     o.caCertPath = p.value("ca-cert");
     o.caKeyPath = p.value("ca-key");
+    o.startTime = startTime;
     bool ok1 = true, ok2 = true, ok3 = true;
     o.httpPort = portValue(p, "http-port", &ok1);
     o.httpsPort = portValue(p, "https-port", &ok2);
