@@ -370,6 +370,7 @@ void ZEBNotificationSystem::mousePressEvent(QMouseEvent* event)
                 return;
             setOpacity(0);
             hide();
+            m_leftPush = false; // opened already
         });
     }
     const QString companyId = payload.serializer.attachment.companyId;

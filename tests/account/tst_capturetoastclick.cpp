@@ -162,6 +162,22 @@ private slots:
         QCOMPARE(toast->opacity(), 1.0f);
         QCOMPARE(toast->title(), QStringLiteral("View saved"));
     }
+
+    // A second press of a double click, handled after the clicked toast went, opens nothing more.
+    void secondPressAfterTheToastWentOpensNothingMore()
+    {
+        QVERIFY(openTabScreen());
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        ZEBNotificationSystem::setTimings(kForeverMs, 1, 5);
+        showCaptureToast();
+        QTRY_COMPARE(toast->opacity(), 1.0f);
+        log().clear();
+        QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
+        QTRY_VERIFY(!toast->isVisible());
+        QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
+        QTRY_COMPARE(screen->currentIndex(), int(ZEBComVTabBar::MomentsIndex));
+        QCOMPARE(log().count("moments.open:" + kSerial), 1);
+    }
 };
 
 EKLV_TEST_MAIN(TestCaptureToastClick)
