@@ -64,6 +64,17 @@ private:
                && toast->opacity() > 0.0f && toast->isVisible();
     }
 
+    // The tab screen on Home, and the capture toast shown at full opacity; clickHideMs: the click's pause.
+    bool openWithShownToast(int clickHideMs)
+    {
+        if (!openTabScreen())
+            return false;
+        ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        ZEBNotificationSystem::setTimings(kForeverMs, 1, clickHideMs);
+        showCaptureToast();
+        return QTest::qWaitFor([toast]() { return toast->opacity() == 1.0f; }, EklvTest::kWaitMs);
+    }
+
     QWidget* target(const QString& name) const
     {
         ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
@@ -149,11 +160,8 @@ private slots:
     // The pause after a click hides the toast clicked, not a toast shown during the pause.
     void clickEndsOnlyItsOwnToast()
     {
-        QVERIFY(openTabScreen());
         ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
-        ZEBNotificationSystem::setTimings(kForeverMs, 1, 200);
-        showCaptureToast();
-        QTRY_COMPARE(toast->opacity(), 1.0f);
+        QVERIFY(openWithShownToast(200));
         QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
         QTRY_COMPARE(screen->currentIndex(), int(ZEBComVTabBar::MomentsIndex));
         toast->showNotificationSystem(QStringLiteral("View saved"), QStringLiteral("Details"), 1, 5);
@@ -166,11 +174,8 @@ private slots:
     // A second press of a double click, handled after the clicked toast went, opens nothing more.
     void secondPressAfterTheToastWentOpensNothingMore()
     {
-        QVERIFY(openTabScreen());
         ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
-        ZEBNotificationSystem::setTimings(kForeverMs, 1, 5);
-        showCaptureToast();
-        QTRY_COMPARE(toast->opacity(), 1.0f);
+        QVERIFY(openWithShownToast(5));
         log().clear();
         QTest::mouseClick(toast, Qt::LeftButton, {}, QPoint(300, 20));
         QTRY_VERIFY(!toast->isVisible());
