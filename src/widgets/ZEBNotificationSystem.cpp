@@ -124,6 +124,7 @@ void ZEBNotificationSystem::setOpacity(float opacity)
 {
     m_opacity = opacity;
     setWindowOpacity(opacity);
+    emit opacityChanged(opacity);
 }
 
 void ZEBNotificationSystem::setPushPayload(const ZEBResPayLoad& payload)
@@ -158,6 +159,8 @@ void ZEBNotificationSystem::begin(const QString& title, const QString& body, int
     m_title = title;
     m_body = body;
     m_time = time;
+    m_leftPush = false;
+    ++m_shows;
 }
 
 void ZEBNotificationSystem::finish(int extraHeight)
@@ -261,6 +264,8 @@ void ZEBNotificationSystem::showPushNotification(ZEBResPayLoad res, int time)
 
 void ZEBNotificationSystem::show()
 {
+    m_leftPush = false;
+    ++m_shows;
     m_fade.stop();
     m_fade.setDuration(s_fadeMs);
     m_fade.setStartValue(0.0f);
@@ -287,6 +292,8 @@ void ZEBNotificationSystem::hide()
     if (m_opacity != 0.0f)
         return;
     QWidget::hide();
+    m_leftPush = m_push;
+    m_leftPayload = m_payload;
     m_push = false;
     m_title.clear();
     m_body.clear();
@@ -339,18 +346,33 @@ void ZEBNotificationSystem::paintEvent(QPaintEvent* event)
 
 void ZEBNotificationSystem::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_push)
+    if (event->button() != Qt::LeftButton)
         return;
+    // The window system delivers a press only to a toast on screen, but the toast may have hidden itself
+    // at the end of its fade-out before the press is handled: the press belongs to that toast.
+    const bool shown = isVisible();
+    if (!(shown ? m_push : m_leftPush))
+        return;
+    // The payload this toast showed, taken before the toast resets.
+    const ZEBResPayLoad payload = shown ? m_payload : m_leftPayload;
+    m_leftPush = false;
     if (QWidget* window = ZEBWidgetHooks::mainWindow()) {
         window->showMaximized();
         window->raise();
     }
-    // The payload this toast showed, taken before the toast resets.
-    const ZEBResPayLoad payload = m_payload;
-    QTimer::singleShot(s_clickHideMs, this, [this]() {
-        setOpacity(0);
-        hide();
-    });
+    if (shown) {
+        // The click ends this toast: neither its fade nor its timer may act on it, or on the next one.
+        m_hideTimer.stop();
+        m_fade.stop();
+        const quint64 clicked = m_shows;
+        QTimer::singleShot(s_clickHideMs, this, [this, clicked]() {
+            if (clicked != m_shows)
+                return;
+            setOpacity(0);
+            hide();
+            m_leftPush = false; // opened already
+        });
+    }
     const QString companyId = payload.serializer.attachment.companyId;
     auto report = [self = QPointer<ZEBNotificationSystem>(this), payload]() {
         if (self)

@@ -22,7 +22,7 @@ class ZEBElidedLabel;
 class ZEBNotificationSystem : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(float ZEBNotificationSystemOpacity READ opacity WRITE setOpacity)
+    Q_PROPERTY(float ZEBNotificationSystemOpacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
 public:
     static ZEBNotificationSystem* instance();
 
@@ -59,6 +59,7 @@ public slots:
 
 signals:
     void clickNotificationToWidget(ZEBResPayLoad payload);
+    void opacityChanged(float opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +90,11 @@ private:
     int m_time = 5;
     bool m_push = false;
     ZEBResPayLoad m_payload;
+    // The clickable toast that has just left the screen: a press on it may be handled only after it hid.
+    bool m_leftPush = false;
+    ZEBResPayLoad m_leftPayload;
+    // Counts the toasts shown, so that the pause after a click hides only the toast clicked.
+    quint64 m_shows = 0;
     QPointer<QWidget> m_thumbnailWidget;
     // The picture of the toast on screen; a newer toast drops it with its download.
     QPointer<ZEBImageUrl> m_imageFetch;

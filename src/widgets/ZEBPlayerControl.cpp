@@ -39,6 +39,26 @@ void setIcon(QToolButton* button, const char* name)
     button->setIcon(QIcon(imageHome(QLatin1String(name))));
 }
 
+constexpr int kTimeWidth = 38;
+constexpr int kTimeHeight = 25;
+
+// A time label 38 px wide, wider when its text needs it: "1:02:05" does not fit 38 px. Its width follows
+// every text it is given, also texts set by the players straight on the label.
+class TimeLabel : public QLabel
+{
+public:
+    explicit TimeLabel(QWidget* parent)
+        : QLabel(QStringLiteral("00:00"), parent)
+    {
+        setFixedHeight(kTimeHeight);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        resize(kTimeWidth, kTimeHeight);
+    }
+
+    QSize sizeHint() const override { return QSize(qMax(kTimeWidth, QLabel::sizeHint().width()), kTimeHeight); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 } // namespace
 
 ZEBPlayerControl::ZEBPlayerControl()
@@ -129,10 +149,7 @@ QToolButton* ZEBPlayerControl::toolButton(const QString& icon)
 
 QLabel* ZEBPlayerControl::timeLabel()
 {
-    auto* label = new QLabel(QStringLiteral("00:00"), this);
-    // The times have no hours ("m:ss"): 38 px hold them.
-    label->setFixedSize(38, 25);
-    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto* label = new TimeLabel(this);
     label->setStyleSheet(
         QStringLiteral("QLabel {color : rgba(255, 255, 255, 0.8); margin-bottom:2px;font-size:12px;}"));
     label->setAlignment(Qt::AlignCenter);

@@ -23,3 +23,5 @@ eklv_test(tst_signedinshell SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_signedinshell.
 eklv_tabscreen_test(tst_opennotification)
 # Lost access at the tab screen: the bell, the save question, denied cameras per screen.
 eklv_tabscreen_test(tst_accessevents)
+# A click on a capture toast in each phase of the toast opens Moments on the capture.
+eklv_tabscreen_test(tst_capturetoastclick)

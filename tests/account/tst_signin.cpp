@@ -38,7 +38,10 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(h.start());
+        // The progress tick as shipped: its full bar is the 30-s limit of the intro and of each sign-in
+        // request. A shortened tick turns it into a few seconds, which a loaded machine (or the sanitizer
+        // build) can miss while the restart builds the main tab screen, leaving the intro on screen.
+        QVERIFY(h.start(ZEBAccountTimings::kProgressTickMs));
         ZEBAppHooks::install();
         view = showPageView();
     }

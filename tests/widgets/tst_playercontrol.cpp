@@ -18,6 +18,14 @@ class TestPlayerControl : public QObject
 private:
     int m_storedSpeed = 0;
 
+    // The width a time label needs for its text in its own (style-sheet) font, 38 px at least.
+    static int neededWidth(QLabel* label)
+    {
+        label->ensurePolished();
+        const QMargins m = label->contentsMargins();
+        return qMax(38, label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right());
+    }
+
     static QList<bool> checks(ZEBPlayerControl& bar)
     {
         return {bar.slowSpeedAction()->isChecked(), bar.normalSpeedAction()->isChecked(),
@@ -64,15 +72,66 @@ private slots:
         QCOMPARE(bar.positionLabel()->text(), QStringLiteral("2:05"));
         bar.setPosition(125000);
         QCOMPARE(bar.slider()->value(), 125000);
-        // Both time labels keep 38 x 25 at every bar width; the slider takes the rest.
+        // The time labels keep their width at every bar width (38 x 25 for "2:05", as wide as "1:02:05"
+        // needs); the slider takes the rest.
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        int longWidth = 0;
         for (int width : {400, 1200}) {
             bar.resize(width, 87);
             QTRY_COMPARE(bar.slider()->width() > width / 2, true);
-            QCOMPARE(bar.durationLabel()->size(), QSize(38, 25));
+            if (!longWidth)
+                longWidth = bar.durationLabel()->width();
+            QVERIFY(longWidth >= neededWidth(bar.durationLabel()));
+            QVERIFY(longWidth > 38);
+            QCOMPARE(bar.durationLabel()->size(), QSize(longWidth, 25));
             QCOMPARE(bar.positionLabel()->size(), QSize(38, 25));
-            QCOMPARE(bar.durationLabel()->minimumSize(), bar.durationLabel()->maximumSize());
+            QCOMPARE(bar.durationLabel()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        }
+    }
+
+    // A time label shows its whole text: at least as wide as the text in its own font, and 38 px for
+    // every text that fits them. Texts come through the bar or straight from a player.
+    void timeLabelShowsWholeText_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<bool>("overAnHour");
+        QTest::newRow("0:00") << qint64(0) << false;
+        QTest::newRow("2:05") << qint64(125000) << false;
+        QTest::newRow("59:59") << qint64(3599999) << false;
+        QTest::newRow("1:00:00") << qint64(3600000) << true;
+        QTest::newRow("1:02:05") << qint64(3725000) << true;
+        QTest::newRow("12:34:56") << qint64(((12 * 60 + 34) * 60 + 56) * 1000LL) << true;
+    }
+    void timeLabelShowsWholeText()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(bool, overAnHour);
+        ZEBPlayerControl bar;
+        bar.resize(800, 87);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const QString text = ZEBPlayerControl::formatTime(ms);
+        for (int how = 0; how < 3; ++how) {
+            // A long time first, so that a short one must also bring the label back to 38 px.
+            bar.setDuration(25 * 3600000);
+            bar.setTimeText(25 * 3600000);
+            QLabel* label = how == 1 ? bar.positionLabel() : bar.durationLabel();
+            if (how == 0)
+                bar.setDuration(int(ms));
+            else if (how == 1)
+                bar.setTimeText(int(ms));
+            else
+                label->setText(text);
+            QCOMPARE(label->text(), text);
+            const int advance = label->fontMetrics().horizontalAdvance(text);
+            QTRY_VERIFY2(label->contentsRect().width() >= advance,
+                         qPrintable(QStringLiteral("%1 px for %2 px of text").arg(label->width()).arg(advance)));
+            QCOMPARE(label->height(), 25);
+            if (overAnHour)
+                QVERIFY(label->width() > 38);
+            else
+                QCOMPARE(label->width(), 38);
         }
     }
 

@@ -80,14 +80,34 @@ private slots:
     void lifecycle()
     {
         ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
+        // Every opacity the toast takes, recorded as it happens: the full opacity lasts only the short
+        // display time, which a loaded machine lets a polling check miss.
+        QList<float> opacities;
+        QList<bool> visible;
+        const QMetaObject::Connection record = connect(toast, &ZEBNotificationSystem::opacityChanged, this,
+                                                       [&](float opacity) {
+                                                           opacities << opacity;
+                                                           visible << toast->isVisible();
+                                                       });
         QElapsedTimer clock;
         clock.start();
         toast->showNotificationSystem(QStringLiteral("Saved"), QStringLiteral("The moment was saved"), 1, 2);
         QVERIFY(toast->isVisible());
         QCOMPARE(toast->titleLabel()->text(), QString("Saved"));
         QVERIFY(!toast->thumbnailLabel()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(toast->opacity(), 1.0f, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), kWait);
+        disconnect(record);
+        // Faded in to full opacity, shown, then faded out to nothing, all while on screen.
+        const int full = opacities.indexOf(1.0f);
+        QVERIFY2(full >= 0, qPrintable(QString::number(opacities.size())));
+        QCOMPARE(opacities.last(), 0.0f);
+        QVERIFY(!visible.contains(false));
+        for (int i = 1; i < opacities.size(); ++i) {
+            if (i <= full)
+                QVERIFY(opacities.at(i) >= opacities.at(i - 1));
+            else
+                QVERIFY(opacities.at(i) <= opacities.at(i - 1));
+        }
         // Two display seconds, then the fade out.
         QVERIFY(clock.elapsed() >= 2 * kSecondMs + kFadeMs);
         QVERIFY(toast->title().isEmpty());
