@@ -3,17 +3,25 @@
 #include "ZEBApiTimings.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QNetworkReply>
 
 ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes)
 {
-    return new ZEBReplyBody(reply, maxBytes);
+    return new ZEBReplyBody(reply, maxBytes, nullptr);
 }
 
-ZEBReplyBody::ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes)
+ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink)
+{
+    return new ZEBReplyBody(reply, maxBytes, sink);
+}
+
+ZEBReplyBody::ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink)
     : QObject(reply)
     , m_reply(reply)
     , m_maxBytes(maxBytes)
+    , m_toDevice(sink != nullptr)
+    , m_sink(sink)
 {
     reply->setReadBufferSize(qMin(maxBytes + 1, ZEBApiTimings::kReadChunkBytes));
     connect(reply, &QNetworkReply::metaDataChanged, this, &ZEBReplyBody::checkAnnounced);
@@ -30,27 +38,51 @@ QByteArray ZEBReplyBody::take()
 
 void ZEBReplyBody::checkAnnounced()
 {
+    // Qt drops the header of a body it decompresses itself: what is left is the body's own length.
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!m_exceeded && length.isValid() && length.toLongLong() > m_maxBytes)
-        abortReply();
+    m_announced = length.isValid() ? length.toLongLong() : -1;
+    if (!m_exceeded && m_announced > m_maxBytes)
+        abortReply(true);
+}
+
+bool ZEBReplyBody::tooLong() const
+{
+    return m_received > m_maxBytes || (m_announced >= 0 && m_received > m_announced);
 }
 
 void ZEBReplyBody::readAvailable()
 {
-    if (m_exceeded)
+    if (m_exceeded || m_writeFailed)
         return;
-    // One byte more than the room left tells a body that is too long from one that just fits.
-    const qint64 room = m_maxBytes - m_data.size();
-    m_data += m_reply->read(room + 1);
-    if (m_data.size() > m_maxBytes)
-        abortReply();
+    // One byte more than the room left tells a body that is too long from one that just fits; Qt's
+    // buffer holds at most a chunk, so each read is at most that.
+    while (m_reply->bytesAvailable() > 0) {
+        const QByteArray chunk = m_reply->read(qMin(m_maxBytes - m_received + 1, ZEBApiTimings::kReadChunkBytes));
+        if (chunk.isEmpty())
+            break;
+        m_received += chunk.size();
+        if (tooLong()) {
+            abortReply(true);
+            return;
+        }
+        if (!m_toDevice) {
+            m_data += chunk;
+        } else if (!m_sink || m_sink->write(chunk) != chunk.size()) {
+            abortReply(false);
+            return;
+        }
+    }
 }
 
-void ZEBReplyBody::abortReply()
+void ZEBReplyBody::abortReply(bool exceeded)
 {
-    m_exceeded = true;
+    (exceeded ? m_exceeded : m_writeFailed) = true;
     m_data.clear();
     m_data.squeeze();
-    qDebug().noquote() << QStringLiteral("Reply body over %1 bytes: transfer ended").arg(m_maxBytes);
+    if (exceeded)
+        qDebug().noquote() << QStringLiteral("Reply body over %1 bytes or its announced length: transfer ended")
+                                  .arg(m_maxBytes);
+    else
+        qDebug().noquote() << QStringLiteral("Reply body could not be written: transfer ended");
     m_reply->abort();
 }

@@ -2,32 +2,50 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 
+class QIODevice;
 class QNetworkReply;
 
-// A reply's body read as it arrives, at most maxBytes of it. Qt's buffer for the reply is kept small,
-// so it stops reading the socket until we took what it holds: memory stays bounded whatever the peer
-// sends. A longer body, or one announced longer, aborts the reply (finished() follows with
-// OperationCanceledError). A child of the reply, gone with it.
+// A reply's body read as it arrives, at most maxBytes of it, kept in memory or written to a device.
+// Qt's buffer for the reply is kept small, so it stops reading the socket until we took what it
+// holds: memory stays bounded whatever the peer sends. A body longer than maxBytes, one announced
+// longer, one longer than it announced, or a write to the device that fails aborts the reply
+// (finished() follows with OperationCanceledError). A child of the reply, gone with it.
 class ZEBReplyBody : public QObject
 {
     Q_OBJECT
 public:
     // Call right after the request was sent, before the event loop runs again.
     static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes);
+    // The body goes to sink (open for writing, owned by the caller) as it comes, chunk by chunk.
+    static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink);
 
+    // Over the bound or longer than announced.
     bool exceeded() const { return m_exceeded; }
-    // The body, with whatever is still buffered; empty once exceeded.
+    bool writeFailed() const { return m_writeFailed; }
+    // Neither: the body taken so far is whole.
+    bool intact() const { return !m_exceeded && !m_writeFailed; }
+    qint64 received() const { return m_received; }
+    // Takes what Qt still holds; call from the reply's finished() before judging the body.
+    void drain() { readAvailable(); }
+    // The body kept in memory, with whatever is still buffered; empty once exceeded.
     QByteArray take();
 
 private:
-    ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes);
+    ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink);
     void checkAnnounced();
     void readAvailable();
-    void abortReply();
+    bool tooLong() const;
+    void abortReply(bool exceeded);
 
     QNetworkReply* m_reply;
     qint64 m_maxBytes;
+    qint64 m_announced = -1;
+    qint64 m_received = 0;
+    bool m_toDevice;
+    QPointer<QIODevice> m_sink;
     QByteArray m_data;
     bool m_exceeded = false;
+    bool m_writeFailed = false;
 };
