@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QIODevice>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes)
@@ -14,6 +15,15 @@ ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes)
 ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink)
 {
     return new ZEBReplyBody(reply, maxBytes, sink);
+}
+
+ZEBReplyBody* ZEBReplyBody::getToDevice(QNetworkAccessManager* manager, QNetworkRequest request, qint64 maxBytes,
+                                        QIODevice* sink)
+{
+    // Qt inflates a compressed body before anyone can bound it: one small read may grow into
+    // hundreds of MB. Asking ourselves keeps Qt from decompressing; the bytes come as sent.
+    request.setRawHeader("Accept-Encoding", "identity");
+    return attach(manager->get(request), maxBytes, sink);
 }
 
 ZEBReplyBody::ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink)

@@ -5,7 +5,9 @@
 #include <QPointer>
 
 class QIODevice;
+class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // A reply's body read as it arrives, at most maxBytes of it, kept in memory or written to a device.
 // Qt's buffer for the reply is kept small, so it stops reading the socket until we took what it
@@ -20,6 +22,11 @@ public:
     static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes);
     // The body goes to sink (open for writing, owned by the caller) as it comes, chunk by chunk.
     static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink);
+    // GETs request uncompressed, its body to sink as above. Files that may be large come this way.
+    static ZEBReplyBody* getToDevice(QNetworkAccessManager* manager, QNetworkRequest request, qint64 maxBytes,
+                                     QIODevice* sink);
+
+    QNetworkReply* reply() const { return m_reply; }
 
     // Over the bound or longer than announced.
     bool exceeded() const { return m_exceeded; }

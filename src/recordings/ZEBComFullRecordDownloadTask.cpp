@@ -160,10 +160,11 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
         emit failed();
         return;
     }
-    QNetworkReply* reply = m_network->get(ZEBRequest::buildRequest(url.toString(), ZEBRequest::Headers()));
-    m_reply = reply;
     // Straight to the file, a bounded chunk at a time: memory stays flat whatever the reply.
-    m_body = ZEBReplyBody::attach(reply, timings().maxRecordingBytes, &m_file);
+    m_body = ZEBReplyBody::getToDevice(m_network, ZEBRequest::buildRequest(url.toString(), ZEBRequest::Headers()),
+                                       timings().maxRecordingBytes, &m_file);
+    QNetworkReply* reply = m_body->reply();
+    m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, &ZEBComFullRecordDownloadTask::onProgress);
     connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordDownloadTask::onFinished);
     // Watched, not opened: it tells when the network under the attempt goes away.

@@ -126,10 +126,10 @@ void ZEBComFullRecordPlayer::loadUrl(const QString& url)
     }
     QNetworkRequest request = ZEBRequest::buildRequest(url, ZEBRequest::Headers());
     request.setTransferTimeout(timings().transferTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
-    m_reply = reply;
     // Straight to the file, a bounded chunk at a time: memory stays flat whatever the reply.
-    m_body = ZEBReplyBody::attach(reply, timings().maxRecordingBytes, m_file);
+    m_body = ZEBReplyBody::getToDevice(m_network, request, timings().maxRecordingBytes, m_file);
+    QNetworkReply* reply = m_body->reply();
+    m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &ZEBComFullRecordPlayer::onMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordPlayer::onMetaData);
     connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordPlayer::onFinished);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
-// announces a body far larger than any bound and streams it, /endless.m3u8 is an HLS playlist whose
+// announces a body far larger than any bound and streams it, /overlong announces one chunk and streams
+// chunks for ever past it (a chunked body with a length too), /endless.m3u8 is an HLS playlist whose
 // segment list never ends. It counts what it managed to send, notes
 // each answer that ended (the client went away) and measures the peak memory of the process meanwhile,
 // so a test can show that the client closed the transfer and how much it let in.
@@ -34,6 +35,12 @@ public:
         m_server.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(
                 kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
+                [this](bool) { ++m_ended; });
+        });
+        m_server.Get("/overlong", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Length", std::to_string(kChunkBytes));
+            res.set_chunked_content_provider(
+                "video/mp4", [this](size_t, httplib::DataSink& sink) { return pour(sink); },
                 [this](bool) { ++m_ended; });
         });
         m_server.Get("/endless.m3u8", [this](const httplib::Request&, httplib::Response& res) {
