@@ -2,16 +2,21 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 
+class QIODevice;
+class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class ZEBByteBudget;
 
-// A reply's body read as it arrives, at most maxBytes of it. Qt's buffer for the reply is kept small,
-// so it stops reading the socket until we took what it holds: memory stays bounded whatever the peer
-// sends. A longer body, or one announced longer, aborts the reply (finished() follows with
-// OperationCanceledError). With a budget shared by several replies, what the body holds counts against
-// it too, until it is taken or the reply ends; a body that would pass it is aborted the same way.
-// A child of the reply, gone with it.
+// A reply's body read as it arrives, at most maxBytes of it, kept in memory or written to a device.
+// Qt's buffer for the reply is kept small, so it stops reading the socket until we took what it
+// holds: memory stays bounded whatever the peer sends. A body longer than maxBytes, one announced
+// longer, one longer than it announced, or a write to the device that fails aborts the reply
+// (finished() follows with OperationCanceledError). With a budget shared by several replies, what a
+// body kept in memory holds counts against it too, until it is taken or the reply ends; a body that
+// would pass it is aborted the same way. A child of the reply, gone with it.
 class ZEBReplyBody : public QObject
 {
     Q_OBJECT
@@ -19,23 +24,43 @@ public:
     // Call right after the request was sent, before the event loop runs again. The budget, when given,
     // outlives the reply.
     static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes, ZEBByteBudget* budget = nullptr);
+    // The body goes to sink (open for writing, owned by the caller) as it comes, chunk by chunk.
+    static ZEBReplyBody* attach(QNetworkReply* reply, qint64 maxBytes, QIODevice* sink);
+    // GETs request uncompressed, its body to sink as above. Files that may be large come this way.
+    static ZEBReplyBody* getToDevice(QNetworkAccessManager* manager, QNetworkRequest request, qint64 maxBytes,
+                                     QIODevice* sink);
     ~ZEBReplyBody() override;
 
+    QNetworkReply* reply() const { return m_reply; }
+
+    // Over the bound, over the budget or longer than announced.
     bool exceeded() const { return m_exceeded; }
-    // The body, with whatever is still buffered; empty once exceeded.
+    bool writeFailed() const { return m_writeFailed; }
+    // Neither: the body taken so far is whole.
+    bool intact() const { return !m_exceeded && !m_writeFailed; }
+    qint64 received() const { return m_received; }
+    // Takes what Qt still holds; call from the reply's finished() before judging the body.
+    void drain() { readAvailable(); }
+    // The body kept in memory, with whatever is still buffered; empty once exceeded.
     QByteArray take();
 
 private:
-    ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes, ZEBByteBudget* budget);
+    ZEBReplyBody(QNetworkReply* reply, qint64 maxBytes, ZEBByteBudget* budget, QIODevice* sink);
     void checkAnnounced();
     void readAvailable();
-    void abortReply(const QString& why);
+    bool tooLong() const;
+    void abortReply(bool exceeded, const QString& why);
     void giveBack();
 
     QNetworkReply* m_reply;
     qint64 m_maxBytes;
     ZEBByteBudget* m_budget;
     qint64 m_taken = 0; // of the budget, for what m_data holds
+    qint64 m_announced = -1;
+    qint64 m_received = 0;
+    bool m_toDevice;
+    QPointer<QIODevice> m_sink;
     QByteArray m_data;
     bool m_exceeded = false;
+    bool m_writeFailed = false;
 };

@@ -15,6 +15,7 @@
 #include "ZEBSDKController.h"
 #include "ZEBFullRecordTimings.h"
 #include "ZEBRecordingUrl.h"
+#include "ZEBReplyBody.h"
 #include "ZEBRequest.h"
 #include "ZEBSdkPlayback.h"
 
@@ -142,7 +143,6 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
         return;
     }
     m_busy = true;
-    m_writeFailed = false;
     m_failedEarly = false;
     const QUrl url = QUrl::fromEncoded(m_queue.first().toLocal8Bit(), QUrl::StrictMode);
     m_outputPath = QDir(downloadsFolder()).filePath(makeFileName(m_name));
@@ -160,10 +160,12 @@ void ZEBComFullRecordDownloadTask::startNextDownload()
         emit failed();
         return;
     }
-    QNetworkReply* reply = m_network->get(ZEBRequest::buildRequest(url.toString(), ZEBRequest::Headers()));
+    // Straight to the file, a bounded chunk at a time: memory stays flat whatever the reply.
+    m_body = ZEBReplyBody::getToDevice(m_network, ZEBRequest::buildRequest(url.toString(), ZEBRequest::Headers()),
+                                       timings().maxRecordingBytes, &m_file);
+    QNetworkReply* reply = m_body->reply();
     m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, &ZEBComFullRecordDownloadTask::onProgress);
-    connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordDownloadTask::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordDownloadTask::onFinished);
     // Watched, not opened: it tells when the network under the attempt goes away.
     auto* session = new QNetworkSession(m_configurations->defaultConfiguration(), reply);
@@ -192,16 +194,7 @@ void ZEBComFullRecordDownloadTask::onProgress(qint64 received, qint64 total)
         m_reply->abort();
         return;
     }
-    emit progress(int(received * 100 / total));
-}
-
-void ZEBComFullRecordDownloadTask::onReadyRead()
-{
-    if (!m_reply || !m_file.isOpen())
-        return;
-    const QByteArray data = m_reply->readAll();
-    if (m_file.write(data) != data.size())
-        m_writeFailed = true;
+    emit progress(int(qMin(received, total) * 100 / total));
 }
 
 void ZEBComFullRecordDownloadTask::onFinished()
@@ -209,17 +202,22 @@ void ZEBComFullRecordDownloadTask::onFinished()
     QNetworkReply* reply = m_reply.data();
     if (!reply)
         return;
-    onReadyRead();
+    if (m_body)
+        m_body->drain();
+    const bool intact = m_body && m_body->intact();
     m_reply = nullptr;
     reply->deleteLater();
     const bool flushed = m_file.flush();
     m_file.close();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (m_body && m_body->exceeded()) {
+        report(QStringLiteral("Failed: the recording is longer than announced or than %1 bytes")
+                   .arg(timings().maxRecordingBytes));
+    } else if (reply->error() != QNetworkReply::NoError) {
         report(QStringLiteral("Failed: %1").arg(reply->errorString()));
     } else if (status >= 300 && status <= 399) {
         report(QStringLiteral("Request: %1 was redirected with code: %2").arg(reply->url().toString()).arg(status));
-    } else if (status >= 200 && status <= 299 && !m_writeFailed && flushed && !m_failedEarly) {
+    } else if (status >= 200 && status <= 299 && intact && flushed && !m_failedEarly) {
         report(QStringLiteral("Succeeded."));
         ++m_succeeded;
         m_busy = false;

@@ -16,6 +16,7 @@ QT_WARNING_DISABLE_DEPRECATED
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class ZEBReplyBody;
 
 // Downloads one recording at a time into the user's Downloads folder: a cloud recording by an HTTP(S)
 // GET written to an .mp4, a camera's own recording by the device SDK into an .h264 that ffmpeg then
@@ -75,7 +76,6 @@ private:
     ZEBComFullRecordDownloadTask();
     void startNextDownload();
     void onProgress(qint64 received, qint64 total);
-    void onReadyRead();
     void onFinished();
     void failCloud();
     void poll();
@@ -91,6 +91,8 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QNetworkConfigurationManager* m_configurations = nullptr;
     QPointer<QNetworkReply> m_reply;
+    // Writes the reply's body into m_file as it comes, within the bounds.
+    QPointer<ZEBReplyBody> m_body;
     QPointer<QNetworkSession> m_networkSession;
     // Bumped at sign-out: a conversion of an earlier session reports nothing.
     quint64 m_session = 0;
@@ -101,7 +103,6 @@ private:
     QString m_mp4Path;
     bool m_busy = false;
     bool m_onCamera = false;
-    bool m_writeFailed = false;
     bool m_failedEarly = false;
     int m_succeeded = 0;
     int m_queued = 0;

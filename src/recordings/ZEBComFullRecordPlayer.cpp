@@ -5,6 +5,7 @@
 #include "ZEBFullRecordTimings.h"
 #include "ZEBQVideoWidget.h"
 #include "ZEBRecordingUrl.h"
+#include "ZEBReplyBody.h"
 #include "ZEBRequest.h"
 #include "ZEBResourcePaths.h"
 
@@ -75,6 +76,7 @@ ZEBComFullRecordPlayer::~ZEBComFullRecordPlayer()
     // Releasing the media reports a status; the owner hearing it may be half-destroyed already.
     disconnect(m_player, nullptr, this, nullptr);
     m_player->setMedia(QMediaContent());
+    dropFile();
 }
 
 bool ZEBComFullRecordPlayer::isErrorShown() const
@@ -104,11 +106,9 @@ void ZEBComFullRecordPlayer::loadUrl(const QString& url)
     // A newer load aborts the older fetch; its late signals reach nothing.
     abortFetch();
     m_player->setMedia(QMediaContent());
-    delete m_file;
-    m_file = nullptr;
+    dropFile();
     m_url = url;
     m_statusSeen = false;
-    m_writeFailed = false;
     m_error->hide();
     m_video->show();
     m_control->slider()->setEnabled(false);
@@ -126,10 +126,12 @@ void ZEBComFullRecordPlayer::loadUrl(const QString& url)
     }
     QNetworkRequest request = ZEBRequest::buildRequest(url, ZEBRequest::Headers());
     request.setTransferTimeout(timings().transferTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
+    // Straight to the file, a bounded chunk at a time: memory stays flat whatever the reply.
+    m_body = ZEBReplyBody::getToDevice(m_network, request, timings().maxRecordingBytes, m_file);
+    QNetworkReply* reply = m_body->reply();
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &ZEBComFullRecordPlayer::onMetaData);
-    connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordPlayer::onReadyRead);
+    connect(reply, &QNetworkReply::readyRead, this, &ZEBComFullRecordPlayer::onMetaData);
     connect(reply, &QNetworkReply::finished, this, &ZEBComFullRecordPlayer::onFinished);
     m_probeGuard.start(timings().probeTimeoutMs);
 }
@@ -152,28 +154,17 @@ void ZEBComFullRecordPlayer::onMetaData()
     }
 }
 
-void ZEBComFullRecordPlayer::onReadyRead()
-{
-    QNetworkReply* reply = m_reply.data();
-    if (!reply || !m_file)
-        return;
-    onMetaData();
-    if (!m_reply)
-        return;
-    const QByteArray data = reply->readAll();
-    if (m_file->write(data) != data.size())
-        m_writeFailed = true;
-}
-
 void ZEBComFullRecordPlayer::onFinished()
 {
     QNetworkReply* reply = m_reply.data();
     if (!reply)
         return;
-    onReadyRead();
+    onMetaData();
     if (!m_reply)
         return;
-    const bool ok = reply->error() == QNetworkReply::NoError && m_statusSeen && !m_writeFailed && m_file
+    if (m_body)
+        m_body->drain();
+    const bool ok = reply->error() == QNetworkReply::NoError && m_statusSeen && m_body && m_body->intact() && m_file
         && m_file->flush() && m_file->size() > 0;
     m_reply = nullptr;
     m_probeGuard.stop();
@@ -201,9 +192,18 @@ void ZEBComFullRecordPlayer::startMedia()
         pause();
 }
 
+void ZEBComFullRecordPlayer::dropFile()
+{
+    // The fetched recording is this player's alone: gone once it is no longer played.
+    delete m_file;
+    m_file = nullptr;
+}
+
 void ZEBComFullRecordPlayer::fail()
 {
+    abortFetch();
     m_player->setMedia(QMediaContent());
+    dropFile();
     m_video->hide();
     m_error->show();
     m_control->setButtonsEnabled(false);
@@ -233,6 +233,8 @@ void ZEBComFullRecordPlayer::stop()
     abortFetch();
     ZEBFullRecordPlayerBase::pause();
     m_player->stop();
+    m_player->setMedia(QMediaContent());
+    dropFile();
 }
 
 void ZEBComFullRecordPlayer::togglePlay()

@@ -9,6 +9,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryFile;
+class ZEBReplyBody;
 class ZEBComFullRecordError;
 class ZEBQVideoWidget;
 
@@ -16,7 +17,8 @@ class ZEBQVideoWidget;
 // code (TLS verified with the installation's trust) into a private temporary file that the media
 // player reads: the media back end never opens the service's URL itself. Only http and https are
 // fetched; a non-2xx status, a redirect, no answer in time or a broken transfer shows the
-// connection-error page, whose retry loads the same URL again.
+// connection-error page, whose retry loads the same URL again. The temporary file lasts only while
+// its recording is the player's: a new load, stop, a failure or the player's end removes it.
 class ZEBComFullRecordPlayer : public ZEBFullRecordPlayerBase
 {
     Q_OBJECT
@@ -53,9 +55,9 @@ signals:
 private:
     void abortFetch();
     void onMetaData();
-    void onReadyRead();
     void onFinished();
     void fail();
+    void dropFile();
     void startMedia();
     void onState(QMediaPlayer::State state);
     void onStatus(QMediaPlayer::MediaStatus status);
@@ -67,9 +69,9 @@ private:
     ZEBComFullRecordError* m_error = nullptr;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QPointer<ZEBReplyBody> m_body; // of m_reply
     QTemporaryFile* m_file = nullptr;
     QTimer m_probeGuard;
     QString m_url;
     bool m_statusSeen = false;
-    bool m_writeFailed = false;
 };

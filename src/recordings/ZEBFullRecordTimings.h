@@ -1,7 +1,9 @@
 #pragma once
 
-// Every interval and time-out of the full-record screen, its players and downloads; tests shorten
-// them through timings().
+#include <QtGlobal>
+
+// Every interval, time-out and bound of the full-record screen, its players and downloads; tests
+// shorten them through timings().
 struct ZEBFullRecordTimings
 {
     int pageTimeoutMs = 20000;      // a page or calendar reply not here by then ends the load
@@ -16,6 +18,10 @@ struct ZEBFullRecordTimings
     int sdkEndPauseMs = 1000;       // the on-camera player reports the end this long after reaching it
     int downloadPollMs = 1000;      // the on-camera download's progress poll
     int controlHideMs = 3000;       // full-screen control bar hides after this
+    // Largest cloud recording fetched, to play or to download. Segments are minutes long: 2 GiB is
+    // over an hour of 4 Mbit/s video, so only a broken or hostile reply gets there. A longer body,
+    // or one announced longer, fails.
+    qint64 maxRecordingBytes = qint64(2) * 1024 * 1024 * 1024;
 };
 
 ZEBFullRecordTimings& timings();

@@ -1,7 +1,8 @@
 #pragma once
 
 // A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
-// announces a body far larger than any bound and streams it, /endless.m3u8 is an HLS playlist whose
+// announces a body far larger than any bound and streams it, /overlong announces one chunk and streams
+// chunks for ever past it (a chunked body with a length too), /endless.m3u8 is an HLS playlist whose
 // segment list never ends, /picture streams a picture type (sent as it is, not compressed) for ever and
 // /stalled sends one chunk of a picture and then nothing until release(). It counts what it managed to send, notes
 // each answer that ended (the client went away), the most answers running at once, and measures the
@@ -42,6 +43,12 @@ public:
             res.set_content_provider(
                 kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
                 [this](bool) { end(); });
+        });
+        m_server.Get("/overlong", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
+            res.set_header("Content-Length", std::to_string(kChunkBytes));
+            res.set_chunked_content_provider(
+                "video/mp4", [this](size_t, httplib::DataSink& sink) { return pour(sink); }, [this](bool) { end(); });
         });
         m_server.Get("/picture", [this](const httplib::Request&, httplib::Response& res) {
             begin();
