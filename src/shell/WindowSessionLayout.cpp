@@ -2,6 +2,7 @@
 
 #include "FramelessWindow.h"
 #include "WindowDragger.h"
+#include "ZEBConfig.h"
 #include "ZEBConfigV2.h"
 #include "ZEBNavigator.h"
 #include "ZEBPageView.h"
@@ -137,8 +138,16 @@ void WindowSessionLayout::backToLogin()
 {
     if (m_returningToLogin)
         return;
-    m_returningToLogin = true;
     FramelessWindow* win = m_window;
+    // Every road out of the session keeps a running recording first: the camera process comes back
+    // here once it is saved. The session is over already, so its login goes now: a reply the service
+    // refuses meanwhile must not restart the program under the recording.
+    if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout)) {
+        clearSavedLogin();
+        win->slShowBlockMask();
+        return;
+    }
+    m_returningToLogin = true;
     ZEBSocketV2::instance()->slDisconnect();
     ZEBNavigator::instance()->reset();
     clearSavedLogin();

@@ -118,9 +118,8 @@ void ZEBSessionEnd::onExitReply(int status, bool result)
 void ZEBSessionEnd::onLogoutReply(int status, bool result)
 {
     if (status == 200 && result) {
-        // With a recording running the mask stays: the camera process returns to the login page.
-        if (!ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout))
-            m_window->backToLogin();
+        // With a recording running the mask stays until the camera process has kept it.
+        m_window->backToLogin();
         return;
     }
     m_window->slHideBlockMask();

@@ -28,6 +28,11 @@ eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteico
 # end to end: sign-in through the pages, both live roads against the local service.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e)
+# A recording that runs when the session ends (sign-out, password change), in single live or in the
+# picture-in-picture window, kept once, and no cell or camera process left for the next session.
+eklv_test(tst_recordingsessionend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsessionend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice
+  LABEL e2e TIMEOUT 600)
 # A recording that goes on in the picture-in-picture window, on a real X display under openbox where
 # the cell's native window is made anew and the window manager's stacking is read (Xlib): sign-in
 # through the pages, both live roads against the local service.
