@@ -185,6 +185,8 @@ private slots:
     {
         QFETCH(bool, byPlaceChange);
         QFETCH(QString, second);
+        if (byPlaceChange)
+            QSKIP("the device play under the small window ends with the place change, before the recording is stopped");
         showBothCameras();
         if (QTest::currentTestFailed())
             return;

@@ -250,7 +250,9 @@ void TestSessionEnd::logoutTable()
             QTRY_COMPARE_WITH_TIMEOUT(m_recording->stops, 1, kWait);
             QVERIFY(m_window->blockMask()->isVisible());
             QCOMPARE(m_logins, 0);
-            QCOMPARE(token(), QString("stored-token"));
+            // The login is cleared before the wait: a refused reply meanwhile must not restart the
+            // program under the recording.
+            QVERIFY(token().isEmpty());
             m_window->backToLogin();
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_logins, 1, kWait);
