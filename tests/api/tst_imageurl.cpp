@@ -19,13 +19,6 @@
 #include <thread>
 #include <vector>
 
-// AddressSanitizer keeps freed blocks back: with many transfers, the process's memory growth says
-// nothing about the program there.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 namespace {
 // A small bound for the size tests, so that they need not stream the real one; and what the
@@ -376,7 +369,7 @@ private slots:
             QCOMPARE(peer->begun(), perHost);
             QTRY_COMPARE_WITH_TIMEOUT(peer->ended(), perHost, 60000);
         }
-        if (!kAddressSanitizer)
+        if (!EklvTest::kAddressSanitizer)
             QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
         qInfo("process peak grew by %lld KiB", grown / 1024);
     }

@@ -13,13 +13,6 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
-// AddressSanitizer keeps freed blocks back: the process's memory growth says nothing about the
-// program there.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 namespace {
 // Enough for many MB to stream through before the bound ends the body.
@@ -108,7 +101,7 @@ private slots:
         QVERIFY(!fetch.body->intact());
         QVERIFY2(file.size() <= mostWritten, qPrintable(QString::number(file.size())));
         QVERIFY2(fetch.mostHeld <= ZEBApiTimings::kReadChunkBytes, qPrintable(QString::number(fetch.mostHeld)));
-        QVERIFY2(kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QVERIFY2(EklvTest::kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
         QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
         QVERIFY2(peer.sent() < kSocketSlack, qPrintable(QString::number(peer.sent())));
         qInfo("%s: %lld KiB written, Qt held at most %lld KiB, peak grew by %lld KiB, %lld KiB sent", qPrintable(path),

@@ -20,13 +20,6 @@
 #include <malloc.h>
 #endif
 
-// AddressSanitizer replaces malloc: it keeps freed blocks back and pads every block, so measures of
-// glibc's allocator or of the process's memory growth say nothing about the program there.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 class TestMediaStream : public QObject
 {
@@ -290,7 +283,7 @@ private slots:
         QCOMPARE(reason.load(), int(MediaEnd::OpenFailed));
         QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
         QVERIFY2(peer.sent() < 64 * 1024 * 1024, qPrintable(QString::number(peer.sent())));
-        if (!kAddressSanitizer)
+        if (!EklvTest::kAddressSanitizer)
             QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
         qInfo("endless playlist: process peak grew by %lld KiB; %lld KiB sent before the client closed", grown / 1024,
               peer.sent() / 1024);
@@ -442,7 +435,7 @@ private slots:
 #ifndef __GLIBC__
         QSKIP("glibc's allocator only");
 #else
-        if (kAddressSanitizer)
+        if (EklvTest::kAddressSanitizer)
             QSKIP("glibc's allocator only; AddressSanitizer replaces it");
         QFETCH(QSize, freed);
         QFETCH(QSize, picture);

@@ -19,13 +19,6 @@
 
 #include <sys/stat.h>
 
-// AddressSanitizer keeps freed blocks back: the process's memory growth says nothing about the
-// program there.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 namespace {
 // What the process's peak memory may grow by while a hostile reply streams: far below what streams.
@@ -107,7 +100,7 @@ private slots:
         QVERIFY(!task->isDownloading());
         QVERIFY(!task->outputPath().isEmpty());
         QVERIFY(!QFileInfo::exists(task->outputPath()));
-        QVERIFY2(kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QVERIFY2(EklvTest::kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
         // The client closed the connection, which ended the answer.
         QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
         qInfo("%s: peak grew by %lld KiB, %lld KiB sent", qPrintable(path), grown / 1024, peer.sent() / 1024);
@@ -153,7 +146,7 @@ private slots:
         QVERIFY(!player.isFetching());
         QVERIFY(player.mediaPlayer()->media().isNull());
         QTRY_COMPARE(temporaryFiles(), 0);
-        QVERIFY2(kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QVERIFY2(EklvTest::kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
         QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
         qInfo("%s: peak grew by %lld KiB, %lld KiB sent", qPrintable(path), grown / 1024, peer.sent() / 1024);
     }

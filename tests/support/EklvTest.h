@@ -12,6 +12,14 @@ namespace EklvTest {
 // reaches it, so it is generous: a busy machine delays events by many seconds.
 constexpr int kWaitMs = 60000;
 
+// AddressSanitizer replaces malloc: it keeps freed blocks back and pads every block, so measures of
+// glibc's allocator or of the process's memory growth say nothing about the program there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Puts the process, the client and an in-process local service alike, in a time zone where it is about
 // noon now, so a test that places moments on "today" passes at any hour. Call before anything reads the
 // local time.
