@@ -112,10 +112,24 @@ QString ZEBSDKController::lanAddress(const QString& serial) const
     return m_lanMap.value(serial);
 }
 
+bool ZEBSDKController::loginInUse(long loginId) const
+{
+    for (auto it = m_loginOfPlay.constBegin(); it != m_loginOfPlay.constEnd(); ++it)
+        if (it.value() == loginId)
+            return true;
+    return false;
+}
+
 void ZEBSDKController::logout(long loginId)
 {
     QMutexLocker lock(&m_mapLock);
     m_loginMap.remove(loginId);
+    // Another window still plays on it (a recording in the small window, say): it is logged out
+    // when that play stops.
+    if (loginInUse(loginId)) {
+        m_retired.insert(loginId);
+        return;
+    }
     m_sdk->logout(loginId);
 }
 
@@ -128,9 +142,11 @@ void ZEBSDKController::logoutSession()
     {
         QMutexLocker lock(&self->m_mapLock);
         ++self->m_session;
-        handles = self->m_loginMap.keys();
+        handles = self->m_loginMap.keys() + self->m_retired.values();
         self->m_loginMap.clear();
+        self->m_retired.clear();
         self->m_playByWindow.clear();
+        self->m_loginOfPlay.clear();
     }
     for (long handle : handles)
         self->m_sdk->logout(handle);
@@ -249,6 +265,7 @@ void ZEBSDKController::playStream(long winId, const QString& serial, int streamK
     {
         QMutexLocker lock(&m_mapLock);
         m_playByWindow.insert(winId, playHandle);
+        m_loginOfPlay.insert(playHandle, loginId);
     }
     emit snCamPlayStreamOk(winId, playHandle);
     log(serial, QStringLiteral("liveStream OK"));
@@ -258,6 +275,7 @@ bool ZEBSDKController::stopPlay(long playHandle)
 {
     if (playHandle < 1)
         return false;
+    long retiredLogin = 0;
     {
         QMutexLocker lock(&m_mapLock);
         for (auto it = m_playByWindow.begin(); it != m_playByWindow.end();) {
@@ -266,10 +284,19 @@ bool ZEBSDKController::stopPlay(long playHandle)
             else
                 ++it;
         }
+        const long loginId = m_loginOfPlay.take(playHandle);
+        if (m_retired.contains(loginId) && !loginInUse(loginId)) {
+            m_retired.remove(loginId);
+            retiredLogin = loginId;
+        }
     }
     // The packet callback takes the stream over, so no further frame is reported for it.
     m_sdk->setPacketCallback(playHandle, &ZEBSDKController::callbDelPlayStreamFrame, reinterpret_cast<qintptr>(this));
-    return m_sdk->stopRealPlay(playHandle);
+    const bool stopped = m_sdk->stopRealPlay(playHandle);
+    // The last play of a login replaced meanwhile: nobody needs that login any more.
+    if (retiredLogin > 0)
+        m_sdk->logout(retiredLogin);
+    return stopped;
 }
 
 void ZEBSDKController::capture(long playHandle, const QString& fileLocation)
@@ -345,7 +372,14 @@ void ZEBSDKController::startRecord(long playHandle, const QString& serial, qint6
     }
 
     // The device may not be ready at once; bounded, since it may never be (no login for the serial).
-    const long loginId = findLoginHandle(serial);
+    long loginId;
+    {
+        // The play's own login: the serial's may be a newer one, opened by another window.
+        QMutexLocker lock(&m_mapLock);
+        loginId = m_loginOfPlay.value(playHandle, 0);
+    }
+    if (loginId < 1)
+        loginId = findLoginHandle(serial);
     bool ready = false;
     for (int i = 0; i < tuning().preRecordTries && !ready; ++i) {
         if (i > 0)

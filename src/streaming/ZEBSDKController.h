@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -92,6 +93,8 @@ private:
     long findLoginHandle(const QString& serial) const;
     QString lanAddress(const QString& serial) const;
     void logout(long loginId);
+    // Under the map lock: whether a play still runs on the login.
+    bool loginInUse(long loginId) const;
     long loginDevice(const QString& serial, const QString& user, const QString& password, quint16 port,
                      int* error, bool writeLog);
     // The picture's file, empty when none was taken; touches no controller state, so a worker may run it.
@@ -112,6 +115,10 @@ private:
     QMap<long, QString> m_loginMap;
     QMap<QString, QString> m_lanMap;
     QMap<long, long> m_playByWindow;
+    // Play handle to the login it plays on, and logins replaced in the map while a play of theirs
+    // still runs: logging one out would end that play (and a recording made from it).
+    QMap<long, long> m_loginOfPlay;
+    QSet<long> m_retired;
     // Counts sign-outs; a login that began before the last one is not kept.
     int m_session = 0;
 };

@@ -170,23 +170,24 @@ private slots:
 
     // A recording in the picture-in-picture window whose grid was replaced by one showing a view as
     // stored, empty: the custom view just added with "+" and restored after "Không" to "Lưu thay
-    // đổi", or the first view, shown after a place change. Another camera dropped into that grid and
-    // enlarged ends the recording first: it is kept once, its small window goes, and the enlarged
-    // camera's own recording is stopped by the indicator.
+    // đổi", or the first view, shown after a place change. Another cell dropped into that grid (another
+    // camera or the same one) and enlarged ends the recording first: it is kept once, its small window
+    // goes, and the enlarged camera's own recording is stopped by the indicator.
     void enlargingAnotherCellEndsThePipRecording_data()
     {
         QTest::addColumn<bool>("byPlaceChange");
         QTest::addColumn<QString>("second");
         QTest::newRow("view restored to its stored empty state") << false << kRelay;
         QTest::newRow("place whose shown view is empty") << true << kOtherPlaceCamera;
+        // The recording camera itself opened again in the grid: that cell's login must not end the
+        // small window's play.
+        QTest::newRow("same camera dropped into the restored view") << false << kSdk;
     }
 
     void enlargingAnotherCellEndsThePipRecording()
     {
         QFETCH(bool, byPlaceChange);
         QFETCH(QString, second);
-        if (byPlaceChange)
-            QSKIP("the device play under the small window ends with the place change, before the recording is stopped");
         showBothCameras();
         if (QTest::currentTestFailed())
             return;
@@ -256,7 +257,7 @@ private slots:
         QVERIFY(secondRecorder);
         pressStop();
         verifyKept(second, secondBefore, secondRecorder, false);
-        QCOMPARE(recordings(kSdk).size(), rowsBefore + 1);
+        QCOMPARE(recordings(kSdk).size(), rowsBefore + (second == kSdk ? 2 : 1));
 
         if (byPlaceChange) {
             // Back to the first place for the tests after this one; the dropped camera is not kept.

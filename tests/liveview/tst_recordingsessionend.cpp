@@ -95,7 +95,10 @@ private slots:
         QTest::addColumn<int>("where");
         QTest::newRow("sign-out, single live") << int(SignOut) << int(SingleLive);
         QTest::newRow("sign-out, small window over its grid") << int(SignOut) << int(PipOverGrid);
+        QTest::newRow("sign-out, small window after a place change") << int(SignOut) << int(PipGridReplaced);
         QTest::newRow("password change, single live") << int(PasswordChange) << int(SingleLive);
+        QTest::newRow("password change, small window after a place change")
+            << int(PasswordChange) << int(PipGridReplaced);
     }
 
     void recordingIsKeptWhenTheSessionEnds()

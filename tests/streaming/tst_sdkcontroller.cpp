@@ -155,6 +155,53 @@ private slots:
         QCOMPARE(m_sdk->loggedOut(), QList<long>{11});
     }
 
+    // A window that opens a camera another window plays (the small window's recording, say) gets a
+    // login of its own, but the earlier login is logged out only once its last play stops: logging
+    // it out at once would end that play and the recording made from it.
+    void aReplacedLoginStaysWhileItsPlayRuns()
+    {
+        loggedIn(kWin, "A", 11);
+        m_sdk->scriptRealPlay(71);
+        m_ctrl->playStream(kWin, "A", 1);
+        QCOMPARE(loggedIn(kOtherWin, "A", 12), 12L);
+        QVERIFY(m_sdk->loggedOut().isEmpty());
+        QCOMPARE(m_ctrl->loginMap(), (QMap<long, QString>{{12, "A"}}));
+        m_sdk->scriptRealPlay(72);
+        m_ctrl->playStream(kOtherWin, "A", 1);
+        QVERIFY(m_sdk->calls().contains(QString("realPlay 12 1 %1").arg(kOtherWin)));
+
+        // A recording from the first play is prepared on the login it plays on.
+        m_ctrl->startRecord(71, "A", 1714557600000, 1, m_dir.path() + "/Record/20240501_100000");
+        QCOMPARE(m_sdk->calls().filter("preRecord").first(), QString("preRecord 11 1 1"));
+
+        // A third login of the serial: the second one plays too, so it stays as well.
+        QCOMPARE(loggedIn(kWin, "A", 13), 13L);
+        QVERIFY(m_sdk->loggedOut().isEmpty());
+        QVERIFY(m_ctrl->stopPlay(71));
+        QCOMPARE(m_sdk->loggedOut(), QList<long>{11});
+        QVERIFY(m_ctrl->stopPlay(72));
+        QCOMPARE(m_sdk->loggedOut(), (QList<long>{11, 12}));
+        // The login in the map outlives its plays, as before.
+        m_sdk->scriptRealPlay(73);
+        m_ctrl->playStream(kWin, "A", 1);
+        QVERIFY(m_ctrl->stopPlay(73));
+        QCOMPARE(m_sdk->loggedOut(), (QList<long>{11, 12}));
+        QCOMPARE(m_ctrl->loginMap(), (QMap<long, QString>{{13, "A"}}));
+
+        // Sign-out ends a replaced login whose play still runs, with the others.
+        m_sdk->scriptRealPlay(74);
+        m_ctrl->playStream(kWin, "A", 1);
+        QCOMPARE(loggedIn(kOtherWin, "A", 14), 14L);
+        QCOMPARE(m_sdk->loggedOut(), (QList<long>{11, 12}));
+        ZEBSDKController::logoutSession();
+        QList<long> out = m_sdk->loggedOut();
+        std::sort(out.begin(), out.end());
+        QCOMPARE(out, (QList<long>{11, 12, 13, 14}));
+        // Its play stopped afterwards logs nothing out twice.
+        m_ctrl->stopPlay(74);
+        QCOMPARE(m_sdk->loggedOut().size(), 4);
+    }
+
     void lanThenCloud_data()
     {
         QTest::addColumn<int>("useLocal");
