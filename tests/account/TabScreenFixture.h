@@ -6,7 +6,7 @@
 #include "FramelessWindow.h"
 #include "ShellScenario.h"
 #include "ShellStandIns.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBComVTabBar.h"
 
 #include <QToolButton>
@@ -26,7 +26,7 @@ struct TabScreenFixture
     {
         if (!Shell::start(h, notifications))
             return false;
-        ZEBAppHooks::install();
+        TestHooks::install();
         StandIn::installScreens();
         window = FramelessWindow::instance();
         // As at a sign-in: the title bar follows the place pop-up from now on.

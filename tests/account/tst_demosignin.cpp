@@ -3,7 +3,7 @@
 #include "EklvTest.h"
 #include "EklvTestEnv.h"
 #include "SignInHarness.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBButton.h"
 #include "ZEBInputText.h"
 #include "ZEBLoginBase.h"
@@ -37,7 +37,7 @@ private slots:
 
         Harness h;
         QVERIFY(h.start(10, 10, EklvTestEnv::sourceDir() + QStringLiteral("/tools/demo/scenario.json")));
-        ZEBAppHooks::install();
+        TestHooks::install();
         ZEBPageView* view = showPageView();
         view->layoutWidget();
         auto page = [view]() { return loginPage(view); };

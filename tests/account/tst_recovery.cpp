@@ -2,7 +2,7 @@
 // a restart that signs the unkept session out. Real widgets offscreen against the local service.
 #include "EklvTest.h"
 #include "SignInHarness.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBBanner.h"
 #include "ZEBButton.h"
 #include "ZEBChangePassWord.h"
@@ -53,7 +53,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(h.start());
-        ZEBAppHooks::install();
+        TestHooks::install();
         view = showPageView();
         view->layoutWidget();
         QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));

@@ -8,7 +8,7 @@
 #include "SignInHarness.h"
 #include "ZEBApiTimings.h"
 #include "ZEBApiUrls.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBButton.h"
 #include "ZEBComTabItem.h"
 #include "ZEBComVTabBar.h"
@@ -114,7 +114,7 @@ private slots:
     {
         QVERIFY(h.start(10, 10, EklvTestEnv::sourceDir() + QStringLiteral("/tools/demo/scenario.json")));
         ZEBApiTimings::setSessionResetDelayMs(20);
-        ZEBAppHooks::install();
+        TestHooks::install();
         window = FramelessWindow::instance();
         view = ZEBPageView::instance();
         window->setPageView(view);

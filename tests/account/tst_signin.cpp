@@ -3,7 +3,7 @@
 #include "EklvTest.h"
 #include "SignInHarness.h"
 #include "ZEBApiUrls.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBBanner.h"
 #include "ZEBButton.h"
 #include "ZEBCheckBox.h"
@@ -42,7 +42,7 @@ private slots:
         // request. A shortened tick turns it into a few seconds, which a loaded machine (or the sanitizer
         // build) can miss while the restart builds the main tab screen, leaving the intro on screen.
         QVERIFY(h.start(ZEBAccountTimings::kProgressTickMs));
-        ZEBAppHooks::install();
+        TestHooks::install();
         view = showPageView();
     }
 

@@ -9,7 +9,7 @@
 #include "SignInHarness.h"
 #include "ZEBAccountTimings.h"
 #include "ZEBApiTimings.h"
-#include "ZEBAppHooks.h"
+#include "TestHooks.h"
 #include "ZEBButton.h"
 #include "ZEBComVTabBar.h"
 #include "ZEBConfig.h"
@@ -57,7 +57,7 @@ private slots:
         ZEBApiTimings::setSessionResetDelayMs(20);
         ZEBApiTimings::setSocketSpeedUp(50);
         ZEBNotificationSystem::setTimings(1000, 50, 5);
-        ZEBAppHooks::install();
+        TestHooks::install();
         window = FramelessWindow::instance();
         view = ZEBPageView::instance();
         window->setPageView(view);

@@ -5,7 +5,7 @@
 
 #include "FramelessWindow.h"
 #include "LiveRoads.h"
-#include "ZEBAppHooks.h"
+#include "../account/TestHooks.h"
 #include "ZEBApiTimings.h"
 #include "ZEBCamProcessV2.h"
 #include "ZEBComCamGrid.h"
@@ -64,7 +64,7 @@ inline bool startClient(SignIn::Harness& h, const QDir& dir, const QJsonObject& 
     if (!h.start(10, 10, file.fileName(), dir.filePath(QStringLiteral("media"))))
         return false;
     ZEBApiTimings::setSessionResetDelayMs(20);
-    ZEBAppHooks::install();
+    TestHooks::install();
     *window = FramelessWindow::instance();
     *view = ZEBPageView::instance();
     (*window)->setPageView(*view);

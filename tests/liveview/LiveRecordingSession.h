@@ -103,10 +103,16 @@ protected:
     {
         QPointer<ZEBCamProcessV2> process = cell->process();
         QTest::mousePress(home()->recordLiveButton(), Qt::LeftButton);
-        if (home()->recordingFlag() != 1 || !cell->isRecording())
+        if (home()->recordingFlag() != 1 || !cell->isRecording()) {
+            qWarning("record: press not taken (flag %d, cell recording %d, status %d, single live %d, button %d)",
+                     home()->recordingFlag(), int(cell->isRecording()), int(cell->status()),
+                     int(home()->getSingleLiveView().data() == cell), home()->recordLiveButton()->state());
             return nullptr;
-        if (!QTest::qWaitFor([process]() { return process && process->recordStarted(); }, kStreamWaitMs))
+        }
+        if (!QTest::qWaitFor([process]() { return process && process->recordStarted(); }, kStreamWaitMs)) {
+            qWarning("record: not started (process %d)", int(!process.isNull()));
             return nullptr;
+        }
         QTest::qWait(kRecordMs);
         return process;
     }

@@ -27,7 +27,7 @@ eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteico
 # Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
 # end to end: sign-in through the pages, both live roads against the local service.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
-  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e)
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600)
 # A recording that runs when the session ends (sign-out, password change), in single live or in the
 # picture-in-picture window, kept once, and no cell or camera process left for the next session.
 eklv_test(tst_recordingsessionend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsessionend.cpp

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ZEBApiHooks.h"
+#include "ZEBAppHooks.h"
+
+namespace TestHooks {
+// Restarts the client asked for since the test began.
+inline int& restartsAsked()
+{
+    static int count = 0;
+    return count;
+}
+
+// The program's own hooks, except that a restart the client asks for (a reply refused with a session
+// still stored) is counted instead of made: a relaunch would start a second copy of the test
+// executable, writing to the same output and holding it open after this one ends.
+inline void install()
+{
+    ZEBAppHooks::install();
+    ZEBApiHooks::instance().restartProgram = [] { ++restartsAsked(); };
+}
+} // namespace TestHooks
