@@ -114,16 +114,22 @@ private slots:
     // Leaving the page while recording puts the cell into picture-in-picture; a place change of this
     // serial-list company then replaces the grid. The small window and its indicator stay as they
     // were, and the recording ends as kept at the indicator's stop or when Home shows its new grid.
+    // Changed back to its place, the new grid opens the recording camera in a cell of its own, which
+    // must not end the small window's play.
     void pipRecordingOutlivesItsGrid_data()
     {
         QTest::addColumn<bool>("byStopIcon");
-        QTest::newRow("stopped at the indicator") << true;
-        QTest::newRow("stopped by going back to Home") << false;
+        QTest::addColumn<bool>("backToItsPlace");
+        QTest::newRow("stopped at the indicator") << true << false;
+        QTest::newRow("stopped by going back to Home") << false << false;
+        QTest::newRow("back on its place, stopped at the indicator") << true << true;
+        QTest::newRow("back on its place, stopped by going back to Home") << false << true;
     }
 
     void pipRecordingOutlivesItsGrid()
     {
         QFETCH(bool, byStopIcon);
+        QFETCH(bool, backToItsPlace);
         showBothCameras();
         ZEBComCameraView_V2* cell = enlarge(kSdk);
         QVERIFY(cell);
@@ -142,6 +148,13 @@ private slots:
         switchPlace();
         QTRY_VERIFY_WITH_TIMEOUT(!oldGrid, kStreamWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->cells().size() > 0, kStreamWaitMs);
+        if (backToItsPlace) {
+            QPointer<ZEBComCamGrid> placeGrid = grid();
+            switchPlace();
+            QTRY_VERIFY_WITH_TIMEOUT(!placeGrid && grid(), kStreamWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(streaming(cellOf(kSdk)), kStreamWaitMs);
+            QVERIFY(cellOf(kSdk) != pip.data());
+        }
         // Still the main window's small window, recording, with the running indicator over it.
         QVERIFY(pip);
         QVERIFY(pip->isPip());
@@ -170,18 +183,15 @@ private slots:
 
     // A recording in the picture-in-picture window whose grid was replaced by one showing a view as
     // stored, empty: the custom view just added with "+" and restored after "Không" to "Lưu thay
-    // đổi", or the first view, shown after a place change. Another cell dropped into that grid (another
-    // camera or the same one) and enlarged ends the recording first: it is kept once, its small window
-    // goes, and the enlarged camera's own recording is stopped by the indicator.
+    // đổi", or the first view, shown after a place change. Another camera dropped into that grid and
+    // enlarged ends the recording first: it is kept once, its small window goes, and the enlarged
+    // camera's own recording is stopped by the indicator.
     void enlargingAnotherCellEndsThePipRecording_data()
     {
         QTest::addColumn<bool>("byPlaceChange");
         QTest::addColumn<QString>("second");
         QTest::newRow("view restored to its stored empty state") << false << kRelay;
         QTest::newRow("place whose shown view is empty") << true << kOtherPlaceCamera;
-        // The recording camera itself opened again in the grid: that cell's login must not end the
-        // small window's play.
-        QTest::newRow("same camera dropped into the restored view") << false << kSdk;
     }
 
     void enlargingAnotherCellEndsThePipRecording()
@@ -257,7 +267,7 @@ private slots:
         QVERIFY(secondRecorder);
         pressStop();
         verifyKept(second, secondBefore, secondRecorder, false);
-        QCOMPARE(recordings(kSdk).size(), rowsBefore + (second == kSdk ? 2 : 1));
+        QCOMPARE(recordings(kSdk).size(), rowsBefore + 1);
 
         if (byPlaceChange) {
             // Back to the first place for the tests after this one; the dropped camera is not kept.
