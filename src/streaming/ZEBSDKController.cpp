@@ -17,6 +17,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -114,10 +115,7 @@ QString ZEBSDKController::lanAddress(const QString& serial) const
 
 bool ZEBSDKController::loginInUse(long loginId) const
 {
-    for (auto it = m_loginOfPlay.constBegin(); it != m_loginOfPlay.constEnd(); ++it)
-        if (it.value() == loginId)
-            return true;
-    return false;
+    return std::find(m_loginOfPlay.cbegin(), m_loginOfPlay.cend(), loginId) != m_loginOfPlay.cend();
 }
 
 void ZEBSDKController::logout(long loginId)
@@ -126,11 +124,8 @@ void ZEBSDKController::logout(long loginId)
     m_loginMap.remove(loginId);
     // Another window still plays on it (a recording in the small window, say): it is logged out
     // when that play stops.
-    if (loginInUse(loginId)) {
-        m_retired.insert(loginId);
-        return;
-    }
-    m_sdk->logout(loginId);
+    if (!loginInUse(loginId))
+        m_sdk->logout(loginId);
 }
 
 void ZEBSDKController::logoutSession()
@@ -142,9 +137,12 @@ void ZEBSDKController::logoutSession()
     {
         QMutexLocker lock(&self->m_mapLock);
         ++self->m_session;
-        handles = self->m_loginMap.keys() + self->m_retired.values();
+        handles = self->m_loginMap.keys();
+        // With the logins replaced in the map while a play of theirs still runs.
+        for (long loginId : qAsConst(self->m_loginOfPlay))
+            if (!handles.contains(loginId))
+                handles << loginId;
         self->m_loginMap.clear();
-        self->m_retired.clear();
         self->m_playByWindow.clear();
         self->m_loginOfPlay.clear();
     }
@@ -275,7 +273,7 @@ bool ZEBSDKController::stopPlay(long playHandle)
 {
     if (playHandle < 1)
         return false;
-    long retiredLogin = 0;
+    long replacedLogin = 0;
     {
         QMutexLocker lock(&m_mapLock);
         for (auto it = m_playByWindow.begin(); it != m_playByWindow.end();) {
@@ -284,18 +282,16 @@ bool ZEBSDKController::stopPlay(long playHandle)
             else
                 ++it;
         }
+        // The last play of a login replaced in the map meanwhile: nobody needs that login any more.
         const long loginId = m_loginOfPlay.take(playHandle);
-        if (m_retired.contains(loginId) && !loginInUse(loginId)) {
-            m_retired.remove(loginId);
-            retiredLogin = loginId;
-        }
+        if (loginId > 0 && !m_loginMap.contains(loginId) && !loginInUse(loginId))
+            replacedLogin = loginId;
     }
     // The packet callback takes the stream over, so no further frame is reported for it.
     m_sdk->setPacketCallback(playHandle, &ZEBSDKController::callbDelPlayStreamFrame, reinterpret_cast<qintptr>(this));
     const bool stopped = m_sdk->stopRealPlay(playHandle);
-    // The last play of a login replaced meanwhile: nobody needs that login any more.
-    if (retiredLogin > 0)
-        m_sdk->logout(retiredLogin);
+    if (replacedLogin > 0)
+        m_sdk->logout(replacedLogin);
     return stopped;
 }
 

@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -115,10 +114,9 @@ private:
     QMap<long, QString> m_loginMap;
     QMap<QString, QString> m_lanMap;
     QMap<long, long> m_playByWindow;
-    // Play handle to the login it plays on, and logins replaced in the map while a play of theirs
-    // still runs: logging one out would end that play (and a recording made from it).
+    // Play handle to the login it plays on. A login replaced in the map stays logged in while a play
+    // of it runs: logging it out would end that play, and a recording made from it.
     QMap<long, long> m_loginOfPlay;
-    QSet<long> m_retired;
     // Counts sign-outs; a login that began before the last one is not kept.
     int m_session = 0;
 };

@@ -55,6 +55,18 @@ inline QJsonObject scenario()
     return QJsonObject{{"version", version}, {"users", users}, {"companies", QJsonArray()}, {"cameras", QJsonArray()}};
 }
 
+// The same, for a test that signs in again after its session ended: as many codes as it needs.
+inline QJsonObject scenarioSigningInAgain()
+{
+    QJsonObject s = scenario();
+    QJsonArray users = s.value("users").toArray();
+    QJsonObject user = users.at(0).toObject();
+    user.remove("otp_limit");
+    users.replace(0, user);
+    s.insert("users", users);
+    return s;
+}
+
 inline QString protect(const QString& text)
 {
     QString out;

@@ -181,13 +181,7 @@ protected:
         QVERIFY(m_roads.install(m_dir.filePath("devices.json"), QJsonArray{LiveE2E::device(kSdk)}));
         ZEBCamProcessV2::timings().retryDelayMs = 0;
 
-        QJsonObject s = SignIn::scenario();
-        // A test may sign in again after its session ended: as many codes as it needs.
-        QJsonArray users = s.value("users").toArray();
-        QJsonObject user = users.at(0).toObject();
-        user.remove("otp_limit");
-        users.replace(0, user);
-        s.insert("users", users);
+        QJsonObject s = SignIn::scenarioSigningInAgain();
         s.insert("companies",
                  QJsonArray{QJsonObject{{"id", "company-serial"},
                                         {"name", QStringLiteral("Cửa hàng")},

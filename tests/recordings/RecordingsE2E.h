@@ -45,12 +45,7 @@ protected:
     // in place; the account signs in any number of times, and its sign-out questions are answered yes.
     bool startClient(const QJsonArray& companies, const QJsonArray& cameras, const QString& place)
     {
-        QJsonObject s = SignIn::scenario();
-        QJsonArray users = s.value("users").toArray();
-        QJsonObject user = users.at(0).toObject();
-        user.remove("otp_limit");
-        users.replace(0, user);
-        s.insert("users", users);
+        QJsonObject s = SignIn::scenarioSigningInAgain();
         s.insert("companies", companies);
         s.insert("cameras", cameras);
         QJsonArray serials;
