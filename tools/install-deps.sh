@@ -16,6 +16,8 @@ PACKAGES=(
   # and links on the desktop
   gstreamer1.0-plugins-bad xdg-utils
   libcpp-httplib-dev
+  # the tests' hostile peers compress their bodies
+  zlib1g-dev
   fonts-open-sans
   xvfb xauth
   openbox

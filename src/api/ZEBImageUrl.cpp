@@ -139,6 +139,7 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     QNetworkRequest request(target);
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setTransferTimeout(s_transferTimeoutMs);
+    ZEBReplyBody::askUncompressed(request);
     QString cacheKey;
     if (useCache) {
         // Owner-only like every file of ours; the cache's own subfolders sit inside it. A relative

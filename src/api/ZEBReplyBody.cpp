@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 
 ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes, ZEBByteBudget* budget)
 {
@@ -18,12 +19,15 @@ ZEBReplyBody* ZEBReplyBody::attach(QNetworkReply* reply, qint64 maxBytes, QIODev
     return new ZEBReplyBody(reply, maxBytes, nullptr, sink);
 }
 
+void ZEBReplyBody::askUncompressed(QNetworkRequest& request)
+{
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
 ZEBReplyBody* ZEBReplyBody::getToDevice(QNetworkAccessManager* manager, QNetworkRequest request, qint64 maxBytes,
                                         QIODevice* sink)
 {
-    // Qt inflates a compressed body before anyone can bound it: one small read may grow into
-    // hundreds of MB. Asking ourselves keeps Qt from decompressing; the bytes come as sent.
-    request.setRawHeader("Accept-Encoding", "identity");
+    askUncompressed(request);
     return attach(manager->get(request), maxBytes, sink);
 }
 
@@ -56,11 +60,20 @@ QByteArray ZEBReplyBody::take()
 
 void ZEBReplyBody::checkAnnounced()
 {
-    // Qt drops the header of a body it decompresses itself: what is left is the body's own length.
+    if (!intact())
+        return;
+    // Asked plain, Qt hands the body on as sent: a compressed one would be a picture or a reply that
+    // reads as nothing at best, and its size once inflated is unknown.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        abortReply(Fault::Encoded, QStringLiteral("Reply body sent as \"%1\", not plain: transfer ended")
+                                       .arg(QString::fromLatin1(encoding.left(32))));
+        return;
+    }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_announced = length.isValid() ? length.toLongLong() : -1;
-    if (!m_exceeded && m_announced > m_maxBytes)
-        abortReply(true, QStringLiteral("Reply body over %1 bytes: transfer ended").arg(m_maxBytes));
+    if (m_announced > m_maxBytes)
+        abortReply(Fault::Exceeded, QStringLiteral("Reply body over %1 bytes: transfer ended").arg(m_maxBytes));
 }
 
 bool ZEBReplyBody::tooLong() const
@@ -70,7 +83,7 @@ bool ZEBReplyBody::tooLong() const
 
 void ZEBReplyBody::readAvailable()
 {
-    if (m_exceeded || m_writeFailed)
+    if (!intact())
         return;
     // One byte more than the room left tells a body that is too long from one that just fits; Qt's
     // buffer holds at most a chunk, so each read is at most that.
@@ -80,19 +93,19 @@ void ZEBReplyBody::readAvailable()
             break;
         m_received += chunk.size();
         if (tooLong()) {
-            abortReply(true, QStringLiteral("Reply body over %1 bytes or its announced length: transfer ended")
+            abortReply(Fault::Exceeded, QStringLiteral("Reply body over %1 bytes or its announced length: transfer ended")
                                  .arg(m_maxBytes));
             return;
         }
         if (m_toDevice) {
             if (!m_sink || m_sink->write(chunk) != chunk.size()) {
-                abortReply(false, QStringLiteral("Reply body could not be written: transfer ended"));
+                abortReply(Fault::WriteFailed, QStringLiteral("Reply body could not be written: transfer ended"));
                 return;
             }
             continue;
         }
         if (m_budget && !m_budget->take(chunk.size())) {
-            abortReply(true, QStringLiteral("Reply bodies in flight over %1 bytes together: transfer ended")
+            abortReply(Fault::Exceeded, QStringLiteral("Reply bodies in flight over %1 bytes together: transfer ended")
                                  .arg(m_budget->limit()));
             return;
         }
@@ -102,9 +115,9 @@ void ZEBReplyBody::readAvailable()
     }
 }
 
-void ZEBReplyBody::abortReply(bool exceeded, const QString& why)
+void ZEBReplyBody::abortReply(Fault fault, const QString& why)
 {
-    (exceeded ? m_exceeded : m_writeFailed) = true;
+    (fault == Fault::Exceeded ? m_exceeded : fault == Fault::Encoded ? m_encoded : m_writeFailed) = true;
     m_data.clear();
     m_data.squeeze();
     giveBack();

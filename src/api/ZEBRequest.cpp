@@ -88,6 +88,7 @@ QNetworkRequest ZEBRequest::buildRequest(const QString& url, const Headers& head
         request.setRawHeader(it.key().toUtf8(), headerValue(it.value()));
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZEBReplyBody::askUncompressed(request);
     return request;
 }
 
@@ -138,8 +139,9 @@ void ZEBRequest::handleFinished(QNetworkReply* networkReply)
     m_reply = nullptr;
     const int status = networkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    // Too long a body is a failure like the time-out, whatever status came before it.
-    if (m_body && m_body->exceeded()) {
+    // Too long a body, or one we cannot count, is a failure like the time-out, whatever status came
+    // before it.
+    if (m_body && (m_body->exceeded() || m_body->encoded())) {
         deliver(QJsonObject(), 0);
         return;
     }
@@ -190,6 +192,7 @@ void ZEBRequest::followRedirect(QNetworkReply* reply, int status)
     QNetworkRequest request(next);
     request.setSslConfiguration(ZEBTlsTrust::configuration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    ZEBReplyBody::askUncompressed(request);
     send(m_manager->get(request));
 }
 

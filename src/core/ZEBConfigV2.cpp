@@ -276,6 +276,8 @@ bool ZEBConfigV2::probe(const QString& url, int timeoutMs, bool anyAnswer)
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setSslConfiguration(ZEBTlsTrust::configuration());
+    // Asked plain: Qt would inflate a compressed page whole into memory before we could stop it.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QTimer timeout;

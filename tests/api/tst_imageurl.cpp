@@ -131,11 +131,38 @@ QByteArray singleAnswer(QSignalSpy& spy)
         return QByteArray("<answers: ") + QByteArray::number(spy.count()) + '>';
     return spy.takeFirst().at(0).toByteArray();
 }
+
+// Many loaders at once, as a list of rows asks for its pictures; counts the answers and the pictures.
+struct LoaderBatch
+{
+    std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
+    int answers = 0;
+    int pictures = 0;
+
+    void get(const QString& url)
+    {
+        loaders.push_back(std::make_unique<ZEBImageUrl>());
+        QObject::connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, [this](const QByteArray& data) {
+            ++answers;
+            pictures += data.isEmpty() ? 0 : 1;
+        });
+        loaders.back()->get(url, false, QString());
+    }
+};
 } // namespace
 
 class TestImageUrl : public QObject
 {
     Q_OBJECT
+
+    // The network stack's own start-up (threads, bearer plugins) is not what is measured.
+    void warmUp()
+    {
+        ZEBImageUrl loader;
+        QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
+        loader.get(m_http->url("http", "/img/warm"), false, QString());
+        QCOMPARE(singleAnswer(spy), picture("warm"));
+    }
 
 private slots:
     void initTestCase()
@@ -339,31 +366,21 @@ private slots:
         ZEBImageUrl::setMaxBytes(kPictureBound);
         ZEBImageUrl::setBudgetBytes(kBudget);
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
-        // The network stack's own start-up (threads, bearer plugins) is not what is measured.
-        ZEBImageUrl warmUp;
-        QSignalSpy warmUpSpy(&warmUp, &ZEBImageUrl::onReplyGetImage);
-        warmUp.get(m_http->url("http", "/img/warm"), false, QString());
-        QCOMPARE(singleAnswer(warmUpSpy), picture("warm"));
-        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
-        int answers = 0;
-        int pictures = 0;
+        warmUp();
+        if (QTest::currentTestFailed())
+            return;
+        LoaderBatch batch;
         peers.front()->startMeasuring();
         for (const auto& peer : peers) {
-            for (int i = 0; i < perHost; ++i) {
-                loaders.push_back(std::make_unique<ZEBImageUrl>());
-                connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
-                    ++answers;
-                    pictures += data.isEmpty() ? 0 : 1;
-                });
-                loaders.back()->get(peer->url("/picture"), false, QString());
-            }
+            for (int i = 0; i < perHost; ++i)
+                batch.get(peer->url("/picture"));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(answers, hosts * perHost, 300000);
+        QTRY_COMPARE_WITH_TIMEOUT(batch.answers, hosts * perHost, 300000);
         const qint64 grown = peers.front()->peakGrowth();
         ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         ZEBImageUrl::setMaxBytes(ZEBImageUrl::kDefaultMaxBytes);
         ZEBImageUrl::setBudgetBytes(ZEBImageUrl::kDefaultBudgetBytes);
-        QCOMPARE(pictures, 0);
+        QCOMPARE(batch.pictures, 0);
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
         for (const auto& peer : peers) {
             QCOMPARE(peer->begun(), perHost);
@@ -383,26 +400,18 @@ private slots:
         EndlessServer peer(kPictures + 4);
         QVERIFY(peer.valid());
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
-        std::vector<std::unique_ptr<ZEBImageUrl>> loaders;
-        int answers = 0;
-        int pictures = 0;
-        for (int i = 0; i < kPictures; ++i) {
-            loaders.push_back(std::make_unique<ZEBImageUrl>());
-            connect(loaders.back().get(), &ZEBImageUrl::onReplyGetImage, this, [&](const QByteArray& data) {
-                ++answers;
-                pictures += data.isEmpty() ? 0 : 1;
-            });
-            loaders.back()->get(peer.url("/stalled"), false, QString());
-        }
+        LoaderBatch batch;
+        for (int i = 0; i < kPictures; ++i)
+            batch.get(peer.url("/stalled"));
         QTRY_COMPARE(peer.begun(), kPerHostConnections);
         // No further connection comes while these stall.
         QTest::qWait(500);
         const int begunWhileStalled = peer.begun();
         peer.release();
-        QTRY_COMPARE_WITH_TIMEOUT(answers, kPictures, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(batch.answers, kPictures, 120000);
         ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         QCOMPARE(begunWhileStalled, kPerHostConnections);
-        QCOMPARE(pictures, kPictures);
+        QCOMPARE(batch.pictures, kPictures);
         QCOMPARE(peer.begun(), kPictures);
         QVERIFY2(peer.peakRunning() <= kPerHostConnections, qPrintable(QString::number(peer.peakRunning())));
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
@@ -438,6 +447,47 @@ private slots:
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
         other.get(m_http->url("http", "/img/after"), false, QString());
         QCOMPARE(singleAnswer(otherSpy), picture("after"));
+    }
+
+    // Pictures sent gzip-compressed, a few hundred KB that inflate to far more than any bound, whatever
+    // the client asked: each is asked for plain, fails like a bad picture without being inflated, alone
+    // and many at once, memory stays flat, and a plain picture still shows afterwards.
+    void compressedPictureFails_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("alone") << 1;
+        QTest::newRow("fifty at once") << 50;
+    }
+
+    void compressedPictureFails()
+    {
+        QFETCH(int, count);
+        EndlessServer peer(count + 4);
+        QVERIFY(peer.valid());
+        QVERIFY(EndlessServer::compressedBody().size() < size_t(ZEBImageUrl::kDefaultMaxBytes));
+        warmUp();
+        if (QTest::currentTestFailed())
+            return;
+        LoaderBatch batch;
+        peer.startMeasuring();
+        for (int i = 0; i < count; ++i)
+            batch.get(peer.url("/compressed"));
+        QTRY_COMPARE_WITH_TIMEOUT(batch.answers, count, 120000);
+        const qint64 grown = peer.peakGrowth();
+        QCOMPARE(batch.pictures, 0);
+        QCOMPARE(peer.askedEncoding(), std::string("identity"));
+        QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), count, 60000);
+        if (!EklvTest::kAddressSanitizer)
+            QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QTest::qWait(100);
+        QCOMPARE(batch.answers, count);
+
+        ZEBImageUrl plain;
+        QSignalSpy plainSpy(&plain, &ZEBImageUrl::onReplyGetImage);
+        plain.get(m_http->url("http", "/img/plain"), false, QString());
+        QCOMPARE(singleAnswer(plainSpy), picture("plain"));
+        qInfo("%d compressed: process peak grew by %lld KiB", count, grown / 1024);
     }
 
     // The bound itself: a picture of exactly that size comes through, one byte less of bound and it fails.

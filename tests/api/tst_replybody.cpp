@@ -163,6 +163,39 @@ private slots:
         delete reply;
     }
 
+    // A file sent compressed although it was asked for plain: nothing of it is written (it would be a
+    // recording that plays as nothing), the transfer ends as refused, and memory stays flat.
+    void compressedFileIsRefused()
+    {
+        EndlessServer peer;
+        QVERIFY(peer.valid());
+        EndlessServer::compressedBody();
+        QFile file(m_dir.filePath(QStringLiteral("compressed")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QNetworkAccessManager manager;
+        peer.startMeasuring();
+        ZEBReplyBody* body = ZEBReplyBody::getToDevice(
+            &manager, QNetworkRequest(QUrl(peer.url(QStringLiteral("/compressed")))), kBound, &file);
+        QNetworkReply* reply = body->reply();
+        bool finished = false;
+        connect(reply, &QNetworkReply::finished, this, [&] {
+            body->drain();
+            finished = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        const qint64 grown = peer.peakGrowth();
+        file.close();
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY(body->encoded());
+        QVERIFY(!body->exceeded());
+        QVERIFY(!body->intact());
+        QCOMPARE(file.size(), qint64(0));
+        QCOMPARE(peer.askedEncoding(), std::string("identity"));
+        QVERIFY2(EklvTest::kAddressSanitizer || grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.ended(), 1, 60000);
+        delete reply;
+    }
+
     // A sink that refuses the bytes ends the transfer as a failed write, not as an overlong body.
     void refusedWriteEndsTheTransfer()
     {

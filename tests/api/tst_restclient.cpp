@@ -546,13 +546,16 @@ private slots:
         }
     }
 
-    // Answers that never end: the call ends as a failure once the body passes the bound, and the
-    // connection is closed with little more than the bound let in.
+    // Answers that never end, or a small compressed one that would inflate far past the bound: the
+    // call ends as a failure once the body passes the bound (at once for a compressed body, which is
+    // asked for plain and never inflated), and the connection is closed with little more than the
+    // bound let in.
     void endlessReplyEndsAsFailure_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("endless chunked body") << "/chunked";
         QTest::newRow("length announced over the bound") << "/announced";
+        QTest::newRow("compressed, inflating past the bound") << "/compressed";
     }
 
     void endlessReplyEndsAsFailure()
@@ -563,6 +566,7 @@ private slots:
         ZEBApiTimings::setMaxReplyBytes(kSmallBound);
         // Only the bound can end these calls: the deadline is far away.
         ZEBApiTimings::setRequestTimeoutMs(10 * 60 * 1000);
+        EndlessServer::compressedBody();
         peer.startMeasuring();
         Watch watch(ZEBApiSession::instance()->get(peer.url(path)));
         QVERIFY(watch.waitEnded(120000));
@@ -571,6 +575,8 @@ private slots:
         QCOMPARE(watch.d().obj, QJsonObject());
         QCOMPARE(watch.d().status, 0);
         QCOMPARE(watch.d().headerStatus, 0);
+        if (path == QLatin1String("/compressed"))
+            QCOMPARE(peer.askedEncoding(), std::string("identity"));
         // The process stayed small, and the client closed the connection, which ended the answer.
         const qint64 grown = peer.peakGrowth();
         QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));

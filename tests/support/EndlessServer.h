@@ -4,18 +4,24 @@
 // announces a body far larger than any bound and streams it, /overlong announces one chunk and streams
 // chunks for ever past it (a chunked body with a length too), /endless.m3u8 is an HLS playlist whose
 // segment list never ends, /picture streams a picture type (sent as it is, not compressed) for ever and
-// /stalled sends one chunk of a picture and then nothing until release(). It counts what it managed to send, notes
+// /stalled sends one chunk of a picture and then nothing until release(), and /compressed answers a small
+// gzip body that inflates to kCompressedZeros zero bytes, sent compressed whatever the client asked for
+// (it notes what the client asked). It counts what it managed to send, notes
 // each answer that ended (the client went away), the most answers running at once, and measures the
 // peak memory of the process meanwhile, so a test can show that the client closed the transfer and how
 // much it let in.
+
+#include "CompressedZeros.h"
 
 #include <httplib.h>
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,6 +30,9 @@ class EndlessServer
 public:
     static constexpr size_t kChunkBytes = 64 * 1024;
     static constexpr size_t kAnnouncedBytes = size_t(1) << 40;
+    // Far more than any bound or the memory a test allows, in a body of a few hundred KB.
+    static constexpr long long kCompressedZeros = 256LL * 1024 * 1024;
+    static const std::string& compressedBody() { return gzipOfZeros(kCompressedZeros); }
 
     // threads: answers the server can run at once (0: cpp-httplib's default, a few per core).
     explicit EndlessServer(int threads = 0)
@@ -69,6 +78,26 @@ public:
                 },
                 [this](bool) { end(); });
         });
+        m_server.Get("/compressed", [this](const httplib::Request& req, httplib::Response& res) {
+            begin();
+            {
+                std::lock_guard<std::mutex> guard(m_askedLock);
+                m_askedEncoding = req.get_header_value("Accept-Encoding");
+            }
+            const std::string& body = compressedBody();
+            res.set_header("Content-Encoding", "gzip");
+            // A type the server library never compresses itself: the body goes out as made.
+            res.set_content_provider(
+                body.size(), "image/jpeg",
+                [this, &body](size_t offset, size_t length, httplib::DataSink& sink) {
+                    const size_t n = std::min(length, kChunkBytes);
+                    if (m_stopping || !sink.write(body.data() + offset, n))
+                        return false;
+                    m_sent += qint64(n);
+                    return true;
+                },
+                [this](bool) { end(); });
+        });
         m_server.Get("/endless.m3u8", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider(
                 "application/vnd.apple.mpegurl",
@@ -103,6 +132,12 @@ public:
     int peakRunning() const { return m_peakRunning; }
     // /stalled answers end, now and from now on.
     void release() { m_released = true; }
+    // The Accept-Encoding of the last /compressed request.
+    std::string askedEncoding() const
+    {
+        std::lock_guard<std::mutex> guard(m_askedLock);
+        return m_askedEncoding;
+    }
 
     // Peak resident memory of the process (Linux) from here on: the kernel's high-water mark is reset
     // when it lets us, else counted from where it stands.
@@ -170,6 +205,8 @@ private:
     std::atomic<int> m_peakRunning{0};
     std::atomic<bool> m_released{false};
     std::atomic<bool> m_stopping{false};
+    mutable std::mutex m_askedLock;
+    std::string m_askedEncoding;
     int m_port = -1;
     qint64 m_peakBaseKb = 0;
 };
