@@ -115,7 +115,18 @@ QString ZEBSDKController::lanAddress(const QString& serial) const
 
 bool ZEBSDKController::loginInUse(long loginId) const
 {
-    return std::find(m_loginOfPlay.cbegin(), m_loginOfPlay.cend(), loginId) != m_loginOfPlay.cend();
+    return std::any_of(m_loginOfPlay.cbegin(), m_loginOfPlay.cend(),
+                       [loginId](const PlayLogin& play) { return play.loginId == loginId; });
+}
+
+QString ZEBSDKController::serialOfLogin(long loginId) const
+{
+    if (m_loginMap.contains(loginId))
+        return m_loginMap.value(loginId);
+    for (const PlayLogin& play : m_loginOfPlay)
+        if (play.loginId == loginId)
+            return play.serial;
+    return QString();
 }
 
 void ZEBSDKController::logout(long loginId)
@@ -139,9 +150,9 @@ void ZEBSDKController::logoutSession()
         ++self->m_session;
         handles = self->m_loginMap.keys();
         // With the logins replaced in the map while a play of theirs still runs.
-        for (long loginId : qAsConst(self->m_loginOfPlay))
-            if (!handles.contains(loginId))
-                handles << loginId;
+        for (const PlayLogin& play : qAsConst(self->m_loginOfPlay))
+            if (!handles.contains(play.loginId))
+                handles << play.loginId;
         self->m_loginMap.clear();
         self->m_playByWindow.clear();
         self->m_loginOfPlay.clear();
@@ -263,7 +274,7 @@ void ZEBSDKController::playStream(long winId, const QString& serial, int streamK
     {
         QMutexLocker lock(&m_mapLock);
         m_playByWindow.insert(winId, playHandle);
-        m_loginOfPlay.insert(playHandle, loginId);
+        m_loginOfPlay.insert(playHandle, PlayLogin{loginId, serial});
     }
     emit snCamPlayStreamOk(winId, playHandle);
     log(serial, QStringLiteral("liveStream OK"));
@@ -283,7 +294,7 @@ bool ZEBSDKController::stopPlay(long playHandle)
                 ++it;
         }
         // The last play of a login replaced in the map meanwhile: nobody needs that login any more.
-        const long loginId = m_loginOfPlay.take(playHandle);
+        const long loginId = m_loginOfPlay.take(playHandle).loginId;
         if (loginId > 0 && !m_loginMap.contains(loginId) && !loginInUse(loginId))
             replacedLogin = loginId;
     }
@@ -372,7 +383,7 @@ void ZEBSDKController::startRecord(long playHandle, const QString& serial, qint6
     {
         // The play's own login: the serial's may be a newer one, opened by another window.
         QMutexLocker lock(&m_mapLock);
-        loginId = m_loginOfPlay.value(playHandle, 0);
+        loginId = m_loginOfPlay.value(playHandle).loginId;
     }
     if (loginId < 1)
         loginId = findLoginHandle(serial);
@@ -464,7 +475,8 @@ void ZEBSDKController::callbCamDisconnect(long loginId, const char* address, lon
     QString serial;
     {
         QMutexLocker lock(&self->m_mapLock);
-        serial = self->m_loginMap.value(loginId);
+        // Also a login replaced in the map whose play runs on (a recording in the small window).
+        serial = self->serialOfLogin(loginId);
     }
     emit self->snDisconnect(loginId, serial);
     self->log(serial, QStringLiteral("disconnect"));

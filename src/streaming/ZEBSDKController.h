@@ -114,9 +114,17 @@ private:
     QMap<long, QString> m_loginMap;
     QMap<QString, QString> m_lanMap;
     QMap<long, long> m_playByWindow;
-    // Play handle to the login it plays on. A login replaced in the map stays logged in while a play
-    // of it runs: logging it out would end that play, and a recording made from it.
-    QMap<long, long> m_loginOfPlay;
+    // Play handle to the login it plays on, with the login's serial. A login replaced in the map stays
+    // logged in while a play of it runs: logging it out would end that play, and a recording made from
+    // it. Its dropped connection must still reach the camera, so its serial is kept here.
+    struct PlayLogin
+    {
+        long loginId = 0;
+        QString serial;
+    };
+    QMap<long, PlayLogin> m_loginOfPlay;
+    // Under the map lock: the serial of a login, in the map or still played.
+    QString serialOfLogin(long loginId) const;
     // Counts sign-outs; a login that began before the last one is not kept.
     int m_session = 0;
 };

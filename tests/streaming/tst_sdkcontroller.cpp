@@ -461,6 +461,27 @@ private slots:
         QCOMPARE(m_ctrl->loginMap().value(101), QString("CAM-7"));
     }
 
+    // A login replaced in the map while its play runs still reports its dropped connection with its
+    // serial, so that the window playing on it (the small window's recording) hears of it; once its
+    // last play stopped and it was logged out, a late report of it names no camera.
+    void disconnectOfAReplacedLoginReportsTheSerial()
+    {
+        loggedIn(kWin, "CAM-7", 101);
+        m_sdk->scriptRealPlay(81);
+        m_ctrl->playStream(kWin, "CAM-7", 1);
+        QCOMPARE(loggedIn(kOtherWin, "CAM-7", 102), 102L);
+        QVERIFY(!m_ctrl->loginMap().contains(101));
+        m_results->events.clear();
+        m_sdk->dropConnection(101);
+        m_sdk->dropConnection(102);
+        QCOMPARE(m_results->events, QStringList({"disconnect 101 CAM-7", "disconnect 102 CAM-7"}));
+        QVERIFY(m_ctrl->stopPlay(81));
+        QCOMPARE(m_sdk->loggedOut(), QList<long>{101});
+        m_results->events.clear();
+        m_sdk->dropConnection(101);
+        QCOMPARE(m_results->events, QStringList({"disconnect 101 "}));
+    }
+
     // Sign-out logs every login of the session out; one still under way is logged out as it comes
     // back, so the next session never gets a handle of this one.
     void signOutLogsEveryLoginOut()
