@@ -570,6 +570,11 @@ void ZEBViewWidget::updateCandidate(int top)
 
 void ZEBViewWidget::updateProgressbar()
 {
+    // Only a list on screen plays by itself. One whose page was left (hidden, cleared and waiting
+    // for its deletion) would start a moment there, and a moment that starts ends the live
+    // recording of the Home page. The ticks count again once the list is shown.
+    if (!isVisible())
+        return;
     ++m_tickCounter;
     if (m_candidateTick < 0 || m_tickCounter - m_candidateTick != kAutoplayTicks || !isRow(m_candidateRow))
         return;

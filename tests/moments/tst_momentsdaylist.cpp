@@ -115,6 +115,7 @@ private slots:
     void notificationNearMidnightKeepsRestOfDay();
     void autoplayAfterThreeTicks();
     void autoplaySkipsCapturesAndPausesLeavingCard();
+    void hiddenListDoesNotAutoplay();
     void emptyPageWidget();
     void newerRowsLeavePendingOlderPage();
     void deletedWhileRowsAreMade();
@@ -849,6 +850,33 @@ void TestMomentsDayList::singleEventGetsSpacerUntilNextPage()
     QCOMPARE(list->listWidget()->item(1)->sizeHint().height(), 30);
     emit screen->sn_addMoreMotionsV2({}, true);
     QCOMPARE(list->listWidget()->count(), 1);
+    delete list;
+}
+
+// A list off screen (its page left, or cleared and waiting for its deletion) starts nothing: a moment
+// that starts ends the live recording. Shown again, it counts its three ticks from there.
+void TestMomentsDayList::hiddenListDoesNotAutoplay()
+{
+    auto screen = makeScreen();
+    const Page page = eventsBack(screen->selectedDay(), "12:00:00", 4);
+    ZEBViewWidget* list = makeList(screen.get(), page);
+    QTRY_VERIFY(list->isFirstBatchDone());
+    QCOMPARE(list->candidateRow(), 0);
+    QSignalSpy played(list->cardAt(0), &ZEBMomentsViewItem::sn_index_play);
+
+    list->hide();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(QMetaObject::invokeMethod(list, "updateProgressbar"));
+    QCOMPARE(played.size(), 0);
+    QCOMPARE(list->playingRow(), -1);
+
+    list->show();
+    QVERIFY(QMetaObject::invokeMethod(list, "updateProgressbar"));
+    QVERIFY(QMetaObject::invokeMethod(list, "updateProgressbar"));
+    QCOMPARE(played.size(), 0);
+    QVERIFY(QMetaObject::invokeMethod(list, "updateProgressbar"));
+    QCOMPARE(played.size(), 1);
+    QCOMPARE(list->playingRow(), 0);
     delete list;
 }
 
