@@ -173,7 +173,10 @@ private:
     // Single live: the live bar for kLiveBarMs after each move of the mouse.
     void showLiveBarAWhile();
     void setTracking(bool on);
+    // The user's drag of the small window, kept inside the main window.
     void movePipTo(const QPoint& globalPos);
+    // The small window at its place in the main window, after any change of the main window.
+    void placePip();
     // The process's "recording kept" reaches the toast even after the cell let the process go.
     static void connectMomentToast(ZEBCamProcessV2* process);
 
@@ -189,7 +192,10 @@ private:
     bool m_parentDestroyed = false;
     bool m_dragAllowed = true;
     QPoint m_pressPos;
+    // Where the user dragged the small window, from the main window's top-left corner; until a drag
+    // it sits in the bottom-right corner.
     QPoint m_pipOffset;
+    bool m_pipDragged = false;
     // Where the press grabbed the picture-in-picture window.
     QPoint m_pipGrab;
     QPointer<ZEBCamProcessV2> m_process;

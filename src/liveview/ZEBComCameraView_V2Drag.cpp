@@ -186,9 +186,6 @@ void ZEBComCameraView_V2::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (m_delIcon->isVisible())
         m_delIcon->move(mapToGlobal(QPoint(8, 8)));
-    if (m_isPip) {
-        if (FramelessWindow* window = FramelessWindow::existing())
-            m_pipOffset = pos() - window->mapToGlobal(QPoint(0, 0));
+    if (m_isPip)
         emit snEMove();
-    }
 }

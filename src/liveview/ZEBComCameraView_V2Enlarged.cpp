@@ -75,6 +75,20 @@ bool ZEBComCameraView_V2::eventFilter(QObject* watched, QEvent* event)
     // Moves over the video reach the cell as its own, so that single live shows the live bar.
     if (watched != this && event->type() == QEvent::MouseMove && m_isSingleLive && !m_isPip)
         showLiveBarAWhile();
+    // The small window stays inside the main window whatever changes it: a drag, a resize from an
+    // edge, maximise and restore (the window manager moves and resizes it then).
+    if (m_isPip && watched == FramelessWindow::existing()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+            placePip();
+            break;
+        default:
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -177,15 +191,17 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
         // server destroys the native windows inside it (the video's among them) with the old one.
         // A tool window of the main window stays above the main window all the same.
         ZEBOwnedOverlay::becomeWindow(this);
-        const QPoint origin = window ? window->mapToGlobal(QPoint(0, 0)) : QPoint();
-        const QSize area = window ? window->size() : QSize(width() + kPipRight, height() + kPipBottom);
-        m_pipOffset = QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());
-        move(origin + m_pipOffset);
+        m_pipDragged = false;
+        if (window)
+            window->installEventFilter(this);
+        placePip();
         if (isHidden())
             show();
         raise();
         return;
     }
+    if (window)
+        window->removeEventFilter(this);
     setTracking(true);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -203,23 +219,49 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
     show();
 }
 
+namespace {
+// Inside the main window, at least one pixel from each edge.
+QPoint insideMainWindow(const QRect& area, const QPoint& target, const QSize& size)
+{
+    return QPoint(qBound(area.left() + 1, target.x(), area.right() - size.width()),
+                  qBound(area.top() + 1, target.y(), area.bottom() - size.height()));
+}
+} // namespace
+
 void ZEBComCameraView_V2::movePipTo(const QPoint& globalPos)
 {
-    QPoint target = globalPos;
-    if (FramelessWindow* window = FramelessWindow::existing()) {
-        // Kept inside the main window, at least one pixel from each edge.
-        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        target.setX(qBound(area.left() + 1, target.x(), area.right() - width()));
-        target.setY(qBound(area.top() + 1, target.y(), area.bottom() - height()));
+    FramelessWindow* window = FramelessWindow::existing();
+    if (!window) {
+        move(globalPos);
+        return;
     }
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QPoint target = insideMainWindow(area, globalPos, size());
+    // Only the user's drags set the offset: a move of the window manager's (while the main window
+    // changes) would store a place the user never chose.
+    m_pipOffset = target - area.topLeft();
+    m_pipDragged = true;
     move(target);
+}
+
+void ZEBComCameraView_V2::placePip()
+{
+    FramelessWindow* window = FramelessWindow::existing();
+    if (!m_isPip || !window)
+        return;
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    // Where the user dragged it, else the bottom-right corner; where that no longer fits, as near
+    // as fits.
+    const QPoint offset = m_pipDragged ? m_pipOffset
+                                       : QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());
+    const QPoint target = insideMainWindow(area, area.topLeft() + offset, size());
+    if (target != pos())
+        move(target);
 }
 
 void ZEBComCameraView_V2::slMainWindowMoved()
 {
     if (m_delIcon->isVisible())
         m_delIcon->move(mapToGlobal(QPoint(8, 8)));
-    if (m_isPip)
-        if (FramelessWindow* window = FramelessWindow::existing())
-            move(window->mapToGlobal(QPoint(0, 0)) + m_pipOffset);
+    placePip();
 }

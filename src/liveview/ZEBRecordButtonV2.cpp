@@ -1,5 +1,6 @@
 #include "ZEBRecordButtonV2.h"
 
+#include "ZEBOwnedOverlay.h"
 #include "ZEBResourcePaths.h"
 
 #include <QBoxLayout>
@@ -48,6 +49,9 @@ ZEBRecordButtonV2::ZEBRecordButtonV2(QWidget* parent)
     connect(&m_processTimer, &QTimer::timeout, this, &ZEBRecordButtonV2::slProcessTimeout);
     connect(this, &ZEBRecordButtonV2::snIsPipChanged, this, &ZEBRecordButtonV2::slIsPipChanged);
     installEventFilter(this);
+    // Over the small window it is a window of its own that belongs to the small window, and with it
+    // to the main window: above them, below other programs, minimised with the main window.
+    ZEBOwnedOverlay::follow(this);
     hide();
 }
 
@@ -179,7 +183,7 @@ void ZEBRecordButtonV2::placeInPip(QWidget* cell)
     if (m_pipCell)
         disconnect(m_pipCell, nullptr, this, nullptr);
     setParent(cell);
-    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    ZEBOwnedOverlay::becomeWindow(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("background-color: transparent;"));
@@ -213,7 +217,7 @@ void ZEBRecordButtonV2::leavePip()
     // header makes whatever window it needs.
     if (isWindow() && testAttribute(Qt::WA_WState_Created))
         destroy();
-    setWindowFlags(windowFlags() & ~(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    ZEBOwnedOverlay::becomeChild(this);
     setStyleSheet(QString());
     if (g_placement.insertTopWidget) {
         g_placement.insertTopWidget(this);

@@ -201,8 +201,10 @@ private slots:
         QCOMPARE(pipChanged.count(), 1);
         QVERIFY(button->isPip());
         QCOMPARE(button->parentWidget(), &cell);
+        // A tool window of the small window: above it and the main window, not above other programs.
         QVERIFY(button->isWindow());
-        QVERIFY(button->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(button->windowType(), Qt::Tool);
+        QVERIFY(!(button->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(button->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(button->pipPos(), QPoint((224 - 111) / 2, 126 - 36 - 8));
         QVERIFY(button->isVisible());

@@ -3,14 +3,17 @@
 // picture-in-picture) or a child again. Whatever the road, the recording is kept, the cell plays on
 // with its own process, the indicator is back in the header, and the next recording shows its
 // countdown and stop icon; X reports no error on the way. Under a window manager (openbox) the small
-// window stays above the main window when that is raised.
+// window and its indicator stay above the main window when that is raised, below other programs, go
+// and come back with it when it is minimised, and stay inside it whatever it does.
 #include "LiveRecordingSession.h"
 #include "X11Desktop.h"
 
+#include "WindowDragger.h"
 #include "ZEBComImage.h"
 #include "ZEBStreamLiveBar.h"
 
 #include <QScreen>
+#include <QToolButton>
 #include <QWindow>
 
 using namespace LiveRecording;
@@ -34,13 +37,18 @@ void noteXErrors(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 // a is above b in the window manager's stacking; both are managed.
-bool stackedAbove(const QWidget* a, const QWidget* b)
+bool stackedAbove(WId a, WId b)
 {
     // The managed windows from the bottom up, as the window manager publishes them.
     const QList<quint64> order = X11Desktop::listProperty(0, "_NET_CLIENT_LIST_STACKING", "WINDOW");
-    const int ia = order.indexOf(quint64(a->winId()));
-    const int ib = order.indexOf(quint64(b->winId()));
+    const int ia = order.indexOf(quint64(a));
+    const int ib = order.indexOf(quint64(b));
     return ia >= 0 && ib >= 0 && ia > ib;
+}
+
+bool stackedAbove(const QWidget* a, const QWidget* b)
+{
+    return stackedAbove(a->winId(), b->winId());
 }
 
 // Frames keep reaching the cell's picture.
@@ -85,26 +93,144 @@ private:
         return opaque > 0 && matching * 2 > opaque;
     }
 
-    // The main window raised (as a click in it raises it) while the small window shows: the small
-    // window is still above it. Another window over both first, so that the raise can be seen done.
+    // The user switches to another program, whose window then covers the small window and the
+    // indicator: they do not stay above other programs. Back in the main window (activated and raised,
+    // as a click in it does), the small window and the indicator over it are above it again.
     bool staysAboveRaisedMainWindow(QWidget* pip)
     {
-        QWidget other;
-        other.setWindowTitle(QStringLiteral("another program"));
-        other.setGeometry(20, 20, 160, 90);
-        // Not the focus's: focus changes are not what is tested.
-        other.setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
-        other.setAttribute(Qt::WA_ShowWithoutActivating);
-        other.show();
-        if (!QTest::qWaitForWindowExposed(&other))
+        X11Desktop::OtherProgram other;
+        if (!other.isOpen())
             return false;
-        other.raise();
-        if (!QTest::qWaitFor([&other, pip]() { return stackedAbove(&other, pip); }, kStreamWaitMs))
+        other.activate();
+        if (!QTest::qWaitFor([&other, pip]() {
+                return stackedAbove(other.id(), pip->winId()) && stackedAbove(other.id(), indicator()->winId());
+            }, kStreamWaitMs))
             return false;
-        m_window->raise();
-        if (!QTest::qWaitFor([this, &other]() { return stackedAbove(m_window, &other); }, kStreamWaitMs))
+        X11Desktop::activateFromTaskBar(m_window->winId());
+        if (!QTest::qWaitFor([this, &other]() { return stackedAbove(m_window->winId(), other.id()); }, kStreamWaitMs))
             return false;
-        return stackedAbove(pip, m_window);
+        return stackedAbove(pip, m_window) && stackedAbove(indicator(), pip);
+    }
+
+    // The window manager runs from the first test that needs it on.
+    bool windowManagerRuns()
+    {
+        return m_wm.state() == QProcess::Running || X11Desktop::startWindowManager(m_wm);
+    }
+
+    // What the last step asked of the window manager is done, and Qt has heard its answers.
+    bool settle()
+    {
+        X11Desktop::OtherProgram probe;
+        QGuiApplication::sync();
+        const bool answered = probe.roundTrip();
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+        return answered;
+    }
+
+    // Recording in single live, then the Moments tab: the small window with its indicator. The click
+    // on the tab is the user's click in the main window, which makes it the active window.
+    QPointer<ZEBCamProcessV2> recordInSmallWindow(QPointer<ZEBComCameraView_V2>& cell)
+    {
+        showBothCameras();
+        cell = enlarge(kSdk);
+        if (!cell) {
+            qWarning("recordInSmallWindow: not enlarged");
+            return nullptr;
+        }
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        if (!recorder)
+            return nullptr;
+        m_window->activateWindow();
+        if (!QTest::qWaitFor([this]() { return X11Desktop::activeWindow() == m_window->winId(); }, kStreamWaitMs)) {
+            qWarning("recordInSmallWindow: main window not active");
+            return nullptr;
+        }
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        const bool pip = QTest::qWaitFor([cell]() { return cell && cell->isPip(); }, kStreamWaitMs);
+        const bool cellShown = pip && QTest::qWaitForWindowExposed(cell.data());
+        const bool indicatorShown = cellShown && QTest::qWaitForWindowExposed(indicator());
+        if (!indicatorShown) {
+            qWarning("recordInSmallWindow: small window %d, shown %d, indicator shown %d (visible %d, window %d)", int(pip),
+                     int(cellShown), int(indicatorShown), int(indicator()->isVisible()), int(indicator()->isWindow()));
+            return nullptr;
+        }
+        return recorder;
+    }
+
+    QToolButton* frameButton(const char* name) const { return m_window->findChild<QToolButton*>(QLatin1String(name)); }
+
+    // One change of the main window, as the user makes it.
+    void changeMainWindow(const QString& step)
+    {
+        if (step == QLatin1String("maximise") || step == QLatin1String("restore")) {
+            QToolButton* button = frameButton(step == QLatin1String("maximise") ? "maximizeButton" : "restoreButton");
+            QVERIFY2(button && button->isVisible(), qPrintable(step));
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (step.startsWith(QLatin1String("drag the title bar"))) {
+            // Down and right, or back up and left; the window stays on the screen, where the window
+            // manager leaves windows where they are asked to be.
+            const QPoint by = step.endsWith(QLatin1String("back")) ? QPoint(-20, -20) : QPoint(20, 20);
+            WindowDragger* bar = WindowDragger::instance();
+            QVERIFY(bar);
+            const QPoint local(bar->width() / 2, bar->height() / 2);
+            const QPoint from = bar->mapToGlobal(local);
+            const QPoint to = from + by;
+            QMouseEvent press(QEvent::MouseButtonPress, local, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &press);
+            QMouseEvent move(QEvent::MouseMove, bar->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(bar, &release);
+        } else if (step == QLatin1String("resize from an edge")) {
+            // Larger than the restored size (which is close to the smallest allowed), smaller than the screen.
+            const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+            m_window->resize(area - QSize(20, 20));
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+
+    // The user drags the small window to offset from the main window's top-left corner.
+    static void dragSmallWindow(ZEBComCameraView_V2* pip, const QPoint& to)
+    {
+        const QPoint grab(20, 20);
+        const QPoint from = pip->mapToGlobal(grab);
+        QMouseEvent press(QEvent::MouseButtonPress, grab, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pip, &press);
+        QMouseEvent move(QEvent::MouseMove, grab, to + grab, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pip, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, grab, to + grab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pip, &release);
+    }
+
+    // As the X server shows them: the small window inside the main window at its place (offset from
+    // the main window's top-left corner, as near as fits; none: the bottom-right corner), and the
+    // indicator centred at its bottom, on the screen.
+    QString misplaced(ZEBComCameraView_V2* pip, const QPoint* offset) const
+    {
+        const QRect main = X11Desktop::screenGeometry(m_window->winId());
+        const QRect small = X11Desktop::screenGeometry(pip->winId());
+        const QRect shown = X11Desktop::screenGeometry(indicator()->winId());
+        const QString seen = QStringLiteral("main %1,%2 %3x%4, small window %5,%6, indicator %7,%8")
+                                 .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                                 .arg(small.x()).arg(small.y()).arg(shown.x()).arg(shown.y());
+        QPoint expected = main.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
+        if (offset) {
+            expected = QPoint(qBound(main.left() + 1, main.left() + offset->x(), main.right() - small.width()),
+                              qBound(main.top() + 1, main.top() + offset->y(), main.bottom() - small.height()));
+        }
+        if (small.size() != QSize(224, 126) || small.topLeft() != expected)
+            return seen + QStringLiteral(": small window expected at %1,%2").arg(expected.x()).arg(expected.y());
+        if (!main.adjusted(1, 1, -1, -1).contains(small))
+            return seen + QStringLiteral(": small window outside the main window");
+        if (shown.topLeft() != small.topLeft() + indicator()->pipPos() || !small.contains(shown))
+            return seen + QStringLiteral(": indicator not at the small window's bottom");
+        if (!QGuiApplication::primaryScreen()->geometry().contains(shown))
+            return seen + QStringLiteral(": indicator off the screen");
+        return QString();
     }
 
 private slots:
@@ -135,19 +261,79 @@ private slots:
 
     // Under a window manager (started last, it takes the windows as they are): raised, as a click in
     // it raises it, the main window stays below the small window, which plays on and is stopped there.
+    // Minimised, the main window takes the small window and the indicator with it; brought back from
+    // the task bar, they are back above it.
     void smallWindowStaysAboveTheRaisedMainWindow()
     {
-        QVERIFY2(X11Desktop::startWindowManager(m_wm), "openbox is installed by tools/install-deps.sh");
-        showBothCameras();
-        QPointer<ZEBComCameraView_V2> cell = enlarge(kSdk);
-        QVERIFY(cell);
+        QVERIFY2(windowManagerRuns(), "openbox is installed by tools/install-deps.sh");
         const int rowsBefore = recordings(kSdk).size();
-        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QPointer<ZEBComCameraView_V2> cell;
+        QPointer<ZEBCamProcessV2> recorder = recordInSmallWindow(cell);
         QVERIFY(recorder);
-        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(cell->isPip(), kStreamWaitMs);
-        QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
-        QVERIFY2(staysAboveRaisedMainWindow(cell), "the small window stays above the main window");
+        QVERIFY2(staysAboveRaisedMainWindow(cell), "the small window and the indicator stay above the main window");
+        QVERIFY2(framesFlow(cell), "the small window plays on");
+
+        QTest::mouseClick(frameButton("minimizeButton"), Qt::LeftButton);
+        QVERIFY(settle());
+        QTRY_VERIFY_WITH_TIMEOUT(!X11Desktop::isViewable(m_window->winId()), kStreamWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!X11Desktop::isViewable(cell->winId()) && !X11Desktop::isViewable(indicator()->winId()),
+                                  "the small window and the indicator go with the minimised main window", kStreamWaitMs);
+        X11Desktop::activateFromTaskBar(m_window->winId());
+        QVERIFY(settle());
+        QTRY_VERIFY2_WITH_TIMEOUT(X11Desktop::isViewable(m_window->winId()) && X11Desktop::isViewable(cell->winId())
+                                      && X11Desktop::isViewable(indicator()->winId()),
+                                  "back with the main window", kStreamWaitMs);
+        QVERIFY(stackedAbove(cell, m_window));
+        QVERIFY(stackedAbove(indicator(), cell));
+        QVERIFY(indicator()->isRunning());
+        QVERIFY(recorder->isRecording());
+        pressStop();
+        verifyKept(kSdk, rowsBefore, recorder, false);
+        QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
+    }
+
+    // Whatever the main window does (maximise, restore, a drag of its title bar, a resize from an
+    // edge), the small window stays in its bottom-right corner and the indicator on it; once the user
+    // dragged the small window, it keeps that place where it fits and comes as near as fits where it
+    // does not.
+    void smallWindowStaysInsideTheMainWindow()
+    {
+        QVERIFY2(windowManagerRuns(), "openbox is installed by tools/install-deps.sh");
+        const int rowsBefore = recordings(kSdk).size();
+        QPointer<ZEBComCameraView_V2> cell;
+        QPointer<ZEBCamProcessV2> recorder = recordInSmallWindow(cell);
+        QVERIFY(recorder);
+        if (frameButton("maximizeButton")->isVisible()) {
+            changeMainWindow(QStringLiteral("maximise"));
+            QVERIFY(settle());
+        }
+        QString wrong;
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(), qPrintable("start: " + wrong),
+                                  kStreamWaitMs);
+
+        const QStringList steps{"restore", "resize from an edge", "drag the title bar", "maximise", "restore",
+                                "drag the title bar back", "maximise"};
+        for (const QString& step : steps) {
+            changeMainWindow(step);
+            QVERIFY(settle());
+            QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(), qPrintable(step + ": " + wrong),
+                                      kStreamWaitMs);
+        }
+
+        // Dragged by the user near the bottom right of the maximised window, where it does not fit in
+        // the smaller restored window: kept there, as near as fits meanwhile.
+        const QRect main = X11Desktop::screenGeometry(m_window->winId());
+        const QPoint offset(main.width() - 240, main.height() - 140);
+        dragSmallWindow(cell, main.topLeft() + offset);
+        QVERIFY(settle());
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &offset)).isEmpty(), qPrintable("dragged: " + wrong),
+                                  kStreamWaitMs);
+        for (const QString& step : {QStringLiteral("restore"), QStringLiteral("maximise")}) {
+            changeMainWindow(step);
+            QVERIFY(settle());
+            QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &offset)).isEmpty(),
+                                      qPrintable("dragged, then " + step + ": " + wrong), kStreamWaitMs);
+        }
         QVERIFY2(framesFlow(cell), "the small window plays on");
         pressStop();
         verifyKept(kSdk, rowsBefore, recorder, false);

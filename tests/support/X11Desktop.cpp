@@ -85,6 +85,34 @@ QList<quint64> listProperty(WId window, const char* property, const char* type)
     return result;
 }
 
+QRect screenGeometry(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return QRect();
+    XWindowAttributes attributes;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    QRect rect;
+    if (XGetWindowAttributes(dpy, Window(window), &attributes)
+        && XTranslateCoordinates(dpy, Window(window), attributes.root, 0, 0, &x, &y, &child))
+        rect = QRect(x, y, attributes.width, attributes.height);
+    XCloseDisplay(dpy);
+    return rect;
+}
+
+bool isViewable(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XWindowAttributes attributes;
+    const bool viewable = XGetWindowAttributes(dpy, Window(window), &attributes) && attributes.map_state == IsViewable;
+    XCloseDisplay(dpy);
+    return viewable;
+}
+
 WId transientFor(WId window)
 {
     Display* dpy = XOpenDisplay(nullptr);

@@ -5,6 +5,7 @@
 // macros clash with Qt names.
 
 #include <QProcess>
+#include <QRect>
 #include <QWindow>
 
 namespace X11Desktop {
@@ -18,6 +19,10 @@ quint64 atom(const char* name);
 // A property of 32-bit items (atoms, windows, numbers) of a window, of the root window for 0, in the
 // type the name says ("ATOM", "WINDOW", "CARDINAL").
 QList<quint64> listProperty(WId window, const char* property, const char* type);
+// Where the window is on the screen as the X server has it (root coordinates), and whether it is
+// mapped and viewable; an empty rectangle when there is no such window.
+QRect screenGeometry(WId window);
+bool isViewable(WId window);
 // The window the asked one is transient for, 0 for none.
 WId transientFor(WId window);
 
