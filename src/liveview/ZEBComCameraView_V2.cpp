@@ -294,6 +294,13 @@ void ZEBComCameraView_V2::slStreamDisconnect()
 
 void ZEBComCameraView_V2::reopen()
 {
+    // The small window of a grid that has gone, back from picture-in-picture (its stream dropped):
+    // nothing shows it any more, so it goes instead of opening its camera hidden. A recording of its
+    // process finishes on its own.
+    if (m_parentDestroyed && !m_isPip) {
+        deleteLater();
+        return;
+    }
     if (!m_serial.isEmpty())
         setSerial(m_serial);
 }

@@ -5,6 +5,9 @@
 // and the cell, the indicator and the picture-in-picture window end in a consistent state.
 #include "LiveRecordingSession.h"
 
+#include "devicesdk/SimulatedDeviceSdk.h"
+#include "ZEBSDKController.h"
+
 #include <QSignalSpy>
 
 using namespace LiveRecording;
@@ -179,6 +182,45 @@ private slots:
         QCOMPARE(indicator()->parentWidget(), home()->controlsBox());
         QCOMPARE(home()->recordingFlag(), 0);
         QVERIFY(!home()->getSingleLiveView());
+    }
+
+    // The small window records on the camera's earlier login while the new grid of its place plays
+    // the camera on a login of its own. The earlier login's connection alone drops: the small window
+    // hears of it, its recording ends as kept, it goes with its grid, and the grid's cell plays again.
+    void droppedEarlierLoginEndsThePipRecording()
+    {
+        showBothCameras();
+        ZEBComCameraView_V2* cell = enlarge(kSdk);
+        QVERIFY(cell);
+        const int rowsBefore = recordings(kSdk).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        const long earlierLogin = ZEBSDKController::instance()->loginMap().key(kSdk, -1);
+        QVERIFY(earlierLogin > 0);
+        QPointer<ZEBComCameraView_V2> pip = cell;
+        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pip->isPip(), kStreamWaitMs);
+        QPointer<ZEBComCamGrid> oldGrid = grid();
+        switchPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(!oldGrid && grid(), kStreamWaitMs);
+        QPointer<ZEBComCamGrid> placeGrid = grid();
+        switchPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(!placeGrid && grid(), kStreamWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cellOf(kSdk)), kStreamWaitMs);
+        const long gridLogin = ZEBSDKController::instance()->loginMap().key(kSdk, -1);
+        QVERIFY(gridLogin > 0 && gridLogin != earlierLogin);
+        QVERIFY(pip && pip->isPip() && recorder && recorder->isRecording());
+
+        auto sdk = std::dynamic_pointer_cast<SimulatedDeviceSdk>(DeviceSdk::instance());
+        QVERIFY(sdk);
+        sdk->dropConnection(earlierLogin);
+        QTRY_VERIFY_WITH_TIMEOUT(!indicator()->isRunning(), kStreamWaitMs);
+        verifyKept(kSdk, rowsBefore, recorder, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!pip, kStreamWaitMs);
+        QVERIFY(!ZEBComCameraView_V2::pipView());
+        QVERIFY(!indicator()->isPip());
+        QCOMPARE(home()->recordingFlag(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(streaming(cellOf(kSdk)), kStreamWaitMs);
     }
 
     // A recording in the picture-in-picture window whose grid was replaced by one showing a view as

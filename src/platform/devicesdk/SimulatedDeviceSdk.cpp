@@ -144,6 +144,7 @@ void SimulatedDeviceSdk::shutdown()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         plays.swap(m_plays);
+        m_droppedRecordings.clear();
         m_logins.clear();
         m_initialised = false;
     }
@@ -330,6 +331,9 @@ void SimulatedDeviceSdk::drop(long loginId)
         if (!login)
             return;
         ended = takePlays(loginId);
+        for (const auto& play : qAsConst(ended))
+            if (play->stream->isRecording())
+                m_droppedRecordings.insert(play->id, play);
         callback = m_disconnect;
         user = m_disconnectUser;
     }
@@ -444,6 +448,8 @@ bool SimulatedDeviceSdk::stopRealPlay(long playHandle)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         play = m_plays.take(playHandle);
+        if (!play)
+            m_droppedRecordings.remove(playHandle);
     }
     if (!play) {
         fail(DeviceSdkError::InvalidHandle);
@@ -499,7 +505,11 @@ bool SimulatedDeviceSdk::startRecord(long playHandle, const QString& h264Path)
 
 bool SimulatedDeviceSdk::stopRecord(long playHandle)
 {
-    const auto play = findPlay(playHandle);
+    auto play = findPlay(playHandle);
+    if (!play) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        play = m_droppedRecordings.take(playHandle);
+    }
     if (!play || !play->stream->stopRecording()) {
         fail(DeviceSdkError::InvalidHandle);
         return false;

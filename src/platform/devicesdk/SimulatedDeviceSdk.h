@@ -43,6 +43,8 @@ public:
     QMap<long, QString> openLogins() const;
     QList<long> openFilePlays() const;
     int loginsUnderWay() const { return *m_loginsUnderWay; }
+    // The device drops the login's connection now, as its "drop_after_ms" does later.
+    void dropConnection(long loginId) { drop(loginId); }
 
     bool init(const QString& serverAddress) override;
     bool setDisconnectCallback(SdkDisconnectCallback callback, qintptr user) override;
@@ -105,6 +107,9 @@ private:
     qintptr m_disconnectUser = 0;
     QHash<long, std::shared_ptr<Login>> m_logins;
     QHash<long, std::shared_ptr<LivePlay>> m_plays;
+    // Plays a dropped connection ended while they recorded: the recording is the client's own file,
+    // which stop record still closes.
+    QHash<long, std::shared_ptr<LivePlay>> m_droppedRecordings;
     std::unique_ptr<SimulatedRecordingPlayer> m_files;
     std::unique_ptr<Housekeeper> m_keeper;
     std::atomic<long> m_nextHandle{100};
