@@ -139,9 +139,9 @@ void ZEBRequest::handleFinished(QNetworkReply* networkReply)
     m_reply = nullptr;
     const int status = networkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    // Too long a body, or one we cannot count, is a failure like the time-out, whatever status came
-    // before it.
-    if (m_body && (m_body->exceeded() || m_body->encoded())) {
+    // A body cut short (too long, or sent compressed and so not countable) is a failure like the
+    // time-out, whatever status came before it.
+    if (m_body && !m_body->intact()) {
         deliver(QJsonObject(), 0);
         return;
     }

@@ -113,20 +113,24 @@ QString ZEBSDKController::lanAddress(const QString& serial) const
     return m_lanMap.value(serial);
 }
 
+const ZEBSDKController::PlayLogin* ZEBSDKController::playOnLogin(long loginId) const
+{
+    const auto it = std::find_if(m_loginOfPlay.cbegin(), m_loginOfPlay.cend(),
+                                 [loginId](const PlayLogin& play) { return play.loginId == loginId; });
+    return it == m_loginOfPlay.cend() ? nullptr : &*it;
+}
+
 bool ZEBSDKController::loginInUse(long loginId) const
 {
-    return std::any_of(m_loginOfPlay.cbegin(), m_loginOfPlay.cend(),
-                       [loginId](const PlayLogin& play) { return play.loginId == loginId; });
+    return playOnLogin(loginId) != nullptr;
 }
 
 QString ZEBSDKController::serialOfLogin(long loginId) const
 {
     if (m_loginMap.contains(loginId))
         return m_loginMap.value(loginId);
-    for (const PlayLogin& play : m_loginOfPlay)
-        if (play.loginId == loginId)
-            return play.serial;
-    return QString();
+    const PlayLogin* play = playOnLogin(loginId);
+    return play ? play->serial : QString();
 }
 
 void ZEBSDKController::logout(long loginId)

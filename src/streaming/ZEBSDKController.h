@@ -123,6 +123,8 @@ private:
         QString serial;
     };
     QMap<long, PlayLogin> m_loginOfPlay;
+    // Under the map lock: a play still running on the login, or null.
+    const PlayLogin* playOnLogin(long loginId) const;
     // Under the map lock: the serial of a login, in the map or still played.
     QString serialOfLogin(long loginId) const;
     // Counts sign-outs; a login that began before the last one is not kept.

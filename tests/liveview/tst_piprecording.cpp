@@ -121,12 +121,8 @@ private:
     // What the last step asked of the window manager is done, and Qt has heard its answers.
     bool settle()
     {
-        X11Desktop::OtherProgram probe;
-        QGuiApplication::sync();
-        const bool answered = probe.roundTrip();
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
-        return answered;
+        X11Desktop::OtherProgram peer;
+        return X11Desktop::settle(peer);
     }
 
     // Recording in single live, then the Moments tab: the small window with its indicator. The click
@@ -174,16 +170,8 @@ private:
             const QPoint by = step.endsWith(QLatin1String("back")) ? QPoint(-20, -20) : QPoint(20, 20);
             WindowDragger* bar = WindowDragger::instance();
             QVERIFY(bar);
-            const QPoint local(bar->width() / 2, bar->height() / 2);
-            const QPoint from = bar->mapToGlobal(local);
-            const QPoint to = from + by;
-            QMouseEvent press(QEvent::MouseButtonPress, local, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(bar, &press);
-            QMouseEvent move(QEvent::MouseMove, bar->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(bar, &move);
-            QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(bar, &release);
+            const QPoint grab(bar->width() / 2, bar->height() / 2);
+            drag(bar, grab, bar->mapToGlobal(grab) + by);
         } else if (step == QLatin1String("resize from an edge")) {
             // Larger than the restored size (which is close to the smallest allowed), smaller than the screen.
             const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
@@ -193,17 +181,17 @@ private:
         }
     }
 
-    // The user drags the small window to offset from the main window's top-left corner.
-    static void dragSmallWindow(ZEBComCameraView_V2* pip, const QPoint& to)
+    // A drag with the left button of what the widget shows at grab to the global point to. The events
+    // go to the widget itself: the widgets move windows by the events' global positions.
+    static void drag(QWidget* widget, const QPoint& grab, const QPoint& to)
     {
-        const QPoint grab(20, 20);
-        const QPoint from = pip->mapToGlobal(grab);
-        QMouseEvent press(QEvent::MouseButtonPress, grab, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pip, &press);
-        QMouseEvent move(QEvent::MouseMove, grab, to + grab, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pip, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, grab, to + grab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pip, &release);
+        QMouseEvent press(QEvent::MouseButtonPress, grab, widget->mapToGlobal(grab), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent move(QEvent::MouseMove, grab, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, grab, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
     }
 
     // As the X server shows them: the small window inside the main window at its place (offset from
@@ -324,7 +312,9 @@ private slots:
         // the smaller restored window: kept there, as near as fits meanwhile.
         const QRect main = X11Desktop::screenGeometry(m_window->winId());
         const QPoint offset(main.width() - 240, main.height() - 140);
-        dragSmallWindow(cell, main.topLeft() + offset);
+        // The user's drag puts the small window's top-left corner there.
+        const QPoint grab(20, 20);
+        drag(cell, grab, main.topLeft() + offset + grab);
         QVERIFY(settle());
         QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &offset)).isEmpty(), qPrintable("dragged: " + wrong),
                                   kStreamWaitMs);

@@ -45,17 +45,7 @@ private:
                                        : QStringLiteral("normal");
     }
 
-    // Lets the window manager and Qt finish what the last step started: every request of Qt has reached
-    // the server, the window manager has handled them, and Qt has handled its answers.
-    bool settle()
-    {
-        QGuiApplication::sync();
-        if (!m_other->roundTrip())
-            return false;
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool settle() { return X11Desktop::settle(*m_other); }
 
     // The button offers the other state of the one the window is shown in, and Qt knows that state.
     void verifyButtonFollowsState(const QString& step)

@@ -3,6 +3,7 @@
 #include "EklvTest.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -83,6 +84,16 @@ QList<quint64> listProperty(WId window, const char* property, const char* type)
         XFree(data);
     XCloseDisplay(dpy);
     return result;
+}
+
+bool settle(OtherProgram& peer)
+{
+    QGuiApplication::sync();
+    if (!peer.roundTrip())
+        return false;
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QRect screenGeometry(WId window)

@@ -36,6 +36,11 @@ ManagedState managedState(WId window);
 // The window the window manager says is active.
 WId activeWindow();
 
+class OtherProgram;
+// Lets the window manager and Qt finish what the last step started: every request of Qt has reached
+// the server, the window manager has handled them (it answered peer), and Qt has handled its answers.
+bool settle(OtherProgram& peer);
+
 // A plain window of another X client, mapped and kept until destroyed.
 class OtherProgram
 {
