@@ -9,6 +9,15 @@
 // The real program started on an X display: once its main window is up, neither FFmpeg's libraries
 // (opened with the first video) nor an OpenGL driver (the widgets draw in raster) are in the process,
 // which keeps the start short and the idle program small.
+namespace {
+// The program makes and destroys windows while it starts: one listed by XQueryTree may be gone by the
+// time its attributes or properties are read. Xlib's default handler would end the test for that.
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 class TestStartupFootprint : public QObject
 {
     Q_OBJECT
@@ -62,6 +71,7 @@ private slots:
     {
         m_display = XOpenDisplay(nullptr);
         QVERIFY2(m_display, "needs an X display (the test runs under xvfb-run)");
+        XSetErrorHandler(&ignoreXErrors);
     }
 
     void cleanupTestCase()
