@@ -277,7 +277,9 @@ private slots:
             // Never answered before the shortened time-out: released only after the test saw it.
             script.held = true;
             script.status = 0;
-            ZEBApiTimings::setRequestTimeoutMs(200);
+            // Long enough for the request to reach the service on a busy machine (200 ms was not,
+            // under the sanitizers), short beside the real 60 s.
+            ZEBApiTimings::setRequestTimeoutMs(3000);
         } else if (failure == AccessLost) {
             script.body = R"({"code_status":1447,"data":[],"errors":[],"message":"","title":"","result":false})";
         }

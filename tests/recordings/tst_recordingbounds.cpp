@@ -93,6 +93,9 @@ private slots:
         QVERIFY(peer.valid());
         ZEBComFullRecordDownloadBar* bar = ZEBComFullRecordDownloadBar::instance();
         ZEBComFullRecordDownloadTask* task = ZEBComFullRecordDownloadTask::instance();
+        // Without a length only the bound ends the download: shortened, so that it comes soon also on
+        // a busy machine (streaming the real 2 GiB took longer than the wait there).
+        timings().maxRecordingBytes = kShortBound;
         peer.startMeasuring();
         task->startCloudDownload({peer.url(path)}, QStringLiteral("hostile"));
         QTRY_VERIFY(bar->isFailedShown());
