@@ -1,4 +1,5 @@
 #include "EklvTest.h"
+#include "EndlessServer.h"
 
 #include "ZEBConfigV2.h"
 #include "ZEBCoreTimings.h"
@@ -202,6 +203,8 @@ private slots:
     void probeReply_data();
     void probeReply();
     void probeTimesOut();
+    void endlessPageAnswersAtOnce_data();
+    void endlessPageAnswersAtOnce();
     void defaultProbeIsTheService_data();
     void defaultProbeIsTheService();
     void defaultProbeFollowsTheService();
@@ -563,6 +566,59 @@ void TestConfig::probeTimesOut()
 
     qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
     QVERIFY(!probeNow());
+}
+
+// A page that never ends: the check is online at its first bytes, long before its time-out, holds
+// next to nothing of the page meanwhile, and closes the connection; the periodic check alike.
+void TestConfig::endlessPageAnswersAtOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("periodic");
+    QTest::newRow("chunked") << "/chunked" << false;
+    QTest::newRow("ended by a close") << "/closed" << false;
+    QTest::newRow("chunked, periodic check") << "/chunked" << true;
+    QTest::newRow("ended by a close, periodic check") << "/closed" << true;
+}
+
+void TestConfig::endlessPageAnswersAtOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, periodic);
+    // Far more than a few KB, far less than what an endless page pours in until the time-out.
+    constexpr qint64 kMemorySlack = 24 * 1024 * 1024;
+    constexpr int kTimeoutMs = 20000;
+    ZEBConfigV2* config = ZEBConfigV2::instance();
+    if (periodic) {
+        config->recheckNetwork();
+        QTRY_VERIFY(!config->isOnline()); // the dead address of the test case
+    }
+    EndlessServer page;
+    QVERIFY(page.valid());
+    qputenv("EKLV_PROBE_URL", page.url(path).toLatin1());
+    ZEBCoreTimings::setProbeTimeoutMs(kTimeoutMs);
+    QElapsedTimer clock;
+    clock.start();
+    page.startMeasuring();
+    if (periodic) {
+        config->recheckNetwork();
+        QTRY_VERIFY_WITH_TIMEOUT(config->isOnline(), kTimeoutMs);
+    }
+    else
+        QVERIFY(probeNow());
+    QVERIFY2(clock.elapsed() < kTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE(page.ended(), 1);
+    const qint64 grown = page.peakGrowth();
+    if (!EklvTest::kAddressSanitizer)
+        QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+    qInfo("%s: answered in %lld ms, process peak grew by %lld KiB, %lld KiB sent", qPrintable(path),
+          clock.elapsed(), grown / 1024, page.sent() / 1024);
+
+    qputenv("EKLV_PROBE_URL", deadUrl().toLatin1());
+    ZEBCoreTimings::resetToDefaults();
+    if (periodic) {
+        config->recheckNetwork();
+        QTRY_VERIFY(!config->isOnline());
+    }
 }
 
 void TestConfig::defaultProbeIsTheService_data()

@@ -2,7 +2,8 @@
 
 // A local HTTP peer on 127.0.0.1 whose answers never end: /chunked streams chunks for ever, /announced
 // announces a body far larger than any bound and streams it, /overlong announces one chunk and streams
-// chunks for ever past it (a chunked body with a length too), /endless.m3u8 is an HLS playlist whose
+// chunks for ever past it (a chunked body with a length too), /closed streams a body for ever that only
+// the end of the connection would end (no length, not chunked), /endless.m3u8 is an HLS playlist whose
 // segment list never ends, /picture streams a picture type (sent as it is, not compressed) for ever and
 // /stalled sends one chunk of a picture and then nothing until release(), and /compressed answers a small
 // gzip body that inflates to kCompressedZeros zero bytes, sent compressed whatever the client asked for
@@ -52,6 +53,11 @@ public:
             res.set_content_provider(
                 kAnnouncedBytes, "application/json", [this](size_t, size_t, httplib::DataSink& sink) { return pour(sink); },
                 [this](bool) { end(); });
+        });
+        m_server.Get("/closed", [this](const httplib::Request&, httplib::Response& res) {
+            begin();
+            res.set_content_provider(
+                "text/html", [this](size_t, httplib::DataSink& sink) { return pour(sink); }, [this](bool) { end(); });
         });
         m_server.Get("/overlong", [this](const httplib::Request&, httplib::Response& res) {
             begin();
