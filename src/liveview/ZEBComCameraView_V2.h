@@ -173,7 +173,7 @@ private:
     // Single live: the live bar for kLiveBarMs after each move of the mouse.
     void showLiveBarAWhile();
     void setTracking(bool on);
-    // The user's drag of the small window, kept inside the main window.
+    // The user's drag of the small window, kept inside what shows of the main window on its screen.
     void movePipTo(const QPoint& globalPos);
     // The small window at its place in the main window, after any change of the main window.
     void placePip();

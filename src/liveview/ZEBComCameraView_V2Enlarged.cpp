@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 QPointer<ZEBComCameraView_V2>& pipCell()
@@ -220,11 +221,26 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
 }
 
 namespace {
-// Inside the main window, at least one pixel from each edge.
-QPoint insideMainWindow(const QRect& area, const QPoint& target, const QSize& size)
+// The part of the main window the user can reach: what of it lies in the free area of its screen. A
+// window dragged partly off the screen would otherwise take the small window with it, and the window
+// manager would push that back on its own, apart from its indicator.
+QRect reachablePart(const QWidget* window, QRect* screenArea)
 {
-    return QPoint(qBound(area.left() + 1, target.x(), area.right() - size.width()),
-                  qBound(area.top() + 1, target.y(), area.bottom() - size.height()));
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QScreen* screen = window->screen();
+    *screenArea = screen ? screen->availableGeometry() : area;
+    const QRect part = area & *screenArea;
+    return part.isEmpty() ? area : part;
+}
+
+// Inside the part, at least one pixel from each edge; where the part is too small, as near as fits on
+// the screen.
+QPoint insidePart(const QRect& part, const QRect& screenArea, const QPoint& target, const QSize& size)
+{
+    const QPoint inPart(qBound(part.left() + 1, target.x(), part.right() - size.width()),
+                        qBound(part.top() + 1, target.y(), part.bottom() - size.height()));
+    return QPoint(qBound(screenArea.left(), inPart.x(), screenArea.right() + 1 - size.width()),
+                  qBound(screenArea.top(), inPart.y(), screenArea.bottom() + 1 - size.height()));
 }
 } // namespace
 
@@ -235,11 +251,12 @@ void ZEBComCameraView_V2::movePipTo(const QPoint& globalPos)
         move(globalPos);
         return;
     }
-    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QPoint target = insideMainWindow(area, globalPos, size());
-    // Only the user's drags set the offset: a move of the window manager's (while the main window
-    // changes) would store a place the user never chose.
-    m_pipOffset = target - area.topLeft();
+    QRect screenArea;
+    const QRect part = reachablePart(window, &screenArea);
+    const QPoint target = insidePart(part, screenArea, globalPos, size());
+    // Only the user's drags set the offset, kept from the main window's corner: a move of the window
+    // manager's (while the main window changes) would store a place the user never chose.
+    m_pipOffset = target - window->mapToGlobal(QPoint(0, 0));
     m_pipDragged = true;
     move(target);
 }
@@ -249,12 +266,15 @@ void ZEBComCameraView_V2::placePip()
     FramelessWindow* window = FramelessWindow::existing();
     if (!m_isPip || !window)
         return;
-    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-    // Where the user dragged it, else the bottom-right corner; where that no longer fits, as near
-    // as fits.
-    const QPoint offset = m_pipDragged ? m_pipOffset
-                                       : QPoint(area.width() - kPipRight - width(), area.height() - kPipBottom - height());
-    const QPoint target = insideMainWindow(area, area.topLeft() + offset, size());
+    QRect screenArea;
+    const QRect part = reachablePart(window, &screenArea);
+    // Where the user dragged it, else the bottom-right corner of what shows of the main window; where
+    // that is not on the screen or no longer fits, as near as fits.
+    const QPoint target = m_pipDragged
+        ? insidePart(part, screenArea, window->mapToGlobal(QPoint(0, 0)) + m_pipOffset, size())
+        : insidePart(part, screenArea,
+                     part.topLeft() + QPoint(part.width() - kPipRight - width(), part.height() - kPipBottom - height()),
+                     size());
     if (target != pos())
         move(target);
 }

@@ -4,7 +4,8 @@
 // with its own process, the indicator is back in the header, and the next recording shows its
 // countdown and stop icon; X reports no error on the way. Under a window manager (openbox) the small
 // window and its indicator stay above the main window when that is raised, below other programs, go
-// and come back with it when it is minimised, and stay inside it whatever it does.
+// and come back with it when it is minimised, and stay inside what shows of it on the screen whatever
+// it does.
 #include "LiveRecordingSession.h"
 #include "X11Desktop.h"
 
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
+
+#include <memory>
 
 using namespace LiveRecording;
 
@@ -121,8 +124,27 @@ private:
     // What the last step asked of the window manager is done, and Qt has heard its answers.
     bool settle()
     {
+        if (m_steadyPeer)
+            return X11Desktop::settle(*m_steadyPeer);
         X11Desktop::OtherProgram peer;
         return X11Desktop::settle(peer);
+    }
+
+    // From here on settle() asks the window manager through one window kept open: a new one each time
+    // takes the focus, and the main window, active again, goes back to where it was when it lost it,
+    // which could undo a drag made meanwhile. The main window is active again, and Qt knows it.
+    bool keepOnePeer()
+    {
+        m_steadyPeer.reset(new X11Desktop::OtherProgram);
+        if (!m_steadyPeer->isOpen() || !settle())
+            return false;
+        X11Desktop::activateFromTaskBar(m_window->winId());
+        return QTest::qWaitFor([this]() { return X11Desktop::activeWindow() == m_window->winId(); }, kStreamWaitMs)
+               && settle()
+               && QTest::qWaitFor([this]() {
+                      return QGuiApplication::applicationState() == Qt::ApplicationActive
+                             && QGuiApplication::focusWindow() == m_window->windowHandle();
+                  }, kStreamWaitMs);
     }
 
     // Recording in single live, then the Moments tab: the small window with its indicator. The click
@@ -167,11 +189,19 @@ private:
         } else if (step.startsWith(QLatin1String("drag the title bar"))) {
             // Down and right, or back up and left; the window stays on the screen, where the window
             // manager leaves windows where they are asked to be.
-            const QPoint by = step.endsWith(QLatin1String("back")) ? QPoint(-20, -20) : QPoint(20, 20);
-            WindowDragger* bar = WindowDragger::instance();
-            QVERIFY(bar);
-            const QPoint grab(bar->width() / 2, bar->height() / 2);
-            drag(bar, grab, bar->mapToGlobal(grab) + by);
+            dragTitleBar(step.endsWith(QLatin1String("back")) ? QPoint(-20, -20) : QPoint(20, 20));
+        } else if (step.startsWith(QLatin1String("drag off the screen"))) {
+            // The title bar dragged so far that the window's bottom-right corner, or its left edge and
+            // its bottom, leave the screen, by a few hundred pixels; back on the screen by the opposite
+            // drag.
+            const QRect main = X11Desktop::screenGeometry(m_window->winId());
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            const int down = screen.bottom() - main.bottom() + 200;
+            m_offScreenBy = step.endsWith(QLatin1String("left")) ? QPoint(screen.left() - main.left() - 300, down)
+                                                                 : QPoint(screen.right() - main.right() + 300, down);
+            dragTitleBar(m_offScreenBy);
+        } else if (step == QLatin1String("drag back on the screen")) {
+            dragTitleBar(-m_offScreenBy);
         } else if (step == QLatin1String("resize from an edge")) {
             // Larger than the restored size (which is close to the smallest allowed), smaller than the screen.
             const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
@@ -179,6 +209,14 @@ private:
         } else {
             QFAIL(qPrintable("unknown step " + step));
         }
+    }
+
+    static void dragTitleBar(const QPoint& by)
+    {
+        WindowDragger* bar = WindowDragger::instance();
+        QVERIFY(bar);
+        const QPoint grab(bar->width() / 2, bar->height() / 2);
+        drag(bar, grab, bar->mapToGlobal(grab) + by);
     }
 
     // A drag with the left button of what the widget shows at grab to the global point to. The events
@@ -194,31 +232,63 @@ private:
         QApplication::sendEvent(widget, &release);
     }
 
-    // As the X server shows them: the small window inside the main window at its place (offset from
-    // the main window's top-left corner, as near as fits; none: the bottom-right corner), and the
-    // indicator centred at its bottom, on the screen.
+    // As the X server shows them: the small window inside what shows of the main window on the screen,
+    // at its place (offset from the main window's top-left corner, as near as fits; none: the
+    // bottom-right corner of that part), and the indicator centred at its bottom, both on the screen.
     QString misplaced(ZEBComCameraView_V2* pip, const QPoint* offset) const
     {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect main = X11Desktop::screenGeometry(m_window->winId());
+        const QRect part = main & screen;
         const QRect small = X11Desktop::screenGeometry(pip->winId());
         const QRect shown = X11Desktop::screenGeometry(indicator()->winId());
         const QString seen = QStringLiteral("main %1,%2 %3x%4, small window %5,%6, indicator %7,%8")
                                  .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
                                  .arg(small.x()).arg(small.y()).arg(shown.x()).arg(shown.y());
-        QPoint expected = main.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
+        QPoint expected = part.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
         if (offset) {
-            expected = QPoint(qBound(main.left() + 1, main.left() + offset->x(), main.right() - small.width()),
-                              qBound(main.top() + 1, main.top() + offset->y(), main.bottom() - small.height()));
+            expected = QPoint(qBound(part.left() + 1, main.left() + offset->x(), part.right() - small.width()),
+                              qBound(part.top() + 1, main.top() + offset->y(), part.bottom() - small.height()));
         }
         if (small.size() != QSize(224, 126) || small.topLeft() != expected)
             return seen + QStringLiteral(": small window expected at %1,%2").arg(expected.x()).arg(expected.y());
-        if (!main.adjusted(1, 1, -1, -1).contains(small))
-            return seen + QStringLiteral(": small window outside the main window");
+        if (!part.adjusted(1, 1, -1, -1).contains(small))
+            return seen + QStringLiteral(": small window outside what shows of the main window");
         if (shown.topLeft() != small.topLeft() + indicator()->pipPos() || !small.contains(shown))
             return seen + QStringLiteral(": indicator not at the small window's bottom");
-        if (!QGuiApplication::primaryScreen()->geometry().contains(shown))
-            return seen + QStringLiteral(": indicator off the screen");
+        if (!screen.contains(small) || !screen.contains(shown))
+            return seen + QStringLiteral(": off the screen");
         return QString();
+    }
+
+    // The drag took the main window where it was asked to: its bottom-right corner off the screen, and
+    // for a drag to the left its left edge too; enough of it still shows to hold the small window.
+    QString offTheScreen(const QString& step) const
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect main = X11Desktop::screenGeometry(m_window->winId());
+        const bool asked = !screen.contains(main.bottomRight())
+                           && (!step.endsWith(QLatin1String("left")) || main.left() < screen.left());
+        const QRect part = main & screen;
+        if (asked && part.width() > 300 && part.height() > 200)
+            return QString();
+        return QStringLiteral("%1: main window at %2,%3 %4x%5").arg(step).arg(main.x()).arg(main.y())
+            .arg(main.width()).arg(main.height());
+    }
+
+    // One change of the main window after another, the small window checked after each.
+    void walkMainWindow(ZEBComCameraView_V2* cell, const QStringList& steps, const QPoint* offset, const QString& what)
+    {
+        QString wrong;
+        for (const QString& step : steps) {
+            changeMainWindow(step);
+            QVERIFY(settle());
+            if (step.startsWith(QLatin1String("drag off the screen"))) {
+                QTRY_VERIFY2_WITH_TIMEOUT((wrong = offTheScreen(step)).isEmpty(), qPrintable(wrong), kStreamWaitMs);
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, offset)).isEmpty(),
+                                      qPrintable(what + step + ": " + wrong), kStreamWaitMs);
+        }
     }
 
 private slots:
@@ -240,6 +310,7 @@ private slots:
         resetToasts();
         xErrors().clear();
     }
+    void cleanup() { m_steadyPeer.reset(); }
 
     // One walk per road, each its own test function: a slow (sanitizer) build takes minutes for each.
     void deviceStoppedBackOnHome() { walk(kSdk, false, false); }
@@ -280,10 +351,10 @@ private slots:
         QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
     }
 
-    // Whatever the main window does (maximise, restore, a drag of its title bar, a resize from an
-    // edge), the small window stays in its bottom-right corner and the indicator on it; once the user
-    // dragged the small window, it keeps that place where it fits and comes as near as fits where it
-    // does not.
+    // Whatever the main window does (maximise, restore, a drag of its title bar, also partly off the
+    // screen, a resize from an edge), the small window stays in the bottom-right corner of what shows
+    // of it and the indicator on it; once the user dragged the small window, it keeps that place where
+    // it fits and comes as near as fits where it does not.
     void smallWindowStaysInsideTheMainWindow()
     {
         QVERIFY2(windowManagerRuns(), "openbox is installed by tools/install-deps.sh");
@@ -291,6 +362,7 @@ private slots:
         QPointer<ZEBComCameraView_V2> cell;
         QPointer<ZEBCamProcessV2> recorder = recordInSmallWindow(cell);
         QVERIFY(recorder);
+        QVERIFY(keepOnePeer());
         if (frameButton("maximizeButton")->isVisible()) {
             changeMainWindow(QStringLiteral("maximise"));
             QVERIFY(settle());
@@ -298,32 +370,41 @@ private slots:
         QString wrong;
         QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(), qPrintable("start: " + wrong),
                                   kStreamWaitMs);
-
-        const QStringList steps{"restore", "resize from an edge", "drag the title bar", "maximise", "restore",
-                                "drag the title bar back", "maximise"};
-        for (const QString& step : steps) {
-            changeMainWindow(step);
-            QVERIFY(settle());
-            QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(), qPrintable(step + ": " + wrong),
-                                      kStreamWaitMs);
-        }
+        // Dragged partly off the screen, right and down or to the left, the main window keeps the small
+        // window in what still shows of it; back on the screen, in its corner again.
+        const QStringList offAndBack{"drag off the screen right and down", "drag back on the screen",
+                                     "drag off the screen to the left", "drag back on the screen"};
+        walkMainWindow(cell, QStringList{"restore", "resize from an edge", "drag the title bar", "maximise", "restore",
+                                         "drag the title bar back"}
+                                 + offAndBack + QStringList{"maximise"},
+                       nullptr, QString());
+        if (QTest::currentTestFailed())
+            return;
 
         // Dragged by the user near the bottom right of the maximised window, where it does not fit in
-        // the smaller restored window: kept there, as near as fits meanwhile.
-        const QRect main = X11Desktop::screenGeometry(m_window->winId());
-        const QPoint offset(main.width() - 240, main.height() - 140);
-        // The user's drag puts the small window's top-left corner there.
+        // the smaller restored window, or near the top left of the restored window: kept there, as near
+        // as fits meanwhile, also while the main window is partly off the screen.
         const QPoint grab(20, 20);
-        drag(cell, grab, main.topLeft() + offset + grab);
+        QRect main = X11Desktop::screenGeometry(m_window->winId());
+        const QPoint nearBottomRight(main.width() - 240, main.height() - 140);
+        // The user's drag puts the small window's top-left corner there.
+        drag(cell, grab, main.topLeft() + nearBottomRight + grab);
         QVERIFY(settle());
-        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &offset)).isEmpty(), qPrintable("dragged: " + wrong),
-                                  kStreamWaitMs);
-        for (const QString& step : {QStringLiteral("restore"), QStringLiteral("maximise")}) {
-            changeMainWindow(step);
-            QVERIFY(settle());
-            QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &offset)).isEmpty(),
-                                      qPrintable("dragged, then " + step + ": " + wrong), kStreamWaitMs);
-        }
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &nearBottomRight)).isEmpty(),
+                                  qPrintable("dragged: " + wrong), kStreamWaitMs);
+        walkMainWindow(cell, QStringList{"restore"} + offAndBack, &nearBottomRight, QStringLiteral("dragged, then "));
+        if (QTest::currentTestFailed())
+            return;
+        main = X11Desktop::screenGeometry(m_window->winId());
+        const QPoint nearTopLeft(40, 60);
+        drag(cell, grab, main.topLeft() + nearTopLeft + grab);
+        QVERIFY(settle());
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &nearTopLeft)).isEmpty(),
+                                  qPrintable("dragged to the top left: " + wrong), kStreamWaitMs);
+        walkMainWindow(cell, offAndBack + QStringList{"maximise", "restore"}, &nearTopLeft,
+                       QStringLiteral("dragged to the top left, then "));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(framesFlow(cell), "the small window plays on");
         pressStop();
         verifyKept(kSdk, rowsBefore, recorder, false);
@@ -415,6 +496,9 @@ private:
     }
 
     QProcess m_wm;
+    // The last drag of the main window off the screen, undone by the next drag back.
+    QPoint m_offScreenBy;
+    std::unique_ptr<X11Desktop::OtherProgram> m_steadyPeer;
 };
 
 EKLV_TEST_MAIN(TestPipRecording)
