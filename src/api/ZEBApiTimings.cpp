@@ -7,6 +7,7 @@ std::atomic<int> s_requestTimeoutMs{ZEBApiTimings::kRequestTimeoutMs};
 std::atomic<int> s_sessionResetDelayMs{ZEBApiTimings::kSessionResetDelayMs};
 std::atomic<qint64> s_maxReplyBytes{ZEBApiTimings::kMaxReplyBytes};
 std::atomic<int> s_socketSpeedUp{1};
+std::atomic<int> s_socketAttemptMs{ZEBApiTimings::kSocketAttemptMs};
 
 int scaled(int ms)
 {
@@ -22,7 +23,9 @@ int ZEBApiTimings::socketPingMs() { return scaled(kSocketPingMs); }
 int ZEBApiTimings::socketReconnectMs() { return scaled(kSocketReconnectMs); }
 int ZEBApiTimings::socketResendMs() { return scaled(kSocketResendMs); }
 int ZEBApiTimings::socketInfoRetryMs() { return scaled(kSocketInfoRetryMs); }
+int ZEBApiTimings::socketAttemptMs() { return s_socketAttemptMs; }
 void ZEBApiTimings::setSocketSpeedUp(int factor) { s_socketSpeedUp = qMax(1, factor); }
+void ZEBApiTimings::setSocketAttemptMs(int ms) { s_socketAttemptMs = qMax(1, ms); }
 void ZEBApiTimings::setRequestTimeoutMs(int ms) { s_requestTimeoutMs = ms; }
 void ZEBApiTimings::setSessionResetDelayMs(int ms) { s_sessionResetDelayMs = ms; }
 void ZEBApiTimings::setMaxReplyBytes(qint64 bytes) { s_maxReplyBytes = bytes; }
@@ -33,4 +36,5 @@ void ZEBApiTimings::resetToDefaults()
     s_sessionResetDelayMs = kSessionResetDelayMs;
     s_maxReplyBytes = kMaxReplyBytes;
     s_socketSpeedUp = 1;
+    s_socketAttemptMs = kSocketAttemptMs;
 }

@@ -31,6 +31,14 @@ public:
     static constexpr qint64 kMaxSocketMessageBytes = 1024 * 1024;
     // Items of one admission reply taken, each a staggered timer: a grid has at most 16 cells.
     static constexpr int kMaxAdmissionItems = 64;
+    // An opening of the socket, the first too, not connected by then is given up and retried on the
+    // reconnect period: a peer that accepts and says nothing would leave the channel silent for ever.
+    static constexpr int kSocketAttemptMs = 10000;
+    // While the opening handshake runs, Qt reads no more than this ahead of its line parser, so a line
+    // that never ends stalls instead of growing (and being scanned again on every read).
+    static constexpr qint64 kSocketHandshakeReadBytes = 16 * 1024;
+    // Largest handshake reply taken, far above a real one: Qt keeps every header line it reads.
+    static constexpr qint64 kMaxSocketHandshakeBytes = 64 * 1024;
 
     static int requestTimeoutMs();
     static int sessionResetDelayMs();
@@ -41,6 +49,9 @@ public:
     static int socketReconnectMs();
     static int socketResendMs();
     static int socketInfoRetryMs();
+    // Not scaled by the speed-up: a test that shortens the periods still gives a loaded machine time to
+    // connect.
+    static int socketAttemptMs();
 
     // Test hooks.
     static void setRequestTimeoutMs(int ms);
@@ -48,5 +59,6 @@ public:
     static void setMaxReplyBytes(qint64 bytes);
     // Every socket interval divided by factor (at least 1 ms each).
     static void setSocketSpeedUp(int factor);
+    static void setSocketAttemptMs(int ms);
     static void resetToDefaults();
 };

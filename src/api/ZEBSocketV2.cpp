@@ -71,6 +71,7 @@ ZEBSocketV2::ZEBSocketV2()
     m_pingTimer.setInterval(m_pingInterval * ZEBApiTimings::socketSecondMs());
     m_reconnectTimer.setInterval(ZEBApiTimings::socketReconnectMs());
     m_infoRetryTimer.setSingleShot(true);
+    m_attemptTimer.setSingleShot(true);
     // Qt reads a message whole before handing it on: a larger one ends the connection instead.
     m_webSocket.setMaxAllowedIncomingMessageSize(ZEBApiTimings::kMaxSocketMessageBytes);
     m_webSocket.setMaxAllowedIncomingFrameSize(ZEBApiTimings::kMaxSocketMessageBytes);
@@ -83,6 +84,9 @@ ZEBSocketV2::ZEBSocketV2()
     connect(&m_pingTimer, &QTimer::timeout, this, &ZEBSocketV2::slTmerPingTimeOut);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &ZEBSocketV2::slTmerReconnectTimeOut);
     connect(&m_infoRetryTimer, &QTimer::timeout, this, &ZEBSocketV2::slGetSocketInfo);
+    connect(&m_attemptTimer, &QTimer::timeout, this, &ZEBSocketV2::slTmerAttemptTimeOut);
+    connect(&m_handshakeLimit, &ZEBSocketHandshakeLimit::overBound, this,
+            [this]() { abandonAttempt(QStringLiteral("reply too large")); });
 }
 
 void ZEBSocketV2::log(const QString& line) const
@@ -166,18 +170,43 @@ void ZEBSocketV2::slConnect()
         return;
     // The installation's trust as of now (the CA bundle setting may change between sessions).
     m_webSocket.setSslConfiguration(ZEBTlsTrust::configuration());
+    // Until connected, Qt reads only a little ahead of its handshake parser: a line that never ends
+    // stalls there (until the time limit) instead of growing and being scanned again on every read.
+    m_webSocket.setReadBufferSize(ZEBApiTimings::kSocketHandshakeReadBytes);
+    m_attemptTimer.start(ZEBApiTimings::socketAttemptMs());
     m_webSocket.open(m_request);
+    m_handshakeLimit.watch(m_webSocket, ZEBApiTimings::kMaxSocketHandshakeBytes);
+}
+
+void ZEBSocketV2::abandonAttempt(const QString& reason)
+{
+    m_attemptTimer.stop();
+    m_handshakeLimit.stop();
+    if (isConnected())
+        return;
+    log(QStringLiteral("[%1] -- not connected[%2]").arg(QLatin1String(kTag), reason));
+    if (m_webSocket.state() != QAbstractSocket::UnconnectedState)
+        m_webSocket.abort();
+    scheduleReconnect();
+}
+
+void ZEBSocketV2::scheduleReconnect()
+{
+    m_pingTimer.stop();
+    if (!m_reconnectTimer.isActive() && !m_socketUrl.isEmpty())
+        m_reconnectTimer.start();
 }
 
 void ZEBSocketV2::slDisconnect()
 {
     // Whatever the state: nothing of this session may be sent, retried or reopened in the next one.
     ++m_session;
-    m_attemptStale = false;
     m_infoRequest.drop();
     m_infoRetryTimer.stop();
     m_pingTimer.stop();
     m_reconnectTimer.stop();
+    m_attemptTimer.stop();
+    m_handshakeLimit.stop();
     m_socketToken.clear();
     m_socketUrl.clear();
     m_request = QNetworkRequest();
@@ -190,7 +219,10 @@ void ZEBSocketV2::slDisconnect()
 void ZEBSocketV2::slWSKConnected()
 {
     m_reconnectTimer.stop();
-    m_attemptStale = false;
+    m_attemptTimer.stop();
+    m_handshakeLimit.stop();
+    // Messages are read as before: their own size bounds hold.
+    m_webSocket.setReadBufferSize(0);
     m_pingTimer.start();
     log(QStringLiteral("[%1] -- slWSKConnected").arg(QLatin1String(kTag)));
 }
@@ -200,19 +232,16 @@ void ZEBSocketV2::slWSKDisconnected()
     log(QStringLiteral("[%1] -- slWSKDisconnected").arg(QLatin1String(kTag)));
     // Closed by us over a message too large: the service did not mean to close, so it is reopened as
     // after an error.
-    if (m_webSocket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
-        m_pingTimer.stop();
-        if (!m_reconnectTimer.isActive() && !m_socketUrl.isEmpty())
-            m_reconnectTimer.start();
-    }
+    if (m_webSocket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        scheduleReconnect();
 }
 
 void ZEBSocketV2::slWSKError(QAbstractSocket::SocketError error)
 {
     qDebug() << "WSK error" << error;
-    m_pingTimer.stop();
-    if (!m_reconnectTimer.isActive() && !m_socketUrl.isEmpty())
-        m_reconnectTimer.start();
+    m_attemptTimer.stop();
+    m_handshakeLimit.stop();
+    scheduleReconnect();
 }
 
 void ZEBSocketV2::slWSKPong(qulonglong elapsedTime, QByteArray payload)
@@ -228,12 +257,14 @@ void ZEBSocketV2::slTmerPingTimeOut()
 
 void ZEBSocketV2::slTmerReconnectTimeOut()
 {
-    // An attempt still under way gets one more period: reopening now would abort it and, when the
-    // service had already taken it, leave it with two connections of one client.
-    if (m_webSocket.state() != QAbstractSocket::UnconnectedState && !m_attemptStale) {
-        m_attemptStale = true;
+    // An opening under way ends by its own time limit: reopening over it would cut it short and, when
+    // the service had already taken it, leave the service two connections of one client.
+    if (m_attemptTimer.isActive())
         return;
-    }
-    m_attemptStale = false;
     slConnect();
+}
+
+void ZEBSocketV2::slTmerAttemptTimeOut()
+{
+    abandonAttempt(QStringLiteral("timed out"));
 }

@@ -3,6 +3,7 @@
 #include "ZEBLatestRequest.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBSocBase.h"
+#include "ZEBSocketHandshakeLimit.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -15,9 +16,10 @@
 
 // The one WebSocket channel to the service, for the life of the program. Asks for its address and token
 // over REST, opens the socket with four identification headers, pings the service and reopens the socket
-// after an error (a clean close by the service is left closed). Messages sent while the socket is down
-// are retried; viewer admission and relay-link requests that are given up are answered locally with a
-// failed reply so that their sender stops waiting. GUI thread only.
+// after an error or after an opening that did not connect in time or brought too large a reply (a clean
+// close by the service is left closed). Messages sent while the socket is down are retried; viewer
+// admission and relay-link requests that are given up are answered locally with a failed reply so that
+// their sender stops waiting. GUI thread only.
 //
 // What the windows above must do (show a toast, a notice, a lost-permission page) leaves through the
 // signals; the main window connects them.
@@ -76,10 +78,15 @@ private slots:
     void slWSKPong(qulonglong elapsedTime, QByteArray payload);
     void slTmerPingTimeOut();
     void slTmerReconnectTimeOut();
+    void slTmerAttemptTimeOut();
 
 private:
     ZEBSocketV2();
     void onSocketInfo(const QJsonObject& reply, int status);
+    // Ends an opening that has not connected and goes on as after an error.
+    void abandonAttempt(const QString& reason);
+    // The reconnect rule: no pings, the socket reopened every reconnect period.
+    void scheduleReconnect();
     // wss, or ws while the service itself is plain http.
     static bool socketUrlAllowed(const QString& url);
     void log(const QString& line) const;
@@ -90,6 +97,9 @@ private:
     QTimer m_pingTimer;
     int m_pingInterval = 30;
     QTimer m_reconnectTimer;
+    // Runs while an opening is under way.
+    QTimer m_attemptTimer;
+    ZEBSocketHandshakeLimit m_handshakeLimit;
     QTimer m_infoRetryTimer;
     QNetworkRequest m_request;
     QString m_socketUrl;
@@ -98,6 +108,4 @@ private:
     // Bumped when the channel is closed for good: resends and staggered replies of an older session
     // find it changed and do nothing.
     quint64 m_session = 0;
-    // The reconnect timer found an attempt still connecting once already.
-    bool m_attemptStale = false;
 };

@@ -13,10 +13,10 @@
 // much it let in.
 
 #include "CompressedZeros.h"
+#include "PeakMemory.h"
 
 #include <httplib.h>
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -145,30 +145,11 @@ public:
         return m_askedEncoding;
     }
 
-    // Peak resident memory of the process (Linux) from here on: the kernel's high-water mark is reset
-    // when it lets us, else counted from where it stands.
-    void startMeasuring()
-    {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (reset.open(QIODevice::WriteOnly))
-            reset.write("5");
-        m_peakBaseKb = statusKb("VmHWM:");
-    }
-    qint64 peakGrowth() const { return (statusKb("VmHWM:") - m_peakBaseKb) * 1024; }
+    // Peak resident memory of the process from here on.
+    void startMeasuring() { m_peak.start(); }
+    qint64 peakGrowth() const { return m_peak.growth(); }
 
 private:
-    static qint64 statusKb(const char* field)
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(field))
-                return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-        }
-        return 0;
-    }
-
     static std::string playlistLines()
     {
         std::string lines;
@@ -214,5 +195,5 @@ private:
     mutable std::mutex m_askedLock;
     std::string m_askedEncoding;
     int m_port = -1;
-    qint64 m_peakBaseKb = 0;
+    PeakMemory m_peak;
 };

@@ -1,0 +1,246 @@
+// The opening of the WebSocket channel against peers that answer it badly: a status line or header
+// lines that never end, or nothing at all, over ws and wss. Every opening ends, the first too (by its
+// time limit, or by the bound on the reply), the next follows on the reconnect period, memory stays
+// flat, the event loop keeps turning, and once the peer behaves the channel connects and delivers.
+#include "EklvTest.h"
+#include "HostileSocketPeer.h"
+#include "PeakMemory.h"
+#include "SocketServiceFixture.h"
+#include "ZEBConfigV2.h"
+#include "ZEBFakeCertificates.h"
+#include "ZEBSettingsStore.h"
+#include "ZEBSocketV2.h"
+#include "ZEBTlsTrust.h"
+
+#include <QSignalSpy>
+
+#include <time.h>
+
+using namespace SocketService;
+
+namespace {
+constexpr int kWait = EklvTest::kWaitMs;
+// Openings the peer spoils before it relays to the service.
+constexpr int kHostileOpenings = 2;
+// A time limit short enough for the test, long enough for a loaded machine to connect through the relay.
+constexpr int kShortAttemptMs = 2000;
+// So far off that only the bound on the reply can end an opening.
+constexpr int kUnreachableAttemptMs = 10 * 60 * 1000;
+constexpr qint64 kMemorySlack = 32 * 1024 * 1024;
+// Of the client's (this) thread's own CPU time between two ticks of a 50-ms timer: a handler that keeps
+// the loop shows here; a busy machine, which only delays the ticks, does not.
+constexpr qint64 kMaxBusyNs = 500LL * 1000 * 1000;
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// A 50-ms timer on the client's thread: the most CPU time the thread spent between two of its ticks,
+// and the longest wall-clock gap (reported only).
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
+    }
+    void start()
+    {
+        m_lastCpu = threadCpuNs();
+        m_clock.start();
+        m_timer.start();
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    qint64 maxBusyNs() const { return m_maxBusyNs; }
+    qint64 maxGapMs() const { return m_maxGapMs; }
+    int ticks() const { return m_ticks; }
+
+private:
+    void tick()
+    {
+        const qint64 cpu = threadCpuNs();
+        m_maxBusyNs = qMax(m_maxBusyNs, cpu - m_lastCpu);
+        m_maxGapMs = qMax(m_maxGapMs, m_clock.restart());
+        m_lastCpu = cpu;
+        ++m_ticks;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastCpu = 0;
+    qint64 m_maxBusyNs = 0;
+    qint64 m_maxGapMs = 0;
+    int m_ticks = 0;
+};
+
+QJsonObject pushMessage(const QString& id)
+{
+    return QJsonObject{{"type", "notification_message"},
+                       {"result", true},
+                       {"data", QJsonArray{QJsonObject{{"id", id}, {"type", 1010}}}}};
+}
+} // namespace
+
+class TestSocketHandshake : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        writeConfig({"version: 1.0.0", "LOG_WRITE: 1"});
+        ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), kPhone);
+        // The system's certificates are read once, on first use: not inside a measured opening.
+        ZEBTlsTrust::configuration();
+    }
+
+    void cleanup()
+    {
+        channel()->slDisconnect();
+        QTRY_VERIFY_WITH_TIMEOUT(channel()->webSocket()->state() == QAbstractSocket::UnconnectedState, kWait);
+        m_peer.reset();
+        m_fixture.reset();
+        ZEBApiTimings::resetToDefaults();
+    }
+
+    void hostileOpeningEnds_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("attemptMs");
+        QTest::addColumn<QString>("endedBy");
+        const QString timedOut = QStringLiteral("timed out");
+        const QString tooLarge = QStringLiteral("reply too large");
+        for (const bool tls : {false, true}) {
+            const QByteArray on = tls ? ", wss" : ", ws";
+            QTest::newRow("endless status line" + on)
+                << int(HostileSocketPeer::EndlessStatusLine) << tls << kShortAttemptMs << timedOut;
+            QTest::newRow("endless header lines after 101" + on)
+                << int(HostileSocketPeer::EndlessHeaderLines) << tls << kUnreachableAttemptMs << tooLarge;
+            QTest::newRow("one endless header line" + on)
+                << int(HostileSocketPeer::EndlessHeaderLine) << tls << kShortAttemptMs << timedOut;
+            QTest::newRow("silent peer" + on) << int(HostileSocketPeer::Silent) << tls << kShortAttemptMs << timedOut;
+        }
+    }
+
+    void hostileOpeningEnds()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, tls);
+        QFETCH(int, attemptMs);
+        QFETCH(QString, endedBy);
+        QVERIFY(start(HostileSocketPeer::Answer(answer), tls, kHostileOpenings));
+        ZEBApiTimings::setSocketAttemptMs(attemptMs);
+        QSignalSpy push(channel(), &ZEBSocketV2::snPushNotification);
+        PeakMemory memory;
+        LoopWatch loop;
+        memory.start();
+        channel()->slGetSocketInfo();
+        QTRY_VERIFY(m_peer->accepted() >= 1);
+        loop.start();
+
+        // Each spoiled opening ends and the next follows; the wait stops early if memory runs away.
+        const auto runaway = [&memory]() { return !EklvTest::kAddressSanitizer && memory.growth() > kMemorySlack; };
+        const bool ended = QTest::qWaitFor([&]() { return m_peer->ended() >= kHostileOpenings || runaway(); }, kWait);
+        const qint64 grown = memory.growth();
+        loop.stop();
+        if (!EklvTest::kAddressSanitizer)
+            QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
+        QVERIFY(ended);
+        QCOMPARE(m_peer->ended(), kHostileOpenings);
+        QCOMPARE(m_peer->mostAtOnce(), 1);
+        QVERIFY(loop.ticks() > 0);
+        QVERIFY2(loop.maxBusyNs() < kMaxBusyNs, qPrintable(QString::number(loop.maxBusyNs())));
+        QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(kWait));
+        QVERIFY(logLines().filter(QStringLiteral("[WSK] -- not connected[%1]").arg(endedBy)).size() >= kHostileOpenings);
+
+        // The peer behaves from now on: the channel comes back by itself, reads messages as before and
+        // delivers them.
+        QTRY_VERIFY(channel()->isConnected());
+        QVERIFY(m_peer->accepted() > kHostileOpenings);
+        QVERIFY(channel()->isPinging());
+        QVERIFY(!channel()->isReconnecting());
+        QCOMPARE(channel()->webSocket()->readBufferSize(), qint64(0));
+        m_fixture->service->socketPush(pushMessage(QStringLiteral("after-hostile")));
+        QTRY_COMPARE(push.size(), 1);
+        QCOMPARE(push.first().at(0).value<ZEBResPayLoad>().id, QStringLiteral("after-hostile"));
+        qInfo("peak grew by %lld KiB; peer sent %lld KiB; loop: %d ticks, at most %lld ms CPU and %lld ms "
+              "apart",
+              grown / 1024, m_peer->sent() / 1024, loop.ticks(), loop.maxBusyNs() / 1000000, loop.maxGapMs());
+    }
+
+    // Signed out while an opening hangs: it is ended, and nothing of that session opens again, neither
+    // its time limit nor the reconnect period; the next session connects.
+    void signOutDuringOpening()
+    {
+        constexpr int attemptMs = 500;
+        QVERIFY(start(HostileSocketPeer::Silent, false, 1));
+        ZEBApiTimings::setSocketAttemptMs(attemptMs);
+        QSignalSpy push(channel(), &ZEBSocketV2::snPushNotification);
+        channel()->slGetSocketInfo();
+        QTRY_VERIFY(m_peer->accepted() == 1);
+        channel()->slDisconnect();
+        QTRY_VERIFY(m_peer->ended() == 1);
+        QTest::qWait(3 * attemptMs);
+        QCOMPARE(m_peer->accepted(), 1);
+        QVERIFY(!channel()->isReconnecting());
+        QVERIFY(!channel()->isPinging());
+        QCOMPARE(channel()->webSocket()->state(), QAbstractSocket::UnconnectedState);
+
+        ZEBApiTimings::setSocketAttemptMs(kShortAttemptMs);
+        channel()->slGetSocketInfo();
+        QTRY_VERIFY(channel()->isConnected());
+        m_fixture->service->socketPush(pushMessage(QStringLiteral("next-session")));
+        QTRY_COMPARE(push.size(), 1);
+    }
+
+private:
+    // The local service hands out the hostile peer's address; the peer relays to the service's own
+    // socket after its hostile openings. Over TLS the client trusts both the service's CA and the
+    // peer's.
+    bool start(HostileSocketPeer::Answer answer, bool tls, int hostileOpenings)
+    {
+        ZEBFakeCertificates identity;
+        QString error;
+        if (tls && !(identity.createCa(&error) && identity.createServerCertificate({QStringLiteral("127.0.0.1")}, &error))) {
+            qWarning() << "peer identity:" << error;
+            return false;
+        }
+        m_peer = tls ? std::make_unique<HostileSocketPeer>(answer, hostileOpenings, identity.serverCertificatePem(),
+                                                            identity.serverKeyPem())
+                     : std::make_unique<HostileSocketPeer>(answer, hostileOpenings);
+        if (!m_peer->valid())
+            return false;
+        QJsonObject json = scenario();
+        QJsonObject socket = json.value("socket").toObject();
+        socket.insert("url", m_peer->url());
+        json.insert("socket", socket);
+        m_fixture = std::make_unique<Fixture>();
+        if (!m_fixture->start(tls, json))
+            return false;
+        m_peer->setRelayPort(quint16(QUrl(tls ? m_fixture->service->wssUrl() : m_fixture->service->wsUrl()).port()));
+        if (tls) {
+            QFile bundle(QStringLiteral("socket-trust.pem"));
+            if (!bundle.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+            bundle.write(m_fixture->service->caCertificatePem() + "\n" + identity.caCertificatePem());
+            bundle.close();
+            qputenv("EKLV_CA_CERTIFICATES", QFile::encodeName(QFileInfo(bundle).absoluteFilePath()));
+        }
+        return true;
+    }
+    ZEBSocketV2* channel() { return ZEBSocketV2::instance(); }
+
+    std::unique_ptr<HostileSocketPeer> m_peer;
+    std::unique_ptr<Fixture> m_fixture;
+};
+
+EKLV_TEST_CORE_MAIN(TestSocketHandshake)
+#include "tst_sockethandshake.moc"
