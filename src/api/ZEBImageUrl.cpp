@@ -1,18 +1,17 @@
 #include "ZEBImageUrl.h"
 
+#include "ZEBBoundedGet.h"
 #include "ZEBByteBudget.h"
 #include "ZEBPrivateFile.h"
-#include "ZEBReplyBody.h"
-#include "ZEBTlsTrust.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
+#include <QLocale>
 #include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -20,6 +19,8 @@ namespace {
 int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
 qint64 s_maxBytes = ZEBImageUrl::kDefaultMaxBytes;
 qint64 s_maxPixels = ZEBImageUrl::kDefaultMaxPixels;
+std::function<void()> s_startedHook;
+const char* const kCacheFolder = "cacheFolder";
 
 ZEBByteBudget& picturesBudget()
 {
@@ -27,22 +28,89 @@ ZEBByteBudget& picturesBudget()
     return budget;
 }
 
-// A manager belongs to the thread that made it: each thread keeps its own, by cache folder. They live
-// as long as a loader holds them, so none outlives the loaders (nor the application that owns them).
-std::shared_ptr<QNetworkAccessManager> sharedManager(const QString& cacheDir)
+// A cache belongs to the thread that made it: each thread keeps its own, by folder. They live as long as
+// a loader holds them.
+std::shared_ptr<QNetworkDiskCache> sharedCache(const QString& folder)
 {
-    thread_local QHash<QString, std::weak_ptr<QNetworkAccessManager>> managers;
-    std::weak_ptr<QNetworkAccessManager>& slot = managers[cacheDir];
-    if (std::shared_ptr<QNetworkAccessManager> manager = slot.lock())
-        return manager;
-    std::shared_ptr<QNetworkAccessManager> manager(new QNetworkAccessManager);
-    if (!cacheDir.isEmpty()) {
-        auto* cache = new QNetworkDiskCache(manager.get());
-        cache->setCacheDirectory(cacheDir);
-        manager->setCache(cache);
+    thread_local QHash<QString, std::weak_ptr<QNetworkDiskCache>> caches;
+    std::weak_ptr<QNetworkDiskCache>& slot = caches[folder];
+    if (std::shared_ptr<QNetworkDiskCache> cache = slot.lock())
+        return cache;
+    auto cache = std::make_shared<QNetworkDiskCache>();
+    cache->setCacheDirectory(folder);
+    slot = cache;
+    return cache;
+}
+
+// The date form servers send: "Sun, 06 Nov 1994 08:49:37 GMT". Invalid when it is not that.
+QDateTime httpDate(const QByteArray& value)
+{
+    QDateTime date = QLocale::c().toDateTime(QString::fromLatin1(value.trimmed()),
+                                              QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    date.setTimeSpec(Qt::UTC);
+    return date;
+}
+
+// Until when an answer may be taken from the cache without asking again: its max-age, else its
+// Expires; invalid when it says neither.
+QDateTime freshUntil(const ZEBBoundedGet& answer)
+{
+    const QByteArray control = answer.header("Cache-Control").toLower();
+    const int at = control.indexOf("max-age=");
+    if (at >= 0) {
+        const QByteArray rest = control.mid(at + 8);
+        int digits = 0;
+        while (digits < rest.size() && digits < 10 && rest.at(digits) >= '0' && rest.at(digits) <= '9')
+            ++digits;
+        if (digits > 0)
+            return QDateTime::currentDateTimeUtc().addSecs(rest.left(digits).toLongLong());
     }
-    slot = manager;
-    return manager;
+    return httpDate(answer.header("Expires"));
+}
+
+// The cached picture for url while it is fresh; nothing when it is stale, is to be asked for again
+// every time, or is larger than a picture may be.
+QByteArray freshFromCache(QNetworkDiskCache* cache, const QUrl& url)
+{
+    const QNetworkCacheMetaData meta = cache->metaData(url);
+    if (!meta.isValid() || !meta.saveToDisk() || !meta.expirationDate().isValid()
+        || meta.expirationDate() <= QDateTime::currentDateTimeUtc())
+        return QByteArray();
+    const int status = meta.attributes().value(QNetworkRequest::HttpStatusCodeAttribute, 200).toInt();
+    for (const auto& field : meta.rawHeaders()) {
+        const QByteArray value = field.second.toLower();
+        if (field.first.compare("Cache-Control", Qt::CaseInsensitive) == 0
+            && (value.contains("no-cache") || value.contains("must-revalidate")))
+            return QByteArray();
+    }
+    if (status < 200 || status > 299)
+        return QByteArray();
+    std::unique_ptr<QIODevice> device(cache->data(url));
+    if (!device)
+        return QByteArray();
+    const QByteArray data = device->read(s_maxBytes + 1);
+    return data.size() > s_maxBytes ? QByteArray() : data;
+}
+
+void storeInCache(QNetworkDiskCache* cache, const ZEBBoundedGet& answer, const QByteArray& data)
+{
+    if (answer.header("Cache-Control").toLower().contains("no-store"))
+        return;
+    QNetworkCacheMetaData meta;
+    meta.setUrl(answer.url());
+    meta.setRawHeaders(answer.headers());
+    meta.setSaveToDisk(true);
+    meta.setLastModified(httpDate(answer.header("Last-Modified")));
+    meta.setExpirationDate(freshUntil(answer));
+    meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, answer.status()}});
+    QIODevice* device = cache->prepare(meta);
+    if (!device)
+        return;
+    if (device->write(data) != data.size()) {
+        cache->remove(answer.url());
+        return;
+    }
+    cache->insert(device);
 }
 } // namespace
 
@@ -76,6 +144,11 @@ void ZEBImageUrl::setMaxPixels(qint64 pixels)
     s_maxPixels = pixels;
 }
 
+void ZEBImageUrl::setStartedHook(std::function<void()> hook)
+{
+    s_startedHook = std::move(hook);
+}
+
 QImage ZEBImageUrl::decode(const QByteArray& data, const char* format)
 {
     if (data.isEmpty())
@@ -100,22 +173,16 @@ ZEBImageUrl::ZEBImageUrl(QObject* parent)
 
 ZEBImageUrl::~ZEBImageUrl()
 {
-    // The managers are shared and may outlive this loader: its transfers end here, free their
-    // connections and report nothing more.
-    for (const QPointer<QNetworkReply>& reply : qAsConst(m_inFlight)) {
-        if (!reply)
-            continue;
-        reply->disconnect(this);
-        reply->abort();
-        delete reply.data();
-    }
+    // Transfers end with their loader: their connections close and they report nothing more.
+    for (const QPointer<ZEBBoundedGet>& download : qAsConst(m_inFlight))
+        delete download.data();
 }
 
-QNetworkAccessManager* ZEBImageUrl::manager(const QString& cacheDir)
+QNetworkDiskCache* ZEBImageUrl::cache(const QString& cacheDir)
 {
-    std::shared_ptr<QNetworkAccessManager>& held = m_managers[cacheDir];
+    std::shared_ptr<QNetworkDiskCache>& held = m_caches[cacheDir];
     if (!held)
-        held = sharedManager(cacheDir);
+        held = sharedCache(cacheDir);
     return held.get();
 }
 
@@ -136,42 +203,43 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
         return;
     }
 
-    QNetworkRequest request(target);
-    request.setSslConfiguration(ZEBTlsTrust::configuration());
-    request.setTransferTimeout(s_transferTimeoutMs);
-    ZEBReplyBody::askUncompressed(request);
     QString cacheKey;
-    if (useCache) {
+    if (useCache && !cacheDir.isEmpty()) {
         // Owner-only like every file of ours; the cache's own subfolders sit inside it. A relative
         // folder is taken from the working directory now.
         ZEBPrivateFile::makeFolder(cacheDir);
-        cacheKey = cacheDir.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cacheDir).absoluteFilePath());
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    } else {
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        cacheKey = QDir::cleanPath(QFileInfo(cacheDir).absoluteFilePath());
+        const QByteArray cached = freshFromCache(cache(cacheKey), target);
+        if (!cached.isEmpty()) {
+            QMetaObject::invokeMethod(this, [this, cached]() { emit onReplyGetImage(cached); }, Qt::QueuedConnection);
+            return;
+        }
     }
 
-    m_currentReply = manager(cacheKey)->get(request);
-    m_inFlight.append(m_currentReply);
-    ZEBReplyBody::attach(m_currentReply, s_maxBytes, &picturesBudget());
-    connect(m_currentReply, &QNetworkReply::finished, this, &ZEBImageUrl::onReplyFinish);
+    auto* download = new ZEBBoundedGet(target, s_maxBytes, &picturesBudget(), s_transferTimeoutMs, this);
+    download->setProperty(kCacheFolder, cacheKey);
+    m_currentReply = download;
+    m_inFlight.append(download);
+    connect(download, &ZEBBoundedGet::finished, this, &ZEBImageUrl::onReplyFinish);
+    download->start();
+    if (s_startedHook)
+        s_startedHook();
 }
 
 void ZEBImageUrl::onReplyFinish()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    QByteArray data;
-    if (!reply)
+    auto* download = qobject_cast<ZEBBoundedGet*>(sender());
+    if (!download)
         return;
-    m_inFlight.removeAll(reply);
-    // A redirect is not followed and ends without an error: its body is no picture. A body over the
-    // bound aborted the reply, which reports that as its error.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    auto* body = reply->findChild<ZEBReplyBody*>(QString(), Qt::FindDirectChildrenOnly);
-    if (body && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
-        data = body->take();
-    reply->deleteLater();
+    m_inFlight.removeAll(download);
+    // A redirect is not followed: its body is no picture. A body over the bound ended the transfer.
+    QByteArray data;
+    if (download->succeeded()) {
+        data = download->take();
+        const QString cacheKey = download->property(kCacheFolder).toString();
+        if (!cacheKey.isEmpty() && !data.isEmpty())
+            storeInCache(cache(cacheKey), *download, data);
+    }
+    download->deleteLater();
     emit onReplyGetImage(data);
 }

@@ -8,17 +8,19 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QNetworkDiskCache;
+class ZEBBoundedGet;
 
 // Fetches one picture over http(s), optionally through a disk cache; the bytes (empty on failure)
 // come back through onReplyGetImage on the GUI thread. Every picture from the network comes this way
 // and is turned into an image by decode().
-// The loaders of a thread share one network manager per cache folder, so Qt's limit of connections
-// per host holds for all their pictures together, and the bodies of all pictures in flight share one
-// budget of bytes. A loader's transfers end with it.
+// The answer is read by ZEBBoundedGet, not QNetworkReply: so the picture's bound holds whatever the
+// timing. The loaders of a thread share the limit of connections per host and one disk cache per
+// cache folder, and the bodies of all pictures in flight share one budget of bytes. A loader's
+// transfers end with it.
 class ZEBImageUrl : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ public:
     // The picture in data (format as QImageReader takes it; null: from the content), or a null image
     // when it is none, its size is unknown or above the bound.
     static QImage decode(const QByteArray& data, const char* format = nullptr);
+    // Called right after a download started, before anything of its answer is read: tests pause the
+    // thread there, as a busy machine may.
+    static void setStartedHook(std::function<void()> hook);
 
     explicit ZEBImageUrl(QObject* parent = nullptr);
     ~ZEBImageUrl() override;
@@ -56,12 +61,12 @@ private slots:
     void onReplyFinish();
 
 private:
-    QNetworkAccessManager* manager(const QString& cacheDir);
+    QNetworkDiskCache* cache(const QString& cacheDir);
 
-    // The shared managers this loader sends through, by cache folder (empty: none); held while it lives.
-    QHash<QString, std::shared_ptr<QNetworkAccessManager>> m_managers;
-    QList<QPointer<QNetworkReply>> m_inFlight;
-    QPointer<QNetworkReply> m_currentReply;
+    // The shared caches this loader used, by folder; held while it lives.
+    QHash<QString, std::shared_ptr<QNetworkDiskCache>> m_caches;
+    QList<QPointer<ZEBBoundedGet>> m_inFlight;
+    QPointer<ZEBBoundedGet> m_currentReply;
     QString m_url;
     bool m_useCache = false;
     QString m_cacheDir;

@@ -2,6 +2,7 @@
 
 #include "EndlessServer.h"
 #include "HostilePictures.h"
+#include "ZEBBoundedGet.h"
 #include "ZEBImageUrl.h"
 
 #include <httplib.h>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -107,20 +109,6 @@ int filesBelow(const QString& dir)
     return n;
 }
 
-// Threads of this process whose name starts with prefix, as the kernel lists them: a thread counts
-// until it has wholly ended, not only until Qt's wait on it returned.
-int threadsNamed(const QByteArray& prefix)
-{
-    int n = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(prefix))
-            ++n;
-    }
-    return n;
-}
-
 // Waits for the one answer of a request and makes sure no second one follows.
 QByteArray singleAnswer(QSignalSpy& spy)
 {
@@ -176,9 +164,6 @@ private slots:
     {
         m_https.reset();
         m_http.reset();
-        // Every loader is gone, and with them the network managers: the process ends only once their
-        // threads have ended too, so the leak check at exit never meets a thread still tearing down.
-        QTRY_COMPARE(threadsNamed("QNetworkAccessM"), 0);
     }
 
     void emptyUrlSendsNothing()
@@ -298,31 +283,40 @@ private slots:
     }
 
     // Answers that never end: the download fails once the body passes the bound, the connection is
-    // closed with little more than the bound let in, and nothing of it reaches the cache.
+    // closed with little more than the bound let in, and nothing of it reaches the cache. That holds
+    // however late the loader's thread runs: a thread paused right after the download started (as a
+    // busy machine pauses it) finds no more of the body in memory than the bound.
     void endlessPictureFails_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("useCache");
-        QTest::newRow("endless chunked body") << "/chunked" << false;
-        QTest::newRow("endless chunked body, cached") << "/chunked" << true;
-        QTest::newRow("length announced over the bound") << "/announced" << true;
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("endless chunked body") << "/chunked" << false << 0;
+        QTest::newRow("endless chunked body, cached") << "/chunked" << true << 0;
+        QTest::newRow("length announced over the bound") << "/announced" << true << 0;
+        QTest::newRow("endless chunked body, thread paused after the start") << "/chunked" << false << 1000;
+        QTest::newRow("chunks past an announced length, thread paused after the start") << "/overlong" << true << 1000;
     }
 
     void endlessPictureFails()
     {
         QFETCH(QString, path);
         QFETCH(bool, useCache);
+        QFETCH(int, pauseMs);
         EndlessServer peer;
         QVERIFY(peer.valid());
         ZEBImageUrl::setMaxBytes(kSmallBound);
         // Only the bound can end these downloads: the stall time-out never fires while data flows,
         // and is set far away besides.
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
+        if (pauseMs > 0)
+            ZEBImageUrl::setStartedHook([pauseMs]() { QThread::msleep(ulong(pauseMs)); });
         const QString cacheDir = QStringLiteral("endlesscache");
         ZEBImageUrl loader;
         QSignalSpy spy(&loader, &ZEBImageUrl::onReplyGetImage);
         peer.startMeasuring();
         loader.get(peer.url(path), useCache, cacheDir);
+        ZEBImageUrl::setStartedHook(nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 120000);
         const qint64 grown = peer.peakGrowth();
         ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
@@ -339,7 +333,7 @@ private slots:
     }
 
     // Many endless pictures at once, as a list of rows asks for them: the connections to one host stay
-    // within Qt's limit, the bodies in flight within their shared budget, so memory stays flat; every
+    // within their limit, the bodies in flight within their shared budget, so memory stays flat; every
     // picture fails, and the budget is whole again afterwards.
     void picturesTogetherStayBounded_data()
     {
@@ -362,7 +356,6 @@ private slots:
         // Per picture a bound that 50 at once would turn into 50 MB and more; together far less.
         constexpr qint64 kPictureBound = 1024 * 1024;
         constexpr qint64 kBudget = 2 * 1024 * 1024;
-        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
         ZEBImageUrl::setMaxBytes(kPictureBound);
         ZEBImageUrl::setBudgetBytes(kBudget);
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
@@ -391,12 +384,12 @@ private slots:
         qInfo("process peak grew by %lld KiB", grown / 1024);
     }
 
-    // Pictures whose answers stall after their first bytes, more than Qt lets run at once to one host:
+    // Pictures whose answers stall after their first bytes, more than may run at once to one host:
     // the server sees no more connections than that until answers end, and then the rest in turn.
     void connectionsPerHostStayBounded()
     {
         constexpr int kPictures = 20;
-        constexpr int kPerHostConnections = 6; // Qt's limit for plain HTTP
+        constexpr int kPerHostConnections = ZEBBoundedGet::kMaxConnectionsPerHost;
         EndlessServer peer(kPictures + 4);
         QVERIFY(peer.valid());
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
@@ -417,8 +410,8 @@ private slots:
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
     }
 
-    // The network managers are shared: a loader that goes away ends its own transfers with it, and they
-    // no longer hold connections or budget.
+    // A loader that goes away ends its own transfers with it, while other loaders go on: the ended ones
+    // no longer hold connections, turns to their host or budget.
     void loaderEndsItsTransfers()
     {
         // A peer that takes the requests and never answers; it notes each connection the client closes.
@@ -433,15 +426,22 @@ private slots:
             }
         });
         ZEBImageUrl::setTransferTimeoutMs(10 * 60 * 1000);
-        ZEBImageUrl other; // keeps the shared manager alive past the loader
+        ZEBImageUrl other; // lives on past the loader
         QSignalSpy otherSpy(&other, &ZEBImageUrl::onReplyGetImage);
         auto loader = std::make_unique<ZEBImageUrl>();
         QSignalSpy spy(loader.get(), &ZEBImageUrl::onReplyGetImage);
-        for (int i = 0; i < 3; ++i)
-            loader->get(QStringLiteral("http://127.0.0.1:%1/img/never").arg(silent.serverPort()), false, QString());
-        QTRY_COMPARE(connections, 3);
+        const QString never = QStringLiteral("http://127.0.0.1:%1/img/never").arg(silent.serverPort());
+        constexpr int kTurns = ZEBBoundedGet::kMaxConnectionsPerHost;
+        for (int i = 0; i < kTurns; ++i)
+            loader->get(never, false, QString());
+        QTRY_COMPARE(connections, kTurns);
+        // The host's turns are all taken: the other loader's picture waits for one.
+        other.get(never, false, QString());
+        QTest::qWait(200);
+        QCOMPARE(connections, kTurns);
         loader.reset();
-        QTRY_COMPARE(closed, 3);
+        QTRY_COMPARE(closed, kTurns);
+        QTRY_COMPARE(connections, kTurns + 1);
         ZEBImageUrl::setTransferTimeoutMs(ZEBImageUrl::kDefaultTransferTimeoutMs);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(ZEBImageUrl::bytesInFlight(), qint64(0));
