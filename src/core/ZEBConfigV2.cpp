@@ -4,18 +4,14 @@
 #include "ZEBHelper.h"
 #include "ZEBInstallSettings.h"
 #include "ZEBPrivateFile.h"
-#include "ZEBTlsTrust.h"
+#include "ZEBProbeAnswer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
@@ -28,9 +24,6 @@ struct ZEBConfigV2::NetState {
 };
 
 namespace {
-// What the connectivity probe lets Qt hold of the page's body.
-constexpr qint64 kProbeReadBufferBytes = 4 * 1024;
-
 struct ConfigKey {
     const char* name;
     int defaultValue;
@@ -276,38 +269,7 @@ bool ZEBConfigV2::probe(const QString& url, int timeoutMs, bool anyAnswer)
 {
     if (url.isEmpty())
         return false;
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setSslConfiguration(ZEBTlsTrust::configuration());
-    // Asked plain: Qt would inflate a compressed page whole into memory before we could stop it.
-    request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply* reply = manager.get(request);
-    // Only whether an answer came matters: Qt holds no more of the page than this, and the check is
-    // decided at its first bytes, so a page that never ends costs neither memory nor the full wait.
-    reply->setReadBufferSize(kProbeReadBufferBytes);
     // A probe page answers with a body; the service's base address may answer with an empty error
     // page, and any answer of it means that it is reachable.
-    const auto answered = [reply, anyAnswer] {
-        return reply->bytesAvailable() > 0
-            || (anyAnswer && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
-    };
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    const auto quitWhenAnswered = [&loop, answered] {
-        if (answered())
-            loop.quit();
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, quitWhenAnswered);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, quitWhenAnswered);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(timeoutMs);
-    if (!reply->isFinished() && !answered())
-        loop.exec();
-    const bool connected = answered();
-    if (!reply->isFinished())
-        reply->abort();
-    delete reply;
-    return connected;
+    return ZEBProbeAnswer::get(url, timeoutMs, anyAnswer);
 }

@@ -5,6 +5,7 @@
 namespace {
 std::atomic<int> g_networkCheckIntervalMs{ZEBCoreTimings::kNetworkCheckIntervalMs};
 std::atomic<int> g_probeTimeoutMs{ZEBCoreTimings::kProbeTimeoutMs};
+std::atomic<int> g_probeFirstReadDelayMs{0};
 } // namespace
 
 int ZEBCoreTimings::networkCheckIntervalMs()
@@ -15,6 +16,11 @@ int ZEBCoreTimings::networkCheckIntervalMs()
 int ZEBCoreTimings::probeTimeoutMs()
 {
     return g_probeTimeoutMs.load();
+}
+
+int ZEBCoreTimings::probeFirstReadDelayMs()
+{
+    return g_probeFirstReadDelayMs.load();
 }
 
 int ZEBCoreTimings::logFlushOnQuitMs()
@@ -32,8 +38,14 @@ void ZEBCoreTimings::setProbeTimeoutMs(int ms)
     g_probeTimeoutMs.store(ms);
 }
 
+void ZEBCoreTimings::setProbeFirstReadDelayMs(int ms)
+{
+    g_probeFirstReadDelayMs.store(ms);
+}
+
 void ZEBCoreTimings::resetToDefaults()
 {
+    g_probeFirstReadDelayMs.store(0);
     g_networkCheckIntervalMs.store(kNetworkCheckIntervalMs);
     g_probeTimeoutMs.store(kProbeTimeoutMs);
 }

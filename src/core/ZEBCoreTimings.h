@@ -17,9 +17,12 @@ public:
     static int networkCheckIntervalMs();
     static int probeTimeoutMs();
     static int logFlushOnQuitMs();
+    // Test hook: the probe's first read of an answer comes this late, as on a busy machine (0: at once).
+    static int probeFirstReadDelayMs();
 
     // Test hooks.
     static void setNetworkCheckIntervalMs(int ms);
     static void setProbeTimeoutMs(int ms);
+    static void setProbeFirstReadDelayMs(int ms);
     static void resetToDefaults();
 };

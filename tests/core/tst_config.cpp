@@ -569,21 +569,26 @@ void TestConfig::probeTimesOut()
 }
 
 // A page that never ends: the check is online at its first bytes, long before its time-out, holds
-// next to nothing of the page meanwhile, and closes the connection; the periodic check alike.
+// next to nothing of the page meanwhile, even when it first reads late while the page pours in, and
+// closes the connection; the periodic check alike.
 void TestConfig::endlessPageAnswersAtOnce_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("periodic");
-    QTest::newRow("chunked") << "/chunked" << false;
-    QTest::newRow("ended by a close") << "/closed" << false;
-    QTest::newRow("chunked, periodic check") << "/chunked" << true;
-    QTest::newRow("ended by a close, periodic check") << "/closed" << true;
+    QTest::addColumn<int>("lateMs"); // how late the check first reads, as on a busy machine
+    QTest::newRow("chunked") << "/chunked" << false << 0;
+    QTest::newRow("ended by a close") << "/closed" << false << 0;
+    QTest::newRow("chunked, periodic check") << "/chunked" << true << 0;
+    QTest::newRow("ended by a close, periodic check") << "/closed" << true << 0;
+    QTest::newRow("chunked, read late") << "/chunked" << false << 1000;
+    QTest::newRow("ended by a close, periodic check read late") << "/closed" << true << 1000;
 }
 
 void TestConfig::endlessPageAnswersAtOnce()
 {
     QFETCH(QString, path);
     QFETCH(bool, periodic);
+    QFETCH(int, lateMs);
     // Far more than a few KB, far less than what an endless page pours in until the time-out.
     constexpr qint64 kMemorySlack = 24 * 1024 * 1024;
     constexpr int kTimeoutMs = 20000;
@@ -596,6 +601,7 @@ void TestConfig::endlessPageAnswersAtOnce()
     QVERIFY(page.valid());
     qputenv("EKLV_PROBE_URL", page.url(path).toLatin1());
     ZEBCoreTimings::setProbeTimeoutMs(kTimeoutMs);
+    ZEBCoreTimings::setProbeFirstReadDelayMs(lateMs);
     QElapsedTimer clock;
     clock.start();
     page.startMeasuring();
@@ -606,7 +612,9 @@ void TestConfig::endlessPageAnswersAtOnce()
     else
         QVERIFY(probeNow());
     QVERIFY2(clock.elapsed() < kTimeoutMs, qPrintable(QString::number(clock.elapsed())));
-    QTRY_COMPARE(page.ended(), 1);
+    // Every answer begun has been closed by the client (a periodic tick may have asked too).
+    QVERIFY(page.begun() >= 1);
+    QTRY_COMPARE(page.ended(), page.begun());
     const qint64 grown = page.peakGrowth();
     if (!EklvTest::kAddressSanitizer)
         QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
