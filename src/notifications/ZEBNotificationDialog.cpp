@@ -80,7 +80,7 @@ ZEBNotificationDialog::ZEBNotificationDialog()
     m_contentLayout->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_content);
     layout->addSpacing(3);
-    setFixedSize(kWidth, kEmptyHeight);
+    setPanelHeight(kEmptyHeight);
 }
 
 void ZEBNotificationDialog::attachToWindow(QWidget* owner)
@@ -100,9 +100,20 @@ void ZEBNotificationDialog::moveTo(int x, int y)
 void ZEBNotificationDialog::applySize()
 {
     if (!m_firstLoading && !m_notifications.isEmpty() && m_owner)
-        setFixedSize(kWidth, qMax(kEmptyHeight, m_owner->height() - kEmptyHeight));
+        setPanelHeight(qMax(kEmptyHeight, m_owner->height() - kEmptyHeight));
     else
-        setFixedSize(kWidth, kEmptyHeight);
+        setPanelHeight(kEmptyHeight);
+}
+
+void ZEBNotificationDialog::setPanelHeight(int height)
+{
+    // A resize tells the window manager where the window is as Qt believes it. Qt can take the
+    // place of an opening window while the window manager is still framing it (a frame starts at the
+    // screen's corner), so a quick reopening could believe 0,0 and send the pop-up there with the
+    // next resize: the place the bell gave goes first.
+    if (isVisible() && pos() != m_position)
+        move(m_position);
+    setFixedSize(kWidth, height);
 }
 
 bool ZEBNotificationDialog::isBuilding() const
@@ -118,7 +129,7 @@ void ZEBNotificationDialog::loadFirstPage()
     m_accessError = 0;
     m_contentLayout->addWidget(makeSpinner(kLoadingSize, QStringLiteral("background-color:#25272c")), 0,
                                Qt::AlignCenter);
-    setFixedSize(kWidth, kEmptyHeight);
+    setPanelHeight(kEmptyHeight);
     m_firstLoading = true;
     requestPage(1, m_firstRequest, &ZEBNotificationDialog::onFirstPage);
 }
@@ -370,7 +381,7 @@ void ZEBNotificationDialog::setupEmptyNoti()
     clearContent();
     showBox(QStringLiteral("Chưa có thông báo"), false);
     m_firstLoading = false;
-    setFixedSize(kWidth, kEmptyHeight);
+    setPanelHeight(kEmptyHeight);
 }
 
 void ZEBNotificationDialog::showBox(const QString& text, bool withSpacing)
@@ -409,7 +420,7 @@ void ZEBNotificationDialog::showAccessError(int code)
     m_firstLoading = false;
     if (code == 1445) {
         showBox(QStringLiteral("Mất quyền truy cập"), true);
-        setFixedSize(kWidth, kEmptyHeight);
+        setPanelHeight(kEmptyHeight);
     } else {
         showBox(QString(), false);
     }

@@ -84,6 +84,7 @@ private:
     void clearContent();
     void showBox(const QString& text, bool withSpacing);
     void applySize();
+    void setPanelHeight(int height);
     void applyMask();
     QWidget* makeRow(int index);
     QWidget* makePlaceholder(int index) const;

@@ -33,7 +33,9 @@ void WindowDragger::mousePressEvent(QMouseEvent* event)
     // A press passed on by a title-bar widget (company, account) belongs to that widget's own toggle.
     const bool fromChild = childAt(event->pos()) != nullptr;
     if (frame && frame->isPopupOpen() && !fromChild) {
-        // The press only closes the pop-ups.
+        // The press only closes the pop-ups. A press passed on by a title-bar widget may have left the
+        // title bar pressed (its release stays with that widget): no drag goes on from that old press.
+        m_pressed = false;
         event->ignore();
         FramelessWindow::closeTitlePopups();
         return;

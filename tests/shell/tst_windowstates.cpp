@@ -87,6 +87,29 @@ private:
                          Qt::NoModifier);
         QApplication::sendEvent(to, &move);
     }
+    // Input through the window as the X server hands it over: Qt's press grab then decides which
+    // widget gets the moves and the release, as for a user's mouse.
+    void realClick(QWidget* w, QPoint local)
+    {
+        const QPoint at = w->mapTo(window, local);
+        QCursor::setPos(window->mapToGlobal(at));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Every move Qt asked for has been answered: the server has the window where Qt believes it is.
+    bool settledAt(const QPoint& expected)
+    {
+        return QTest::qWaitFor([&]() {
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            return X11Desktop::screenGeometry(window->winId()).topLeft() == expected && window->pos() == expected;
+        });
+    }
+    QString whereIs()
+    {
+        const QPoint server = X11Desktop::screenGeometry(window->winId()).topLeft();
+        return QStringLiteral("Qt %1,%2, server %3,%4").arg(window->x()).arg(window->y()).arg(server.x()).arg(server.y());
+    }
+    void realClickCentre(QWidget* w) { realClick(w, w->rect().center()); }
     bool bellShown() const { return StandIn::popups().bell && StandIn::popups().bell->isVisible(); }
     bool companyShown() const { return StandIn::popups().company && StandIn::popups().company->isVisible(); }
     bool menuShown() const { return ZEBManagUserDialog::existing() && ZEBManagUserDialog::existing()->isVisible(); }
@@ -218,6 +241,65 @@ private slots:
         QTRY_COMPARE(window->pos(), before + QPoint(-30, 15));
         QCOMPARE(moved.count(), 1);
         QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(!window->frameControl()->isPressed());
+    }
+
+    // A press on the title bar while a pop-up is open only closes it; the moves that follow leave the
+    // window where it is, whatever the title bar took in before (a title-bar widget's press passes
+    // through the bar but its release does not). A drag afterwards moves the window by the drag only.
+    void titleBarPressWithPopupOpenDoesNotDrag_data()
+    {
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("company") << QStringList{"company"};
+        QTest::newRow("account menu") << QStringList{"account"};
+        QTest::newRow("bell") << QStringList{"bell"};
+        QTest::newRow("company, then account menu") << QStringList{"company", "account"};
+        QTest::newRow("company, then bell") << QStringList{"company", "bell"};
+    }
+
+    void titleBarPressWithPopupOpenDoesNotDrag()
+    {
+        QFETCH(QStringList, opened);
+        restoreWindow();
+        const QPoint before = workArea().topLeft();
+        window->move(before);
+        QVERIFY(settledAt(before));
+        for (const QString& popup : opened) {
+            if (popup == "company")
+                realClickCentre(window->company());
+            else if (popup == "account")
+                realClickCentre(window->manageUser());
+            else
+                realClickCentre(button("notificationButton"));
+        }
+        const QString last = opened.last();
+        QTRY_VERIFY(last == "company" ? companyShown() : last == "account" ? menuShown() : bellShown());
+
+        WindowDragger* bar = window->titleBar();
+        const QPoint free(bar->width() / 2, bar->height() / 2);
+        QVERIFY(!bar->childAt(free));
+        QVERIFY(settledAt(before));
+        // A pointer that moves on the screen: each event is where the pointer is over the window as
+        // it is at that moment, so a window that moves under it sees the pointer move the other way.
+        QWindow* handle = window->windowHandle();
+        const QPoint press = bar->mapToGlobal(free);
+        auto local = [handle](const QPoint& global) { return handle->mapFromGlobal(global); };
+        auto drag = [&]() {
+            QCursor::setPos(press);
+            QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, local(press));
+            QTest::mouseMove(handle, local(press + QPoint(50, 50)));
+            QTest::mouseMove(handle, local(press + QPoint(100, 100)));
+            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, local(press + QPoint(100, 100)));
+        };
+        drag();
+        QVERIFY(!window->isPopupOpen());
+        QGuiApplication::sync();
+        QTest::qWait(100);
+        QCOMPARE(X11Desktop::screenGeometry(window->winId()).topLeft(), before);
+        QCOMPARE(window->pos(), before);
+
+        drag();
+        QVERIFY2(settledAt(before + QPoint(100, 100)), qPrintable(whereIs()));
         QVERIFY(!window->frameControl()->isPressed());
     }
 

@@ -113,6 +113,24 @@ QRect screenGeometry(WId window)
     return rect;
 }
 
+void reportGeometry(WId window, const QRect& rect)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = Window(window);
+    e.xconfigure.window = Window(window);
+    e.xconfigure.x = rect.x();
+    e.xconfigure.y = rect.y();
+    e.xconfigure.width = rect.width();
+    e.xconfigure.height = rect.height();
+    XSendEvent(dpy, Window(window), False, StructureNotifyMask, &e);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
 bool isViewable(WId window)
 {
     Display* dpy = XOpenDisplay(nullptr);

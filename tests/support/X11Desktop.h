@@ -25,6 +25,9 @@ QRect screenGeometry(WId window);
 bool isViewable(WId window);
 // The window the asked one is transient for, 0 for none.
 WId transientFor(WId window);
+// Tells the window's client it is at rect, as a window manager does by a synthetic ConfigureNotify
+// (whose place Qt takes as it stands); the window itself does not move.
+void reportGeometry(WId window, const QRect& rect);
 
 // The window's state as the window manager keeps it (_NET_WM_STATE), not as Qt believes it.
 struct ManagedState
