@@ -125,6 +125,9 @@ void ZEBCamProcessV2::captureDone(bool ok, const QString& fileLocation)
 void ZEBCamProcessV2::slCallStartRecord(QString fileLocation)
 {
     m_isRecording = true;
+    // Each stop waits for its own start: with an earlier recording's start, a stop sent before the
+    // device confirmed this one would go out with that recording's names, and this one never stops.
+    m_recordStarted = false;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (m_status != WaitFrame)
         return;

@@ -16,11 +16,13 @@
 #include "ZEBNotificationSystem.h"
 #include "ZEBPlaceSelection.h"
 #include "ZEBRecordButtonV2.h"
+#include "ZEBRecordFile.h"
 
 #include "LiveE2E.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QTimer>
@@ -37,6 +39,8 @@ const QString kKept = QStringLiteral("Khoảnh khắc đã được ghi lại");
 const QString kNotKept = QStringLiteral("Khoảnh khắc chưa được lưu");
 // Long enough for key frames (one a second) and a length ffprobe can tell.
 constexpr int kRecordMs = 2500;
+// What a recording must hold before its stop: more than a second of the stream's pictures.
+constexpr int kRecordPictures = LiveRoads::kClipRate + 1;
 using LiveE2E::kStreamWaitMs;
 using LiveE2E::streaming;
 
@@ -114,6 +118,20 @@ protected:
             return nullptr;
         }
         QTest::qWait(kRecordMs);
+        // A busy machine may have played less of the stream meanwhile: the recording runs until its
+        // raw file holds more than a second of pictures, which the kept MP4 must then play.
+        const QString raw = ZEBRecordFile::namesFromJson(process->recordJson()).h264;
+        int pictures = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (process && (pictures = MediaFixtures::pictureCount(raw)) < kRecordPictures) {
+            if (waited.elapsed() > kStreamWaitMs) {
+                qWarning("record: %d pictures in %s after %lld ms", pictures, qPrintable(raw),
+                         qint64(kRecordMs + waited.elapsed()));
+                return nullptr;
+            }
+            QTest::qWait(100);
+        }
         return process;
     }
 

@@ -7,6 +7,7 @@
 #include "ZEBDBMUserMoment.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPathNames.h"
+#include "ZEBRecordFile.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBSDKController.h"
 #include "ZEBSettingsStore.h"
@@ -51,6 +52,7 @@ private slots:
     void failedStartClearsTheRecording();
     void stopWaitsForTheStartBounded();
     void stopGoesOutWithALateStart();
+    void nextDeviceRecordingStopsAfterItsOwnStart();
     void detachedProcessEndsWithItsRecording();
     void noSwitchWhileRecording();
     // How a recording ends: the moment row, its file, the toast, and the exit or sign-out that waited.
@@ -345,6 +347,44 @@ void TestCamProcessRecord::stopGoesOutWithALateStart()
     QTRY_COMPARE_WITH_TIMEOUT(callsOf(*process, "recordStop"), 1, EklvTest::kWaitMs);
     // A hundred bytes are no video: the conversion fails and the recording ends as not saved.
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, EklvTest::kWaitMs);
+    QVERIFY(!process->isRecording());
+}
+
+// A process records again: the start of its earlier recording says nothing of this one, whose stop
+// waits for its own start (a busy machine confirms it late) and stops what this start began.
+void TestCamProcessRecord::nextDeviceRecordingStopsAfterItsOwnStart()
+{
+    struct Undo {
+        int interval = ZEBSDKController::tuning().preRecordIntervalMs;
+        ~Undo() { ZEBSDKController::tuning().preRecordIntervalMs = interval; }
+    } undo;
+    auto process = playingDevice(514, 614);
+    QVERIFY(process);
+    QSignalSpy fails(process.get(), &ZEBCamProcessV2::snRecordFail);
+    // An empty raw file: each recording ends as not saved, which is enough here.
+    process->slCallStartRecord(location("next-start/Record1"));
+    QTRY_VERIFY_WITH_TIMEOUT(process->recordStarted(), EklvTest::kWaitMs);
+    process->slCallStopRecord();
+    QTRY_COMPARE_WITH_TIMEOUT(fails.size(), 1, EklvTest::kWaitMs);
+    QCOMPARE(sdkCalls(*m_sdk, "stopRecord 614"), 1);
+
+    // The device is not ready at once: this start is confirmed half a second later.
+    ZEBSDKController::tuning().preRecordIntervalMs = 500;
+    m_sdk->setPreRecordFailures(1);
+    const QString second = location("next-start/Record2");
+    process->slCallStartRecord(second);
+    QVERIFY(!process->recordStarted());
+    process->slCallStopRecord();
+    QCoreApplication::processEvents();
+    QCOMPARE(sdkCalls(*m_sdk, "stopRecord 614"), 1);
+    QVERIFY(process->isRecording());
+
+    QTRY_COMPARE_WITH_TIMEOUT(sdkCalls(*m_sdk, "stopRecord 614"), 2, EklvTest::kWaitMs);
+    const QStringList calls = m_sdk->calls();
+    const int started = calls.indexOf(QStringLiteral("startRecord 614 %1").arg(ZEBRecordFile::namesFor(second).h264));
+    QVERIFY2(started >= 0, qPrintable(calls.join(" | ")));
+    QVERIFY(calls.lastIndexOf(QStringLiteral("stopRecord 614")) > started);
+    QTRY_COMPARE_WITH_TIMEOUT(fails.size(), 2, EklvTest::kWaitMs);
     QVERIFY(!process->isRecording());
 }
 

@@ -73,4 +73,10 @@ inline QString probe(const QString& file, const QString& entry, bool countPacket
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// Pictures (packets) in a video file, also one still being written; 0 when none can be read.
+inline int pictureCount(const QString& file)
+{
+    return probe(file, QStringLiteral("stream=nb_read_packets"), true).toInt();
+}
+
 } // namespace MediaFixtures
