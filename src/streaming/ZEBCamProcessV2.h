@@ -75,6 +75,9 @@ public:
         int recordStartWaitMs = 10000; // a stop waits this long for the recording's start
     };
     static Timings& timings();
+    // Device workers (login, play, record start and stop) still running: they use the device
+    // controller, which must outlive them.
+    static int runningWorkers();
 
     // Session id of the grid's batch admission message.
     static constexpr const char* kBatchSessionId = "999999999";

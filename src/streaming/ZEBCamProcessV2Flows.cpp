@@ -14,9 +14,22 @@
 #include <QJsonArray>
 #include <QThread>
 
+namespace {
+QAtomicInt g_runningWorkers;
+}
+
+int ZEBCamProcessV2::runningWorkers()
+{
+    return g_runningWorkers.loadAcquire();
+}
+
 void ZEBCamProcessV2::startWorker(std::function<void()> job)
 {
-    QThread* worker = QThread::create(std::move(job));
+    g_runningWorkers.ref();
+    QThread* worker = QThread::create([job = std::move(job)] {
+        job();
+        g_runningWorkers.deref();
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start(QThread::InheritPriority);
 }

@@ -3,7 +3,9 @@
 // The two live roads behind the real controllers, as the end-to-end tests use them: the simulated
 // device SDK reading a devices file, and the FFmpeg relay player, with short waits.
 
+#include "EklvTest.h"
 #include "MediaFixtures.h"
+#include "ZEBCamProcessV2.h"
 #include "ZEBDSSController.h"
 #include "ZEBSDKController.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
@@ -65,9 +67,12 @@ public:
         return ZEBSDKController::instance()->isInitialised();
     }
 
-    // The controller first: it stops its plays before the SDK goes.
+    // The controller first: it stops its plays before the SDK goes. A device login or play still on
+    // its worker holds the controller's lock: the controller goes once no worker uses it.
     void uninstall()
     {
+        if (!QTest::qWaitFor([] { return ZEBCamProcessV2::runningWorkers() == 0; }, EklvTest::kWaitMs))
+            qWarning("device workers still running: %d", ZEBCamProcessV2::runningWorkers());
         delete ZEBSDKController::instance().data();
         DeviceSdk::setInstance(nullptr);
         if (m_sdk)
