@@ -560,6 +560,9 @@ private slots:
         QVERIFY(!menuShown());
         QCOMPARE(window->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
         QTRY_VERIFY(!window->isVisible() || window->windowHandle()->windowState() == Qt::WindowMinimized);
+        // The task bar acts on what the window manager shows, once it has minimised the window: a
+        // request of Qt's still on its way would otherwise minimise it after the activation.
+        QTRY_VERIFY(X11Desktop::managedState(window->winId()).hidden);
 
         X11Desktop::activateFromTaskBar(window->winId());
         QTRY_VERIFY(!window->isMinimized());
@@ -572,6 +575,7 @@ private slots:
         sendMouseMove(minimise->mapToGlobal(centre));
         QTest::mouseClick(minimise, Qt::LeftButton, Qt::NoModifier, centre);
         QTRY_VERIFY(window->isMinimized());
+        QTRY_VERIFY(X11Desktop::managedState(window->winId()).hidden);
         X11Desktop::activateFromTaskBar(window->winId());
         QTRY_COMPARE(window->windowState(), Qt::WindowMaximized);
         QTRY_COMPARE(window->geometry(), workArea());
