@@ -60,13 +60,16 @@ function(eklv_test name)
     find_program(XVFB_RUN xvfb-run REQUIRED)
     # Each x11 test looks for a free display from a number of its own: started side by side from one
     # number, two xvfb-run could take the same display, and one test lost it when the other's server ended.
+    # -noreset: a desktop's server does not start over whenever its last client leaves. The program's
+    # start opens and closes a first connection (the desktop's DPI) before its real one; on a server with
+    # no other client that reset the server under the second, which was then refused.
     get_property(display GLOBAL PROPERTY EKLV_X11_DISPLAY)
     if(NOT display)
       set(display 100)
     endif()
     math(EXPR next "${display} + 10")
     set_property(GLOBAL PROPERTY EKLV_X11_DISPLAY ${next})
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -n ${display} -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -n ${display} -s "-screen 0 1920x1080x24 -noreset" $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
