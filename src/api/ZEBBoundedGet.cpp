@@ -1,6 +1,7 @@
 #include "ZEBBoundedGet.h"
 
 #include "ZEBByteBudget.h"
+#include "ZEBHttpWire.h"
 #include "ZEBTlsTrust.h"
 
 #include <QDebug>
@@ -152,15 +153,8 @@ void ZEBBoundedGet::sendRequest()
 {
     if (m_state != State::Connecting || !m_socket)
         return;
-    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (m_url.hasQuery())
-        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-    const QByteArray host = m_url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1();
     // One request per connection: the answer ends where the connection does, if not before.
-    const QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host
-        + "\r\nAccept-Encoding: identity\r\nConnection: close\r\nUser-Agent: Mozilla/5.0\r\n\r\n";
+    const QByteArray request = ZEBHttpWire::getRequest(m_url, "User-Agent: Mozilla/5.0\r\n");
     m_state = State::StatusLine;
     progress();
     m_socket->write(request);
@@ -208,12 +202,10 @@ bool ZEBBoundedGet::step()
 
 bool ZEBBoundedGet::statusLine(const QByteArray& line)
 {
-    // "HTTP/1.1 200 OK"; the reason may be missing.
-    const QByteArray code = line.mid(9, 3);
-    if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ' || !allOf(code, isdigit)
-        || (line.size() > 12 && line.at(12) != ' '))
+    const int status = ZEBHttpWire::statusCode(line);
+    if (status < 0)
         return finish(QStringLiteral("Not an HTTP answer"));
-    m_status = code.toInt();
+    m_status = status;
     m_state = State::HeaderLines;
     return true;
 }

@@ -20,7 +20,6 @@ int s_transferTimeoutMs = ZEBImageUrl::kDefaultTransferTimeoutMs;
 qint64 s_maxBytes = ZEBImageUrl::kDefaultMaxBytes;
 qint64 s_maxPixels = ZEBImageUrl::kDefaultMaxPixels;
 std::function<void()> s_startedHook;
-const char* const kCacheFolder = "cacheFolder";
 
 ZEBByteBudget& picturesBudget()
 {
@@ -217,26 +216,21 @@ void ZEBImageUrl::get(const QString& url, bool useCache, const QString& cacheDir
     }
 
     auto* download = new ZEBBoundedGet(target, s_maxBytes, &picturesBudget(), s_transferTimeoutMs, this);
-    download->setProperty(kCacheFolder, cacheKey);
     m_currentReply = download;
     m_inFlight.append(download);
-    connect(download, &ZEBBoundedGet::finished, this, &ZEBImageUrl::onReplyFinish);
+    connect(download, &ZEBBoundedGet::finished, this, [this, download, cacheKey]() { onReplyFinish(download, cacheKey); });
     download->start();
     if (s_startedHook)
         s_startedHook();
 }
 
-void ZEBImageUrl::onReplyFinish()
+void ZEBImageUrl::onReplyFinish(ZEBBoundedGet* download, const QString& cacheKey)
 {
-    auto* download = qobject_cast<ZEBBoundedGet*>(sender());
-    if (!download)
-        return;
     m_inFlight.removeAll(download);
     // A redirect is not followed: its body is no picture. A body over the bound ended the transfer.
     QByteArray data;
     if (download->succeeded()) {
         data = download->take();
-        const QString cacheKey = download->property(kCacheFolder).toString();
         if (!cacheKey.isEmpty() && !data.isEmpty())
             storeInCache(cache(cacheKey), *download, data);
     }

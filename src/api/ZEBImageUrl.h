@@ -57,10 +57,9 @@ public:
 signals:
     void onReplyGetImage(QByteArray data);
 
-private slots:
-    void onReplyFinish();
-
 private:
+    // cacheKey: the cache folder the picture goes into, empty for none.
+    void onReplyFinish(ZEBBoundedGet* download, const QString& cacheKey);
     QNetworkDiskCache* cache(const QString& cacheDir);
 
     // The shared caches this loader used, by folder; held while it lives.

@@ -1,6 +1,7 @@
 #include "ZEBProbeAnswer.h"
 
 #include "ZEBCoreTimings.h"
+#include "ZEBHttpWire.h"
 #include "ZEBTlsTrust.h"
 
 #include <QEventLoop>
@@ -66,11 +67,8 @@ private:
 
     Decision statusLine(const QByteArray& line)
     {
-        // "HTTP/1.1 200 OK"; the reason may be missing.
-        const QByteArray code = line.mid(9, 3);
-        bool ok = false;
-        const int status = code.toInt(&ok);
-        if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ' || !ok || status < 100)
+        const int status = ZEBHttpWire::statusCode(line);
+        if (status < 100)
             return Decision::NoAnswer;
         if (m_anyStatus)
             return Decision::Answered;
@@ -137,18 +135,6 @@ private:
     qint64 m_length = -1;
 };
 
-QByteArray requestFor(const QUrl& url)
-{
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    const QByteArray host = url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1();
-    // Asked plain and for one answer only: nothing of it needs inflating or keeping open.
-    return "GET " + target + " HTTP/1.1\r\nHost: " + host
-        + "\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
-}
 } // namespace
 
 bool ZEBProbeAnswer::get(const QString& urlText, int timeoutMs, bool anyStatus)
@@ -179,7 +165,7 @@ bool ZEBProbeAnswer::get(const QString& urlText, int timeoutMs, bool anyStatus)
         decision = next;
         loop.quit();
     };
-    const QByteArray request = requestFor(url);
+    const QByteArray request = ZEBHttpWire::getRequest(url);
     QAbstractSocket* s = socket.get();
     const auto send = [s, request] { s->write(request); };
     int lateMs = ZEBCoreTimings::probeFirstReadDelayMs();
