@@ -107,13 +107,19 @@ void ZEBNotificationDialog::applySize()
 
 void ZEBNotificationDialog::setPanelHeight(int height)
 {
+    const QSize size(kWidth, height);
     // A resize tells the window manager where the window is as Qt believes it. Qt can take the
     // place of an opening window while the window manager is still framing it (a frame starts at the
     // screen's corner), so a quick reopening could believe 0,0 and send the pop-up there with the
-    // next resize: the place the bell gave goes first.
-    if (isVisible() && pos() != m_position)
-        move(m_position);
-    setFixedSize(kWidth, height);
+    // next resize: the place the bell gave goes with the size. In one request: the window manager's
+    // answer to a move alone carries the old size, and Qt would lay the rows out and shape the
+    // window at that size until the answer to the resize came.
+    if (isVisible() && pos() != m_position) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(QRect(m_position, size));
+    }
+    setFixedSize(size);
 }
 
 bool ZEBNotificationDialog::isBuilding() const

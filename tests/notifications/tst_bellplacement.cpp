@@ -14,14 +14,39 @@ class TestBellPlacement : public QObject
 
     static inline const QString kList = QStringLiteral("/api/v2/inbox/notification/list/");
     static inline const QPoint kUnderBell{900, 56};
+    static inline const QPoint kElsewhere{40, 300};
+
+    // Every height Qt gave the pop-up.
+    class HeightRecorder : public QObject
+    {
+    public:
+        QList<int> heights;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                heights << static_cast<QResizeEvent*>(event)->size().height();
+            return false;
+        }
+        QString text() const
+        {
+            QStringList out;
+            for (int h : heights)
+                out << QString::number(h);
+            return out.join(QStringLiteral(", "));
+        }
+    };
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(X11Desktop::startWindowManager(m_wm), "openbox is installed by tools/install-deps.sh");
+        m_peer = std::make_unique<X11Desktop::OtherProgram>();
+        QVERIFY(m_peer->isOpen());
         m_service = NotiService::start(45, 0);
         QVERIFY(m_service);
         ZEBNotificationTimings::setRowPaceMs(1);
+        // Every answer of the window manager is handled, not only the last of those that arrive together.
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
         m_owner.resize(800, 1000);
         m_owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_owner));
@@ -33,6 +58,7 @@ private slots:
             ZEBNotificationDialog::resetInstance();
             delete bell;
         }
+        m_peer.reset();
         m_wm.terminate();
         m_wm.waitForFinished();
     }
@@ -40,10 +66,14 @@ private slots:
     // Quick reopenings: closed and opened again at once, and opened while the first page is still on
     // its way. Between the opening and the page's arrival Qt hears a place that is not the pop-up's
     // (as it does when it reads the place while openbox is still framing the window); the resize that
-    // the page brings keeps the pop-up under the bell.
+    // the page brings keeps the pop-up under the bell, and Qt lays it out at the list's height only:
+    // an answer of the window manager with the loading height would shape the shown list to that.
     void reopeningStaysUnderTheBell()
     {
         ZEBNotificationDialog* bell = ZEBNotificationDialog::getInstance();
+        HeightRecorder heights;
+        bell->installEventFilter(&heights);
+        const QRect listed(kUnderBell, QSize(342, 1000 - 63));
         for (int round = 0; round < 3; ++round) {
             const QString step = QStringLiteral("round %1").arg(round);
             m_service->addScript(NotiService::held(kList));
@@ -51,12 +81,15 @@ private slots:
             QVERIFY2(QTest::qWaitForWindowExposed(bell), qPrintable(step));
             QVERIFY2(onScreenAt(bell, QRect(kUnderBell, QSize(342, 63))), qPrintable(step + where(bell)));
 
-            X11Desktop::reportGeometry(bell->winId(), QRect(QPoint(0, 0), bell->size()));
-            QTRY_COMPARE(bell->pos(), QPoint(0, 0));
+            // Qt may already believe the frame's corner by itself: a place it cannot come to makes the
+            // wait below one for this notice.
+            X11Desktop::reportGeometry(bell->winId(), QRect(kElsewhere, bell->size()));
+            QTRY_COMPARE(bell->pos(), kElsewhere);
+            heights.heights.clear();
             QVERIFY(QTest::qWaitFor([this]() { return m_service->releaseHeld(kList); }, EklvTest::kWaitMs));
             QTRY_VERIFY(!bell->isLoading() && !bell->rows().isEmpty());
-            QCOMPARE(bell->size(), QSize(342, 1000 - 63));
-            QVERIFY2(onScreenAt(bell, QRect(kUnderBell, QSize(342, 1000 - 63))), qPrintable(step + where(bell)));
+            QVERIFY2(settledAt(bell, listed), qPrintable(step + where(bell)));
+            QCOMPARE(heights.text(), QString::number(listed.height()));
 
             bell->closeDialog();
             QVERIFY(!bell->isVisible());
@@ -81,19 +114,34 @@ private:
         });
     }
 
+    // Every request of Qt has been answered by the window manager and the answers handled, and Qt and
+    // the X server have the window at the expected place and size.
+    bool settledAt(QWidget* w, const QRect& expected)
+    {
+        return QTest::qWaitFor(
+            [&]() {
+                return X11Desktop::settle(*m_peer) && X11Desktop::screenGeometry(w->winId()) == expected
+                       && w->geometry() == expected;
+            },
+            EklvTest::kWaitMs);
+    }
+
     static QString where(QWidget* w)
     {
         const QRect r = X11Desktop::screenGeometry(w->winId());
-        return QStringLiteral(": on the screen at %1,%2 %3x%4, Qt believes %5,%6")
+        return QStringLiteral(": on the screen at %1,%2 %3x%4, Qt believes %5,%6 %7x%8")
             .arg(r.x())
             .arg(r.y())
             .arg(r.width())
             .arg(r.height())
             .arg(w->x())
-            .arg(w->y());
+            .arg(w->y())
+            .arg(w->width())
+            .arg(w->height());
     }
 
     QProcess m_wm;
+    std::unique_ptr<X11Desktop::OtherProgram> m_peer;
     std::unique_ptr<ZEBFakeService> m_service;
     QWidget m_owner;
 };
