@@ -191,6 +191,11 @@ void WindowFrameControl::windowChanged(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     const Qt::WindowStates state = m_window->windowState();
+    // Minimised by the window manager (a task bar, a key), a restored window is minimised before the
+    // program hears that it is no longer active: its place is kept here, or an older one would be used
+    // when it comes back.
+    if (state == Qt::WindowMinimized && static_cast<QWindowStateChangeEvent*>(event)->oldState() == Qt::WindowNoState)
+        rememberPosition();
     // The button offers the other state of the one the window is in, whoever changed it (a restored
     // window comes back maximised from the task bar).
     if (m_window->isLoggedInLayout() && !(state & Qt::WindowMinimized)) {

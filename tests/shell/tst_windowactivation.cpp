@@ -47,6 +47,26 @@ private:
 
     bool settle() { return X11Desktop::settle(*m_other); }
 
+    // The server has the window where Qt believes it is, and that is the expected place.
+    bool settledAt(const QPoint& expected)
+    {
+        return QTest::qWaitFor([&]() {
+            return settle() && X11Desktop::screenGeometry(window->winId()).topLeft() == expected
+                   && window->pos() == expected;
+        }, EklvTest::kWaitMs);
+    }
+    QString whereIs() const
+    {
+        const QPoint server = X11Desktop::screenGeometry(window->winId()).topLeft();
+        return QStringLiteral("Qt %1,%2, server %3,%4").arg(window->x()).arg(window->y()).arg(server.x()).arg(server.y());
+    }
+    // Where the user drags the restored window.
+    void dragTo(const QPoint& to)
+    {
+        window->move(to);
+        QVERIFY2(settledAt(to), qPrintable(whereIs()));
+    }
+
     // The button offers the other state of the one the window is shown in, and Qt knows that state.
     void verifyButtonFollowsState(const QString& step)
     {
@@ -82,6 +102,12 @@ private:
             X11Desktop::activateFromTaskBar(window->winId());
             QTRY_VERIFY2(managed() != QLatin1String("minimised") && window->isActiveWindow()
                              && QGuiApplication::applicationState() == Qt::ApplicationActive,
+                         qPrintable(step));
+        } else if (step == QLatin1String("window manager minimise")) {
+            // A task bar or a key asks the window manager, not the program.
+            X11Desktop::minimiseFromTaskBar(window->winId());
+            QTRY_VERIFY2(managed() == QLatin1String("minimised") && window->isMinimized()
+                             && QGuiApplication::applicationState() != Qt::ApplicationActive,
                          qPrintable(step));
         } else if (step == QLatin1String("other program")) {
             m_other->activate();
@@ -196,6 +222,39 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(window->size(), window->normalSize());
+    }
+
+    // A restored window comes back where the user left it, however it went away. The window manager's
+    // own minimise leaves the window minimised before the program hears that it is no longer active,
+    // while an earlier place was kept from a switch to another program.
+    void restoredWindowComesBackWhereItWasLeft_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("window manager minimise, task bar") << "window manager minimise, task bar";
+        QTest::newRow("window manager minimise, task bar, other program, task bar")
+            << "window manager minimise, task bar, other program, task bar";
+        QTest::newRow("other program, window manager minimise, task bar")
+            << "other program, window manager minimise, task bar";
+    }
+
+    void restoredWindowComesBackWhereItWasLeft()
+    {
+        QFETCH(QString, steps);
+        const QPoint earlier = workArea().topLeft() + QPoint(200, 100);
+        const QPoint left = workArea().topLeft() + QPoint(70, 400);
+        run(QStringLiteral("restore"));
+        dragTo(earlier);
+        run(QStringLiteral("other program"));
+        run(QStringLiteral("task bar"));
+        QVERIFY2(settledAt(earlier), qPrintable(whereIs()));
+        dragTo(left);
+        for (const QString& step : steps.split(QStringLiteral(", "))) {
+            run(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(managed(), QStringLiteral("normal"));
+        QVERIFY2(settledAt(left), qPrintable(whereIs()));
     }
 };
 

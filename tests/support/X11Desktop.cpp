@@ -50,6 +50,16 @@ void activateFromTaskBar(WId window)
     XCloseDisplay(dpy);
 }
 
+void minimiseFromTaskBar(WId window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    sendToRoot(dpy, Window(window), "WM_CHANGE_STATE", IconicState);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
 quint64 atom(const char* name)
 {
     Display* dpy = XOpenDisplay(nullptr);

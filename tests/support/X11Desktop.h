@@ -13,6 +13,8 @@ namespace X11Desktop {
 bool startWindowManager(QProcess& wm);
 // Asks the window manager to activate the window, as a task bar does (also a minimised one).
 void activateFromTaskBar(WId window);
+// Asks the window manager to minimise the window, as a task bar or a key does (not through Qt).
+void minimiseFromTaskBar(WId window);
 
 // An atom's number on the display.
 quint64 atom(const char* name);
