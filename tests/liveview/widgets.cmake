@@ -25,9 +25,10 @@ set_tests_properties(tst_liveviewe2e PROPERTIES RUN_SERIAL TRUE)
 eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteicon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../streaming/CamProcessFixture.h LIBS eklv_liveview eklv_fakeservice eklv_testsupport_x11 LABEL x11)
 # Recordings from single live whatever happens to their cell or grid meanwhile, and picture-in-picture,
-# end to end: sign-in through the pages, both live roads against the local service.
+# end to end: sign-in through the pages, both live roads against the local service. A dozen rows of a
+# minute or more each on a busy machine: one process a row.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
-  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600)
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording that runs when the session ends (sign-out, password change), in single live or in the
 # picture-in-picture window, kept once, and no cell or camera process left for the next session.
 eklv_test(tst_recordingsessionend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsessionend.cpp
