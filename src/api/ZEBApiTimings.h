@@ -39,6 +39,12 @@ public:
     static constexpr qint64 kSocketHandshakeReadBytes = 16 * 1024;
     // Largest handshake reply taken, far above a real one: Qt keeps every header line it reads.
     static constexpr qint64 kMaxSocketHandshakeBytes = 64 * 1024;
+    // Once connected, the channel reads no more than this in one turn of the event loop (a frame up to
+    // the message bound still comes through whole), so a flood of small messages leaves the window
+    // answering.
+    static constexpr qint64 kSocketReadBytes = 64 * 1024;
+    // A frame's head before its payload, at most.
+    static constexpr qint64 kMaxSocketFrameHeadBytes = 14;
 
     static int requestTimeoutMs();
     static int sessionResetDelayMs();

@@ -1,17 +1,14 @@
 #include "ZEBSocketHandshakeLimit.h"
 
+#include "ZEBWebSocketTransport.h"
+
 #include <QTimer>
 #include <QWebSocket>
 
 void ZEBSocketHandshakeLimit::watch(QWebSocket& webSocket, qint64 maxBytes)
 {
     stop();
-    // The newest socket still at work: those of earlier openings wait for their deletion.
-    QAbstractSocket* socket = nullptr;
-    for (QAbstractSocket* s : webSocket.findChildren<QAbstractSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (s->state() != QAbstractSocket::UnconnectedState)
-            socket = s;
-    }
+    QAbstractSocket* socket = webSocketTransport(webSocket);
     if (!socket)
         return;
     m_socket = socket;

@@ -170,6 +170,7 @@ void ZEBSocketV2::slConnect()
         return;
     // The installation's trust as of now (the CA bundle setting may change between sessions).
     m_webSocket.setSslConfiguration(ZEBTlsTrust::configuration());
+    m_readBound.stop();
     // Until connected, Qt reads only a little ahead of its handshake parser: a line that never ends
     // stalls there (until the time limit) instead of growing and being scanned again on every read.
     m_webSocket.setReadBufferSize(ZEBApiTimings::kSocketHandshakeReadBytes);
@@ -207,6 +208,7 @@ void ZEBSocketV2::slDisconnect()
     m_reconnectTimer.stop();
     m_attemptTimer.stop();
     m_handshakeLimit.stop();
+    m_readBound.stop();
     m_socketToken.clear();
     m_socketUrl.clear();
     m_request = QNetworkRequest();
@@ -221,8 +223,10 @@ void ZEBSocketV2::slWSKConnected()
     m_reconnectTimer.stop();
     m_attemptTimer.stop();
     m_handshakeLimit.stop();
-    // Messages are read as before: their own size bounds hold.
-    m_webSocket.setReadBufferSize(0);
+    // A flood of small messages is taken a read's bound at a time, so the window keeps answering; a
+    // message up to its own bound still comes through whole.
+    m_readBound.watch(m_webSocket, ZEBApiTimings::kSocketReadBytes,
+                      ZEBApiTimings::kMaxSocketMessageBytes + ZEBApiTimings::kMaxSocketFrameHeadBytes);
     m_pingTimer.start();
     log(QStringLiteral("[%1] -- slWSKConnected").arg(QLatin1String(kTag)));
 }

@@ -4,6 +4,7 @@
 #include "ZEBResPayLoad.h"
 #include "ZEBSocBase.h"
 #include "ZEBSocketHandshakeLimit.h"
+#include "ZEBSocketReadBound.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -100,6 +101,7 @@ private:
     // Runs while an opening is under way.
     QTimer m_attemptTimer;
     ZEBSocketHandshakeLimit m_handshakeLimit;
+    ZEBSocketReadBound m_readBound;
     QTimer m_infoRetryTimer;
     QNetworkRequest m_request;
     QString m_socketUrl;

@@ -2,6 +2,8 @@
 // lines that never end, or nothing at all, over ws and wss. Every opening ends, the first too (by its
 // time limit, or by the bound on the reply), the next follows on the reconnect period, memory stays
 // flat, the event loop keeps turning, and once the peer behaves the channel connects and delivers.
+// And a peer that opens well and then floods the channel with small pushes: the loop keeps turning and
+// the channel keeps delivering.
 #include "EklvTest.h"
 #include "HostileSocketPeer.h"
 #include "PeakMemory.h"
@@ -11,7 +13,9 @@
 #include "ZEBSettingsStore.h"
 #include "ZEBSocketV2.h"
 #include "ZEBTlsTrust.h"
+#include "ZEBWebSocketTransport.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 #include <time.h>
@@ -30,6 +34,10 @@ constexpr qint64 kMemorySlack = 32 * 1024 * 1024;
 // Of the client's (this) thread's own CPU time between two ticks of a 50-ms timer: a handler that keeps
 // the loop shows here; a busy machine, which only delays the ticks, does not.
 constexpr qint64 kMaxBusyNs = 500LL * 1000 * 1000;
+// Pushes of a flood taken before it is judged: many times what one read of an unbounded buffer holds.
+constexpr qint64 kFloodMessages = 150000;
+// What the kernel may hold for the client during a flood.
+constexpr int kFloodWindowBytes = 4 * 1024 * 1024;
 
 qint64 threadCpuNs()
 {
@@ -108,6 +116,7 @@ private slots:
         m_peer.reset();
         m_fixture.reset();
         ZEBApiTimings::resetToDefaults();
+        QLoggingCategory::setFilterRules(QString());
     }
 
     void hostileOpeningEnds_data()
@@ -161,19 +170,101 @@ private slots:
         QVERIFY(ZEBConfigV2::instance()->waitForLogWrites(kWait));
         QVERIFY(logLines().filter(QStringLiteral("[WSK] -- not connected[%1]").arg(endedBy)).size() >= kHostileOpenings);
 
-        // The peer behaves from now on: the channel comes back by itself, reads messages as before and
-        // delivers them.
+        // The peer behaves from now on: the channel comes back by itself, reads messages a turn's bound
+        // at a time and delivers them.
         QTRY_VERIFY(channel()->isConnected());
         QVERIFY(m_peer->accepted() > kHostileOpenings);
         QVERIFY(channel()->isPinging());
         QVERIFY(!channel()->isReconnecting());
-        QCOMPARE(channel()->webSocket()->readBufferSize(), qint64(0));
+        QCOMPARE(channel()->webSocket()->readBufferSize(), ZEBApiTimings::kSocketReadBytes);
         m_fixture->service->socketPush(pushMessage(QStringLiteral("after-hostile")));
         QTRY_COMPARE(push.size(), 1);
         QCOMPARE(push.first().at(0).value<ZEBResPayLoad>().id, QStringLiteral("after-hostile"));
         qInfo("peak grew by %lld KiB; peer sent %lld KiB; loop: %d ticks, at most %lld ms CPU and %lld ms "
               "apart",
               grown / 1024, m_peer->sent() / 1024, loop.ticks(), loop.maxBusyNs() / 1000000, loop.maxGapMs());
+    }
+
+    void floodLeavesTheLoopTurning_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("flood of small pushes, ws") << false;
+        QTest::newRow("flood of small pushes, wss") << true;
+    }
+
+    // Connected, the peer pours small pushes as fast as the channel takes them. The loop keeps turning,
+    // every push is delivered, in order; a message of the full bound still arrives whole amid the flood
+    // and a larger one is still refused: the channel closes and reopens.
+    void floodLeavesTheLoopTurning()
+    {
+        QFETCH(bool, tls);
+        // A debug line for each push would use up the test's message allowance and hide the report.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        QVERIFY(start(HostileSocketPeer::Flood, tls, 1));
+        QObject receiver;
+        qint64 delivered = 0;
+        bool inOrder = true;
+        QStringList others;
+        int wholeTitle = -1;
+        connect(channel(), &ZEBSocketV2::snPushNotification, &receiver, [&](const ZEBResPayLoad& payload) {
+            if (payload.id.startsWith(QLatin1String("flood-"))) {
+                inOrder = inOrder && payload.id == QStringLiteral("flood-%1").arg(delivered);
+                ++delivered;
+                return;
+            }
+            others << payload.id;
+            if (payload.id == QLatin1String("whole"))
+                wholeTitle = payload.notification.title.size();
+        });
+        LoopWatch loop;
+        channel()->slGetSocketInfo();
+        QTRY_VERIFY(channel()->isConnected());
+        // Megabytes may wait in the kernel for the client, as on a fast link (the kernel widens the
+        // window so by itself over a longer flood).
+        QAbstractSocket* transport = webSocketTransport(*channel()->webSocket());
+        QVERIFY(transport);
+        transport->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kFloodWindowBytes);
+        PeakMemory memory;
+        memory.start();
+        loop.start();
+        QTRY_VERIFY(delivered >= kFloodMessages || !inOrder);
+        loop.stop();
+        const qint64 grown = memory.growth();
+        QVERIFY(inOrder);
+        QVERIFY(loop.ticks() > 0);
+        QVERIFY2(loop.maxBusyNs() < kMaxBusyNs, qPrintable(QString::number(loop.maxBusyNs())));
+        QCOMPARE(m_peer->ended(), 0);
+
+        // A message of exactly the bound, amid the flood.
+        const QByteArray bare = HostileSocketPeer::push(QStringLiteral("whole"), QJsonObject{{"title", ""}});
+        const int filler = int(ZEBApiTimings::kMaxSocketMessageBytes) - bare.size();
+        const QJsonObject title{{"title", QString(filler, QLatin1Char('w'))}};
+        const QByteArray whole = HostileSocketPeer::push(QStringLiteral("whole"), title);
+        QCOMPARE(qint64(whole.size()), ZEBApiTimings::kMaxSocketMessageBytes);
+        LoopWatch wholeLoop;
+        wholeLoop.start();
+        m_peer->send(whole);
+        const qint64 before = delivered;
+        QTRY_VERIFY(!others.isEmpty());
+        QCOMPARE(others, QStringList{QStringLiteral("whole")});
+        QCOMPARE(wholeTitle, filler);
+        QTRY_VERIFY(delivered > before + 1000);
+        wholeLoop.stop();
+        QVERIFY(inOrder);
+        QCOMPARE(m_peer->ended(), 0);
+
+        // One byte more: refused, the connection closed; the channel opens again (through the relay to
+        // the service) and delivers.
+        m_peer->send(HostileSocketPeer::push(QStringLiteral("too-large"), QJsonObject{{"title", QString(filler + 1, QLatin1Char('w'))}}));
+        QTRY_COMPARE(m_peer->ended(), 1);
+        QTRY_VERIFY(channel()->isConnected() && m_peer->accepted() == 2);
+        m_fixture->service->socketPush(pushMessage(QStringLiteral("after-flood")));
+        QTRY_COMPARE(others.size(), 2);
+        QCOMPARE(others.last(), QStringLiteral("after-flood"));
+        qInfo("%lld pushes delivered of %lld sent; flood: %d ticks, at most %lld ms CPU and %lld ms apart, peak "
+              "grew by %lld KiB; with the whole message: at most %lld ms CPU",
+              delivered, m_peer->floodMessages(), loop.ticks(), loop.maxBusyNs() / 1000000, loop.maxGapMs(),
+              grown / 1024, wholeLoop.maxBusyNs() / 1000000);
     }
 
     // Signed out while an opening hangs: it is ended, and nothing of that session opens again, neither

@@ -93,18 +93,37 @@ private slots:
             QVERIFY2(line.size() < 4096, qPrintable(line.left(200)));
     }
 
-    // A message just under the bound still comes through.
+    void messageUnderTheBoundTaken_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("the bound, ws") << ZEBApiTimings::kMaxSocketMessageBytes << false;
+        QTest::newRow("the bound, wss") << ZEBApiTimings::kMaxSocketMessageBytes << true;
+        QTest::newRow("over one read, ws") << ZEBApiTimings::kSocketReadBytes * 3 / 2 << false;
+        QTest::newRow("over one read, wss") << ZEBApiTimings::kSocketReadBytes * 3 / 2 << true;
+    }
+
+    // A message up to the bound still comes through whole, though read over many turns, and with
+    // nothing after it to push it along.
     void messageUnderTheBoundTaken()
     {
-        QVERIFY(start(false));
+        QFETCH(qint64, size);
+        QFETCH(bool, tls);
+        QVERIFY(start(tls));
         QVERIFY(connectChannel());
         QSignalSpy push(channel(), &ZEBSocketV2::snPushNotification);
-        const QString filler(int(ZEBApiTimings::kMaxSocketMessageBytes) - 1024, QLatin1Char('w'));
-        m_fixture->service->socketPush(message(
-            "notification_message",
-            QJsonArray{QJsonObject{{"id", "near"}, {"type", 1010}, {"notification", QJsonObject{{"title", filler}}}}}));
+        const auto pushed = [](const QString& filler) {
+            return message("notification_message",
+                           QJsonArray{QJsonObject{{"id", "near"}, {"type", 1010}, {"notification", QJsonObject{{"title", filler}}}}});
+        };
+        const int bare = QJsonDocument(pushed(QString())).toJson(QJsonDocument::Compact).size();
+        const QString filler(int(size) - bare, QLatin1Char('w'));
+        QCOMPARE(qint64(QJsonDocument(pushed(filler)).toJson(QJsonDocument::Compact).size()), size);
+        m_fixture->service->socketPush(pushed(filler));
         QTRY_COMPARE_WITH_TIMEOUT(push.size(), 1, kWait);
-        QCOMPARE(push.first().at(0).value<ZEBResPayLoad>().id, QString("near"));
+        const ZEBResPayLoad payload = push.first().at(0).value<ZEBResPayLoad>();
+        QCOMPARE(payload.id, QString("near"));
+        QCOMPARE(payload.notification.title, filler);
         QCOMPARE(m_fixture->events("open").size(), 1);
     }
 

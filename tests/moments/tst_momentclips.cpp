@@ -36,7 +36,6 @@ const QString kSecond = QStringLiteral("CAM-TWO");
 const QString kWrongAccount = QStringLiteral("CAM-BAD");
 const QString kUnknown = QStringLiteral("CAM-NONE");
 const QString kDropping = QStringLiteral("CAM-DROP");
-const QString kSlow = QStringLiteral("CAM-SLOW");
 
 QDateTime at(int h, int m, int s)
 {
@@ -69,20 +68,12 @@ QJsonObject droppingDevice(const QJsonArray& recordings)
     return made;
 }
 
-// Takes a while to answer a login (within the connect wait).
-QJsonObject slowDevice(const QJsonArray& recordings)
-{
-    QJsonObject made = device(kSlow, "cam-pass", recordings);
-    made.insert("behaviour", QJsonObject{{"login_delay_ms", 300}});
-    return made;
-}
-
 QJsonObject scenario()
 {
     QJsonObject s = SocketService::scenario();
     QJsonArray cameras = s.value("cameras").toArray();
     const QJsonObject account{{"username", "admin"}, {"password", "cam-pass"}};
-    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping, kSlow})
+    for (const QString& serial : {kCamera, kSecond, kWrongAccount, kDropping})
         cameras.append(QJsonObject{{"serial", serial},
                                    {"name", serial.toLower()},
                                    {"place", "p1"},
@@ -155,7 +146,7 @@ void TestMomentClips::initTestCase()
                                 recording("m2.h264", stamp(11, 0, 0), stamp(11, 1, 0))};
     const QJsonArray devices{device(kCamera, "cam-pass", recordings), device(kSecond, "cam-pass", recordings),
                              device(kWrongAccount, "other-pass", recordings),
-                             droppingDevice(recordings), slowDevice(recordings)};
+                             droppingDevice(recordings)};
     m_sdk = LiveRoads::installSdk(m_dir.filePath("devices.json"), devices);
     QVERIFY(m_sdk);
     QVERIFY(ZEBSDKController::instance()->isInitialised());
@@ -181,6 +172,7 @@ void TestMomentClips::init()
 
 void TestMomentClips::cleanup()
 {
+    m_sdk->holdLogins(false);
     ZEBMotionList::getInstance()->reset();
     m_entries.clear();
 }
@@ -469,7 +461,7 @@ void TestMomentClips::playerGoneWhileLoggingIn()
 
 void TestMomentClips::handleOfGivenUpLoginIsLoggedOut()
 {
-    auto made = card(motionEvent(kSlow, at(10, 0, 30), 10), 0);
+    auto made = card(motionEvent(kCamera, at(10, 0, 30), 10), 0);
     const long own = long(made->playerView()->surface()->videoWindowId());
     QAtomicInteger<long> handle(0);
     QObject watcher;
@@ -479,12 +471,14 @@ void TestMomentClips::handleOfGivenUpLoginIsLoggedOut()
                     handle = key;
             },
             Qt::DirectConnection);
+    // The player goes while the device is logging in: its login worker is past the window's check.
+    m_sdk->holdLogins(true);
     made->togglePlay();
-    // The stream details are in and the device is still logging in when the player goes.
-    QTRY_COMPARE(detailCalls(), 1);
-    QVERIFY(QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs));
-    QVERIFY(handle.loadAcquire() == 0);
+    QTRY_COMPARE(m_sdk->loginsUnderWay(), 1);
+    QCOMPARE(detailCalls(), 1);
+    QCOMPARE(handle.loadAcquire(), 0L);
     made.reset();
+    m_sdk->holdLogins(false);
     QTRY_VERIFY(handle.loadAcquire() > 0);
     // Nobody holds it: it is logged out, and no login is kept.
     QVector<H264_DVR_FILE_DATA> files(100);

@@ -2,12 +2,21 @@
 
 // A WebSocket peer on 127.0.0.1 that answers the opening handshake badly, on a thread of its own so the
 // client's event loop does not pace it: a status line that never ends, header lines that never end
-// after a "101", one header line that never ends, or nothing at all. With certificate and key it speaks
-// TLS first. Its first hostileConnections connections are answered so; later ones are relayed, byte for
-// byte, to relayPort (a well-behaved service), so the client can show that it comes back by itself.
-// It counts the connections taken, those the client ended, the most open at once and the bytes it sent.
+// after a "101", one header line that never ends, or nothing at all. Or it opens well and then floods:
+// small numbered pushes ("flood-0", "flood-1", ...) as fast as the client takes them, with the messages
+// given to send() put in between. With certificate and key it speaks TLS first. Its first
+// hostileConnections connections are answered so; later ones are relayed, byte for byte, to relayPort
+// (a well-behaved service), so the client can show that it comes back by itself.
+// It counts the connections taken, those the client ended, the most open at once, the bytes and the
+// flood messages it sent.
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QSemaphore>
@@ -19,12 +28,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 
 class HostileSocketPeer
 {
 public:
-    enum Answer { EndlessStatusLine, EndlessHeaderLines, EndlessHeaderLine, Silent };
+    enum Answer { EndlessStatusLine, EndlessHeaderLines, EndlessHeaderLine, Silent, Flood };
     static constexpr int kChunkBytes = 64 * 1024;
 
     HostileSocketPeer(Answer answer, int hostileConnections, const QByteArray& certificatePem = {},
@@ -58,6 +68,23 @@ public:
     int ended() const { return m_ended; }
     int mostAtOnce() const { return m_mostAtOnce; }
     qint64 sent() const { return m_sent; }
+    qint64 floodMessages() const { return m_floodMessages; }
+    // A text message to go out, whole and in one frame, before the next flood messages.
+    void send(const QByteArray& text)
+    {
+        QMutexLocker lock(&m_extraLock);
+        m_extra.push_back(text);
+    }
+
+    // A push notification message with that id, as the service sends it.
+    static QByteArray push(const QString& id, const QJsonObject& notification = {})
+    {
+        QJsonObject item{{"id", id}, {"type", 1010}};
+        if (!notification.isEmpty())
+            item.insert("notification", notification);
+        const QJsonObject message{{"type", "notification_message"}, {"result", true}, {"data", QJsonArray{item}}};
+        return QJsonDocument(message).toJson(QJsonDocument::Compact);
+    }
 
 private:
     class Server : public QTcpServer
@@ -114,7 +141,7 @@ private:
             if (*answering || !request->contains("\r\n\r\n") || m_answer == Silent)
                 return;
             *answering = true;
-            socket->write(head());
+            socket->write(head(*request));
             pour(socket);
         });
         QObject::connect(socket, &QIODevice::bytesWritten, socket, [this, socket, answering]() {
@@ -139,10 +166,14 @@ private:
         static const QByteArray statusFiller(kChunkBytes, 'x');
         static const QByteArray headerLines = QByteArray("a: b\r\n").repeated(kChunkBytes / 6);
         static const QByteArray headerFiller(kChunkBytes, 'y');
-        const QByteArray& chunk =
-            m_answer == EndlessStatusLine ? statusFiller : m_answer == EndlessHeaderLines ? headerLines : headerFiller;
+        // A socket the client has closed may still say connected for a while: a refused write ends it.
         while (socket->state() == QAbstractSocket::ConnectedState && waiting(socket) < kChunkBytes) {
-            socket->write(chunk);
+            const QByteArray chunk = m_answer == Flood ? floodChunk()
+                                     : m_answer == EndlessStatusLine ? statusFiller
+                                     : m_answer == EndlessHeaderLines ? headerLines
+                                                                      : headerFiller;
+            if (socket->write(chunk) != chunk.size())
+                return;
             m_sent += chunk.size();
         }
     }
@@ -154,9 +185,57 @@ private:
         return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
     }
 
-    QByteArray head() const
+    // Messages given to send(), then flood messages, about a chunk of frames in all.
+    QByteArray floodChunk()
+    {
+        QByteArray chunk;
+        {
+            QMutexLocker lock(&m_extraLock);
+            for (; !m_extra.empty(); m_extra.pop_front())
+                chunk += frame(m_extra.front());
+        }
+        while (chunk.size() < kChunkBytes / 4)
+            chunk += frame(push(QStringLiteral("flood-%1").arg(m_floodMessages++)));
+        return chunk;
+    }
+
+    // One unmasked, final text frame, as a server sends it.
+    static QByteArray frame(const QByteArray& text)
+    {
+        QByteArray out(1, char(0x81));
+        const quint64 size = quint64(text.size());
+        if (size < 126) {
+            out += char(size);
+        } else if (size <= 0xffff) {
+            out += char(126);
+            for (int shift = 8; shift >= 0; shift -= 8)
+                out += char((size >> shift) & 0xff);
+        } else {
+            out += char(127);
+            for (int shift = 56; shift >= 0; shift -= 8)
+                out += char((size >> shift) & 0xff);
+        }
+        return out + text;
+    }
+
+    // The key of the client's opening request answered as RFC 6455 asks.
+    static QByteArray acceptFor(const QByteArray& request)
+    {
+        QByteArray key;
+        for (const QByteArray& line : request.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "sec-websocket-key")
+                key = line.mid(colon + 1).trimmed();
+        }
+        return QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1).toBase64();
+    }
+
+    QByteArray head(const QByteArray& request) const
     {
         switch (m_answer) {
+        case Flood:
+            return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Accept: " + acceptFor(request) + "\r\n\r\n";
         case EndlessStatusLine:
             return "HTTP/1.1 101 ";
         case EndlessHeaderLines:
@@ -202,4 +281,7 @@ private:
     std::atomic<int> m_open{0};
     std::atomic<int> m_mostAtOnce{0};
     std::atomic<qint64> m_sent{0};
+    std::atomic<qint64> m_floodMessages{0};
+    QMutex m_extraLock;
+    std::deque<QByteArray> m_extra;
 };

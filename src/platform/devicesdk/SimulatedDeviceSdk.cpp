@@ -132,6 +132,7 @@ SimulatedDeviceSdk::~SimulatedDeviceSdk()
 
 void SimulatedDeviceSdk::shutdown()
 {
+    *m_loginsHeld = false;
     {
         std::lock_guard<std::mutex> lock(m_keeper->lock);
         m_keeper->quit = true;
@@ -225,6 +226,8 @@ long SimulatedDeviceSdk::login(int deviceIndex, const QString& address, quint16 
         explicit UnderWay(std::shared_ptr<std::atomic<int>> c) : count(std::move(c)) { ++*count; }
         ~UnderWay() { --*count; }
     } underWay(m_loginsUnderWay);
+    for (const auto held = m_loginsHeld; *held;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     SimulatedDevice device;
     {
         std::lock_guard<std::mutex> lock(m_lock);

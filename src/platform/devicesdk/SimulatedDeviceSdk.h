@@ -43,6 +43,9 @@ public:
     QMap<long, QString> openLogins() const;
     QList<long> openFilePlays() const;
     int loginsUnderWay() const { return *m_loginsUnderWay; }
+    // While held, a login attempt that has reached the device waits there, under way, until released:
+    // for tests that act while a login is being made. Shutting down releases it.
+    void holdLogins(bool held) { *m_loginsHeld = held; }
     // The device drops the login's connection now, as its "drop_after_ms" does later.
     void dropConnection(long loginId) { drop(loginId); }
 
@@ -114,4 +117,5 @@ private:
     std::unique_ptr<Housekeeper> m_keeper;
     std::atomic<long> m_nextHandle{100};
     std::shared_ptr<std::atomic<int>> m_loginsUnderWay = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> m_loginsHeld = std::make_shared<std::atomic<bool>>(false);
 };
