@@ -229,6 +229,10 @@ private:
     void connectSdkResults();
     void connectDssResults();
     void captureDone(bool ok, const QString& fileLocation);
+    // Also stops first what the device recorded for a recording given up (givenUp: its record JSON).
+    void startOnDevice(const QString& fileLocation, qint64 startMs, const QJsonObject& givenUp = QJsonObject());
+    bool deviceAnswerIsOwn() const { return m_isRecording && m_heldStart.isEmpty(); }
+    void undoGivenUpStart(const QJsonObject& json);
     void recordStartConfirmed(const QJsonObject& json);
     void recordStartFailed();
     void sendStop();
@@ -285,6 +289,10 @@ private:
     // A stop asked before the start was confirmed: sent once it is, or given up when it never is.
     bool m_stopPending = false;
     bool m_stopping = false;
+    // The play whose device has yet to answer a start (0: none). An answer for a recording given up
+    // meanwhile is undone; a start asked before it comes is held until then (one writer per play).
+    long m_startDueOn = 0;
+    QString m_heldStart;
     bool m_stopTimeOff = false;
     qint64 m_stopRequestedMs = 0;
 

@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 const QString kSavedTitle = QStringLiteral("Khoảnh khắc đã được ghi lại");
 const QString kSavedBody = QStringLiteral("Khoảnh khắc bạn vừa ghi đã được lưu lại trên thiết bị này.");
@@ -132,27 +134,62 @@ void ZEBCamProcessV2::slCallStartRecord(QString fileLocation)
     if (m_status != WaitFrame)
         return;
     if (m_playHndle > 0) {
-        ZEBSDKController* controller = sdk();
-        const long handle = m_playHndle;
-        const QString serial = m_serial;
-        const int mode = m_streamMode;
-        if (controller)
-            startWorker([=] { controller->startRecord(handle, serial, now, mode, fileLocation); });
+        if (m_startDueOn == m_playHndle)
+            m_heldStart = fileLocation;
+        else
+            startOnDevice(fileLocation, now);
     } else if (!dssUrlForStreamMode().isEmpty() && m_dss) {
         m_dss->slDssRecordStart(fileLocation);
     }
 }
 
+void ZEBCamProcessV2::startOnDevice(const QString& fileLocation, qint64 startMs, const QJsonObject& givenUp)
+{
+    ZEBSDKController* controller = sdk();
+    if (!controller)
+        return;
+    m_startDueOn = fileLocation.isEmpty() ? 0 : m_playHndle;
+    const long handle = m_playHndle;
+    const QString serial = m_serial;
+    const int mode = m_streamMode;
+    // One worker: the device's one writer is free again before the next start reaches it.
+    startWorker([=] {
+        if (!givenUp.isEmpty())
+            controller->discardRecord(handle, givenUp);
+        if (!fileLocation.isEmpty())
+            controller->startRecord(handle, serial, startMs, mode, fileLocation);
+    });
+}
+
 void ZEBCamProcessV2::slStartRecordOk(long playHandle, QJsonObject json)
 {
-    if (playHandle == m_playHndle)
+    if (playHandle != m_playHndle)
+        return;
+    m_startDueOn = 0;
+    if (deviceAnswerIsOwn())
         recordStartConfirmed(json);
+    else
+        undoGivenUpStart(json);
 }
 
 void ZEBCamProcessV2::slStartRecordFail(long playHandle)
 {
-    if (playHandle == m_playHndle)
+    if (playHandle != m_playHndle)
+        return;
+    m_startDueOn = 0;
+    if (deviceAnswerIsOwn())
         recordStartFailed();
+    else
+        undoGivenUpStart(QJsonObject());   // its recording was reported as not kept already
+}
+
+void ZEBCamProcessV2::undoGivenUpStart(const QJsonObject& json)
+{
+    // The device began a recording that was given up: it must not write on, nor keep the stream
+    // from the next one, which goes out now when it was asked meanwhile.
+    const QString held = std::exchange(m_heldStart, QString());
+    if (!json.isEmpty() || !held.isEmpty())
+        startOnDevice(held, QDateTime::currentMSecsSinceEpoch(), json);
 }
 
 void ZEBCamProcessV2::slDSSStartRecordOk(QJsonObject json)
@@ -190,6 +227,8 @@ void ZEBCamProcessV2::recordStartConfirmed(const QJsonObject& json)
 
 void ZEBCamProcessV2::recordStartFailed()
 {
+    // The indicator counts down a recording that will not come: it ends now, unless a stop ended it.
+    const bool indicatorRuns = m_isRecording && !m_stopping;
     // Nothing is recording: a later stop must not wait for a start that will not come.
     m_isRecording = false;
     m_recordStarted = false;
@@ -198,6 +237,8 @@ void ZEBCamProcessV2::recordStartFailed()
         m_stopPending = false;
         m_recordStartWait.stop();
     }
+    if (indicatorRuns)
+        ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
     emit snRecordFail();
 }
 
@@ -249,6 +290,9 @@ void ZEBCamProcessV2::recordStartWaitExpired()
     if (!m_stopPending)
         return;
     m_stopPending = false;
+    // A start held behind an earlier one is not made at all; one that went out is undone when the
+    // device answers it.
+    m_heldStart.clear();
     recordStopped(false, QJsonObject());
 }
 

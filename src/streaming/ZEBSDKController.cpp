@@ -13,6 +13,7 @@
 #include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
@@ -424,6 +425,14 @@ void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool
         emit snStopRecordOk(playHandle, result.json);
     else
         emit snStopRecordFail(playHandle);
+}
+
+void ZEBSDKController::discardRecord(long playHandle, const QJsonObject& json)
+{
+    m_sdk->stopRecord(playHandle);
+    const QString h264 = ZEBRecordFile::namesFromJson(json).h264;
+    if (!h264.isEmpty())
+        QFile::remove(h264);
 }
 
 void ZEBSDKController::getSerialKey(long winId, const QString& serial, const QString& user, const QString& password,

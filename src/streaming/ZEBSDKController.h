@@ -51,6 +51,9 @@ public:
     void startRecord(long playHandle, const QString& serial, qint64 startTimeMs, int streamKind,
                      const QString& fileLocation);
     void stopRecord(long playHandle, const QJsonObject& json, bool timeOff);
+    // A recording nobody waits for any more: the device stops writing it and its raw file goes.
+    // Nothing is reported.
+    void discardRecord(long playHandle, const QJsonObject& json);
     void getSerialKey(long winId, const QString& serial, const QString& user, const QString& password,
                       quint16 port);
     void logoutById(long loginId);

@@ -8,7 +8,10 @@
 #include "devicesdk/SimulatedDeviceSdk.h"
 #include "ZEBSDKController.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace LiveRecording;
 
@@ -319,6 +322,68 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!placeGrid && grid(), kStreamWaitMs);
             QCOMPARE(ZEBConfig::instance()->currentPlaceId(), m_place);
         }
+    }
+
+    // A start that fails (here the recordings folder cannot be made) shows the "not kept" toast and
+    // ends the indicator, its countdown and its stop with it: the cell is out of recording at once,
+    // and records again once the folder can be made.
+    void failedStartEndsTheRecordingAtOnce_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("device") << kSdk;
+        QTest::newRow("relay") << kRelay;
+    }
+
+    void failedStartEndsTheRecordingAtOnce()
+    {
+        QFETCH(QString, serial);
+        showBothCameras();
+        ZEBComCameraView_V2* cell = enlarge(serial);
+        QVERIFY(cell);
+        const QString folder = QFileInfo(expandStoredPath(QStringLiteral("{%1}/Record").arg(QStandardPaths::displayName(
+                                                              QStandardPaths::AppDataLocation)),
+                                                          QStringLiteral("-")))
+                                   .absolutePath();
+        struct Undo {
+            QString folder;
+            QString aside;
+            void restore()
+            {
+                QFile::remove(folder);
+                if (QFileInfo::exists(aside))
+                    QDir().rename(aside, folder);
+            }
+            ~Undo() { restore(); }
+        } undo{folder, folder + QStringLiteral(".aside")};
+        if (QFileInfo::exists(folder))
+            QVERIFY(QDir().rename(folder, undo.aside));
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QPointer<ZEBCamProcessV2> process = cell->process();
+        QSignalSpy failed(process.data(), &ZEBCamProcessV2::snRecordFail);
+        QTest::mousePress(home()->recordLiveButton(), Qt::LeftButton);
+        QTRY_COMPARE(failed.size(), 1);
+        QTRY_VERIFY(m_toasts.contains(kNotKept));
+        QVERIFY(!indicator()->isRunning());
+        QVERIFY(indicator()->isHidden());
+        QVERIFY(!cell->isRecording());
+        QCOMPARE(home()->recordingFlag(), 0);
+        QVERIFY(home()->recordLiveButton()->isVisible());
+        QVERIFY(home()->captureButton()->isVisible());
+        QCOMPARE(home()->getSingleLiveView().data(), cell);
+        QVERIFY(streaming(cell));
+
+        undo.restore();
+        resetToasts();
+        const int rowsBefore = recordings(serial).size();
+        QPointer<ZEBCamProcessV2> recorder = record(cell);
+        QVERIFY(recorder);
+        pressStop();
+        verifyKept(serial, rowsBefore, recorder, false);
+        QCOMPARE(failed.size(), 1);
     }
 
     // The session ends while a picture-in-picture recording outlives its grid, without the

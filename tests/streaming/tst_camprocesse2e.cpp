@@ -6,13 +6,16 @@
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
 #include "MediaFixtures.h"
+#include "ZEBRecordFile.h"
 #include "ZEBSDKController.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
 #include "relayplayer/FFmpegRelayPlayer.h"
 
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWaitCondition>
 
 #include <memory>
 
@@ -20,6 +23,48 @@ using namespace CamProcessFixture;
 
 namespace {
 const QJsonObject kAccount{{"user", "admin"}, {"password", "cam-pass"}};
+
+// The simulated devices behind a slow link: while held, a pre-record answers only once released.
+class SlowLinkSdk : public SimulatedDeviceSdk
+{
+public:
+    using SimulatedDeviceSdk::SimulatedDeviceSdk;
+
+    void hold()
+    {
+        QMutexLocker lock(&m_lock);
+        m_held = true;
+    }
+    void release()
+    {
+        QMutexLocker lock(&m_lock);
+        m_held = false;
+        m_open.wakeAll();
+    }
+    int waiting() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_waiting;
+    }
+
+    bool preRecord(long loginId, int streamKind, int recordKind) override
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            ++m_waiting;
+            while (m_held)
+                m_open.wait(&m_lock);
+            --m_waiting;
+        }
+        return SimulatedDeviceSdk::preRecord(loginId, streamKind, recordKind);
+    }
+
+private:
+    mutable QMutex m_lock;
+    QWaitCondition m_open;
+    bool m_held = false;
+    int m_waiting = 0;
+};
 }
 
 class TestCamProcessE2E : public QObject
@@ -35,13 +80,15 @@ private slots:
     void failingRelayEndsInConnectionLost();
     void recordingBecomesAMoment_data();
     void recordingBecomesAMoment();
+    void deviceStartAfterTheStopsWaitIsUndone_data();
+    void deviceStartAfterTheStopsWaitIsUndone();
 
 private:
-    std::unique_ptr<ZEBCamProcessV2> open(const QString& serial);
+    std::unique_ptr<ZEBCamProcessV2> open(const QString& serial, WId owner = 0);
 
     QTemporaryDir m_dir;
     Service m_service;
-    std::shared_ptr<SimulatedDeviceSdk> m_sdk;
+    std::shared_ptr<SlowLinkSdk> m_sdk;
     std::unique_ptr<FFmpegRelayPlayer> m_player;
 };
 
@@ -65,7 +112,7 @@ void TestCamProcessE2E::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
     file.close();
-    m_sdk = std::make_shared<SimulatedDeviceSdk>(file.fileName());
+    m_sdk = std::make_shared<SlowLinkSdk>(file.fileName());
     DeviceSdk::setInstance(m_sdk);
     ZEBSDKController::tuning().useLocal = 0;
     ZEBSDKController::tuning().connectWaitMs = 500;
@@ -102,9 +149,9 @@ void TestCamProcessE2E::cleanupTestCase()
     m_player.reset();
 }
 
-std::unique_ptr<ZEBCamProcessV2> TestCamProcessE2E::open(const QString& serial)
+std::unique_ptr<ZEBCamProcessV2> TestCamProcessE2E::open(const QString& serial, WId owner)
 {
-    auto process = std::make_unique<ZEBCamProcessV2>(WId(0));
+    auto process = std::make_unique<ZEBCamProcessV2>(owner);
     // Shown as a cell shows it, so that frames have a size to be drawn at.
     process->streamRect()->resize(320, 180);
     process->streamRect()->show();
@@ -208,6 +255,83 @@ void TestCamProcessE2E::recordingBecomesAMoment()
     QCOMPARE(rows.first().user(), SocketService::kPhone);
     QCOMPARE(rows.first().end_time(), json.value("endTime").toString().toLongLong());
     QTRY_VERIFY_WITH_TIMEOUT(!process, EklvTest::kWaitMs);
+}
+
+void TestCamProcessE2E::deviceStartAfterTheStopsWaitIsUndone_data()
+{
+    QTest::addColumn<bool>("nextAskedBeforeTheLateStart");
+    QTest::newRow("next recording asked after the late start") << false;
+    QTest::newRow("next recording asked before the late start") << true;
+}
+
+// A slow link: the device confirms a start only after the stop's wait ran out and the recording was
+// reported as not kept. That late recording is stopped and its raw file removed; the next recording
+// of the process gets the stream and is kept.
+void TestCamProcessE2E::deviceStartAfterTheStopsWaitIsUndone()
+{
+    QFETCH(bool, nextAskedBeforeTheLateStart);
+    struct Undo {
+        SlowLinkSdk* sdk;
+        ~Undo()
+        {
+            sdk->release();
+            ZEBCamProcessV2::timings().recordStartWaitMs = ZEBCamProcessV2::Timings().recordStartWaitMs;
+        }
+    } undo{m_sdk.get()};
+    ZEBCamProcessV2::timings().recordStartWaitMs = 50;
+    ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
+    ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
+    const QString tag = nextAskedBeforeTheLateStart ? QStringLiteral("before") : QStringLiteral("after");
+    const QString late = m_dir.filePath(QStringLiteral("Record/late-%1").arg(tag));
+    const QString next = m_dir.filePath(QStringLiteral("Record/next-%1").arg(tag));
+
+    // A process whose cell lives on after a recording that was not kept.
+    QWidget cell;
+    auto process = open(QStringLiteral("CAM-DEVICE"), cell.winId());
+    QSignalSpy finished(process.get(), &ZEBCamProcessV2::snStreamFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, EklvTest::kWaitMs);
+    QSignalSpy failed(process.get(), &ZEBCamProcessV2::snRecordFail);
+    QSignalSpy saved(process.get(), &ZEBCamProcessV2::snMomentSaved);
+    QSignalSpy deviceStarts(ZEBSDKController::instance().data(), &ZEBSDKController::snStartRecordOk);
+
+    m_sdk->hold();
+    process->slCallStartRecord(late);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sdk->waiting(), 1, EklvTest::kWaitMs);
+    process->slCallStopRecord();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, EklvTest::kWaitMs);
+    QVERIFY(!process->isRecording());
+    if (nextAskedBeforeTheLateStart) {
+        // The device takes one writer: nothing more goes to it before it answered the late start.
+        QTRY_COMPARE_WITH_TIMEOUT(ZEBCamProcessV2::runningWorkers(), 1, EklvTest::kWaitMs);
+        process->slCallStartRecord(next);
+        QVERIFY(process->isRecording());
+        QCOMPARE(ZEBCamProcessV2::runningWorkers(), 1);
+    }
+
+    m_sdk->release();
+    QTRY_VERIFY_WITH_TIMEOUT(!deviceStarts.isEmpty(), EklvTest::kWaitMs);
+    const QString lateRaw = ZEBRecordFile::namesFor(late).h264;
+    QCOMPARE(ZEBRecordFile::namesFromJson(deviceStarts.first().at(1).toJsonObject()).h264, lateRaw);
+    QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(lateRaw), qPrintable(lateRaw), EklvTest::kWaitMs);
+
+    if (!nextAskedBeforeTheLateStart)
+        process->slCallStartRecord(next);
+    QTRY_VERIFY_WITH_TIMEOUT(process->recordStarted(), EklvTest::kWaitMs);
+    // More than a second of pictures, so that the kept MP4 has a length.
+    const QString nextRaw = ZEBRecordFile::namesFor(next).h264;
+    QTRY_VERIFY_WITH_TIMEOUT(MediaFixtures::pictureCount(nextRaw) > 25, EklvTest::kWaitMs);
+    process->slCallStopRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || failed.size() > 1, EklvTest::kWaitMs);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(QFile::exists(ZEBRecordFile::namesFor(next).mp4));
+    const QList<ZEBDBMUserMoment> rows = DbManager::instance()->selectAll(
+        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE file = :file AND type = 2"),
+         {{":file", QFileInfo(next).fileName()}}});
+    QCOMPARE(rows.size(), 1);
+    // Nothing of the late recording came back meanwhile.
+    QVERIFY(!QFile::exists(lateRaw));
+    QVERIFY(!QFile::exists(ZEBRecordFile::namesFor(late).mp4));
 }
 
 EKLV_TEST_MAIN(TestCamProcessE2E)
