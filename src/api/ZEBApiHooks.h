@@ -22,7 +22,8 @@ struct ZEBApiHooks
     // Forgets the session-scoped singletons (pop-ups, account menu, UI state, motion list).
     std::function<void()> resetSessionSingletons;
     std::function<void()> hideDownloadBar;
-    // Starts the program anew and quits this instance; called after the settings store is synced.
+    // The service refused the stored session: starts the program anew and quits this instance (once a
+    // running recording is kept). Called after the cleared login is synced to disk.
     std::function<void()> restartProgram;
     // The main window shows the signed-in layout (the socket details are asked again after a failure).
     std::function<bool()> isLoggedIn;

@@ -1,5 +1,6 @@
 #include "ZEBAppHooks.h"
 
+#include "FramelessWindow.h"
 #include "ZEBApiBodies.h"
 #include "ZEBApiHooks.h"
 #include "ZEBApiSession.h"
@@ -95,7 +96,8 @@ void ZEBAppHooks::install()
 
     // What the service core reaches above the shell at sign-out and after a refused session.
     ZEBApiHooks& api = ZEBApiHooks::instance();
-    api.restartProgram = []() { ZEBProgramRestart::relaunchAndQuit(ZEBInstanceLock::kRestartVariable); };
+    hooks.relaunchProgram = []() { ZEBProgramRestart::relaunchAndQuit(ZEBInstanceLock::kRestartVariable); };
+    api.restartProgram = &FramelessWindow::restartProgram;
     api.hideDownloadBar = []() { ZEBComFullRecordDownloadBar::closeAndReset(); };
     api.clearSessionUi = []() {
         ZEBConfig::instance()->setCurrentPlaceId(QString());

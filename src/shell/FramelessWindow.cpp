@@ -433,6 +433,14 @@ void FramelessWindow::logout()
     m_sessionEnd->logout();
 }
 
+void FramelessWindow::restartProgram()
+{
+    if (FramelessWindow* window = existing())
+        window->m_sessionEnd->restartProgram();
+    else
+        ZEBSessionEnd::relaunch();
+}
+
 void FramelessWindow::onPushNotification(const ZEBResPayLoad& payload)
 {
     m_serviceEvents->onPushNotification(payload);

@@ -46,6 +46,9 @@ public:
     void backToLogin();
     // The user's sign-out (account menu): dialog, sign-out request, back to the login page.
     void logout();
+    // The service refused the stored session: the program starts anew, after a running recording is
+    // kept when the window exists.
+    static void restartProgram();
     // A pushed notification: home reload for company changes, a toast and the bell for the toast groups.
     void onPushNotification(const ZEBResPayLoad& payload);
     ZEBSessionEnd* sessionEnd() const { return m_sessionEnd; }

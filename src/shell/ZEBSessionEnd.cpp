@@ -8,6 +8,7 @@
 #include "ZEBMachineIdentity.h"
 #include "ZEBSessionReset.h"
 #include "ZEBSettingsStore.h"
+#include "ZEBShellHooks.h"
 #include "ZEBTranslator.h"
 
 #include <QTimer>
@@ -63,7 +64,31 @@ bool ZEBSessionEnd::allowClose()
         m_window->slShowBlockMask();
         return false;
     }
+    if (m_restartWaiting) {
+        // The recording the restart waited for is kept: the camera process closed the window.
+        m_restartWaiting = false;
+        relaunch();
+    }
     return true;
+}
+
+void ZEBSessionEnd::restartProgram()
+{
+    if (m_restartWaiting)
+        return;
+    // Stopped as for an exit: no toast, and the camera process closes the window once it is kept.
+    if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByExit)) {
+        m_restartWaiting = true;
+        m_window->slShowBlockMask();
+        return;
+    }
+    relaunch();
+}
+
+void ZEBSessionEnd::relaunch()
+{
+    if (const auto& relaunchProgram = ZEBShellHooks::instance().relaunchProgram)
+        relaunchProgram();
 }
 
 void ZEBSessionEnd::askExit()

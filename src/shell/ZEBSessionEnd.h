@@ -9,11 +9,11 @@
 
 class FramelessWindow;
 
-// The two ways a session ends from the main window: the exit of a session whose login is not
-// remembered (the exit dialog, then a sign-out) and the user's sign-out (the logout dialog, then the way
-// back to the login page). Both wait for a running local recording to end first. A sign-out without an
-// answer ends through the REST time-out like a failed one: the block mask goes and the question comes
-// back, so the user is never trapped.
+// The ways a session ends from the main window: the exit of a session whose login is not remembered
+// (the exit dialog, then a sign-out), the user's sign-out (the logout dialog, then the way back to the
+// login page) and the restart after the service refused the stored session. All of them wait for a
+// running local recording to end first. A sign-out without an answer ends through the REST time-out
+// like a failed one: the block mask goes and the question comes back, so the user is never trapped.
 class ZEBSessionEnd : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,12 @@ public:
     // the exit goes on here (dialog, sign-out, or waiting for the recording).
     bool allowClose();
     void logout();
+    // The service refused the stored session (its login is cleared already): the program starts anew
+    // through the shell's relaunch hook, once a running recording has been kept. One restart, however
+    // many replies are refused meanwhile.
+    void restartProgram();
+    bool isRestartWaiting() const { return m_restartWaiting; }
+    static void relaunch();
 
     // The question being asked (exit or logout), for tests.
     ZEBDialog* openDialog() const { return m_dialog; }
@@ -45,4 +51,5 @@ private:
     ZEBLatestRequest m_request;
     QPointer<ZEBDialog> m_dialog;
     bool m_exitQueued = false;
+    bool m_restartWaiting = false;
 };

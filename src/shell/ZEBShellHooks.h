@@ -38,6 +38,8 @@ struct ZEBShellHooks
     std::function<ZEBBellPopup*(bool create)> bellPopup;
     // The account menu's password-change dialog, built without parent; the shell runs and frees it.
     std::function<QDialog*()> createPasswordDialog;
+    // Starts the program anew and quits this instance (the service refused the stored session).
+    std::function<void()> relaunchProgram;
 
     static ZEBShellHooks& instance();
 

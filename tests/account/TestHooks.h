@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZEBApiHooks.h"
 #include "ZEBAppHooks.h"
+#include "ZEBShellHooks.h"
 
 namespace TestHooks {
 // Restarts the client asked for since the test began.
@@ -11,12 +11,12 @@ inline int& restartsAsked()
     return count;
 }
 
-// The program's own hooks, except that a restart the client asks for (a reply refused with a session
-// still stored) is counted instead of made: a relaunch would start a second copy of the test
+// The program's own hooks, except that the relaunch of a restart the client makes (a reply refused
+// with a session still stored) is counted instead of made: it would start a second copy of the test
 // executable, writing to the same output and holding it open after this one ends.
 inline void install()
 {
     ZEBAppHooks::install();
-    ZEBApiHooks::instance().restartProgram = [] { ++restartsAsked(); };
+    ZEBShellHooks::instance().relaunchProgram = [] { ++restartsAsked(); };
 }
 } // namespace TestHooks

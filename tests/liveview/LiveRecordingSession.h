@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace LiveRecording {
@@ -43,6 +44,14 @@ constexpr int kRecordMs = 2500;
 constexpr int kRecordPictures = LiveRoads::kClipRate + 1;
 using LiveE2E::kStreamWaitMs;
 using LiveE2E::streaming;
+
+// The files of the folder local recordings are written to that match the pattern.
+inline QStringList filesOf(const QString& pattern)
+{
+    const QString folder =
+        QStringLiteral("{%1}/Record").arg(QStandardPaths::displayName(QStandardPaths::AppDataLocation));
+    return QFileInfo(expandStoredPath(folder, QStringLiteral("x"))).absoluteDir().entryList({pattern}, QDir::Files);
+}
 
 class Session : public LiveE2E::Session
 {

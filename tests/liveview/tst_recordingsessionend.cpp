@@ -11,26 +11,11 @@
 #include "ZEBSessionEnd.h"
 #include "ZEBUserLogin.h"
 
-#include <QStandardPaths>
-
 using namespace LiveRecording;
 
 namespace {
 const QString kPasswordUpdatePath = QStringLiteral("/api/v2/user/des/password/update/");
 const QString kNewPassword = QStringLiteral("fresh5678");
-
-// The folder local recordings are written to.
-QDir recordFolder()
-{
-    const QString folder =
-        QStringLiteral("{%1}/Record").arg(QStandardPaths::displayName(QStandardPaths::AppDataLocation));
-    return QFileInfo(expandStoredPath(folder, QStringLiteral("x"))).absoluteDir();
-}
-
-QStringList filesOf(const QString& pattern)
-{
-    return recordFolder().entryList({pattern}, QDir::Files);
-}
 } // namespace
 
 class TestRecordingSessionEnd : public LiveRecording::Session

@@ -1,9 +1,12 @@
 // Exit and sign-out as a table: remember-me × signed in or not × the sign-out answer × a local
-// recording running or not (a stand-in countdown).
+// recording running or not (a stand-in countdown); and the restart after the service refused the
+// stored session, which waits for that recording too.
 #include "EklvTest.h"
 #include "FramelessWindow.h"
 #include "IZEBCamGrid.h"
 #include "SocketServiceFixture.h"
+#include "ZEBApiHooks.h"
+#include "ZEBApiUrls.h"
 #include "ZEBConfig.h"
 #include "ZEBDialog.h"
 #include "ZEBPageView.h"
@@ -18,6 +21,7 @@ using namespace SocketService;
 
 namespace {
 const QString kSignOutPath = QStringLiteral("/api/v2/auth/sign-out/");
+const QString kCompaniesPath = QStringLiteral("/api/v2/des/company-place/list/");
 // A bound for a loaded machine (and the sanitizer build), not a budget.
 constexpr int kWait = EklvTest::kWaitMs;
 
@@ -53,6 +57,8 @@ private slots:
     void exitTable();
     void logoutTable_data();
     void logoutTable();
+    void restartTable_data();
+    void restartTable();
 
 private:
     void prepare(bool rememberMe, bool loggedIn, Reply reply, bool recording);
@@ -65,6 +71,7 @@ private:
     QList<int> m_answers; // dialog answers, in order; then reject
     int m_dialogs = 0;
     int m_logins = 0;
+    int m_relaunches = 0;
 };
 
 void TestSessionEnd::initTestCase()
@@ -78,6 +85,9 @@ void TestSessionEnd::initTestCase()
         page->setObjectName(QStringLiteral("loginStandIn"));
         return page;
     };
+    // The program's road after a refused session; only the relaunch itself is counted instead of made.
+    ZEBApiHooks::instance().restartProgram = &FramelessWindow::restartProgram;
+    ZEBShellHooks::instance().relaunchProgram = [this]() { ++m_relaunches; };
     m_window = FramelessWindow::instance();
     m_window->setPageView(ZEBPageView::instance());
     connect(m_window->sessionEnd(), &ZEBSessionEnd::dialogShown, this, [this](ZEBDialog* dialog) {
@@ -102,6 +112,7 @@ void TestSessionEnd::init()
     QVERIFY(m_fixture.service->reset());
     m_dialogs = 0;
     m_logins = 0;
+    m_relaunches = 0;
     m_answers.clear();
 }
 
@@ -276,6 +287,70 @@ void TestSessionEnd::logoutTable()
         break;
     }
     QCOMPARE(m_recording->stops, reply == OkTrue && recording ? 1 : 0);
+}
+
+void TestSessionEnd::restartTable_data()
+{
+    QTest::addColumn<bool>("rememberMe");
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<int>("refused");
+    for (bool remember : {false, true})
+        for (bool recording : {false, true})
+            for (int refused : {1, 2})
+                QTest::addRow("remember %d, recording %d, %d refused", remember, recording, refused)
+                    << remember << recording << refused;
+}
+
+void TestSessionEnd::restartTable()
+{
+    QFETCH(bool, rememberMe);
+    QFETCH(bool, recording);
+    QFETCH(int, refused);
+    prepare(rememberMe, true, OkTrue, recording);
+    ZEBFakeScript script;
+    script.path = kCompaniesPath;
+    script.status = 401;
+    script.body = R"({"detail":"Invalid token."})";
+    m_fixture.service->addScript(script);
+
+    // Sent together with the session stored, refused one after the other.
+    QList<int> statuses;
+    for (int i = 0; i < refused; ++i) {
+        ZEBRequest* request = ZEBApiSession::instance()->postMap(urlCompanyPlaceList(), {});
+        connect(request, &ZEBRequest::sendSignal, this,
+                [&statuses](const QJsonObject&, int status) { statuses << status; });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.size(), refused, kWait);
+    QCOMPARE(statuses, QVector<int>(refused, 401).toList());
+    QVERIFY(token().isEmpty());
+    QCOMPARE(m_recording->stops, recording ? 1 : 0);
+    QCOMPARE(m_dialogs, 0);
+    if (!recording) {
+        QCOMPARE(m_relaunches, 1);
+        QVERIFY(!m_window->blockMask()->isVisible());
+    } else {
+        // Stopped as for an exit; the relaunch waits under the mask for the camera process.
+        QCOMPARE(m_relaunches, 0);
+        QCOMPARE(ZEBConfig::instance()->stopReason(), ZEBConfig::StopByExit);
+        QVERIFY(m_window->blockMask()->isVisible());
+        QVERIFY(m_window->sessionEnd()->isRestartWaiting());
+        // Asked again meanwhile: still the one restart, still after the recording.
+        m_window->sessionEnd()->restartProgram();
+        QCOMPARE(m_relaunches, 0);
+        QCOMPARE(m_recording->stops, 1);
+        // The camera process closes the window once the recording is kept.
+        m_window->close();
+        QCOMPARE(m_relaunches, 1);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_window->sessionEnd()->isRestartWaiting());
+    }
+    // A later close is only a close.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_relaunches, 1);
+    QCOMPARE(m_dialogs, 0);
 }
 
 EKLV_TEST_MAIN(TestSessionEnd)
