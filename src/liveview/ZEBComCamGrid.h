@@ -68,7 +68,8 @@ public slots:
 
 signals:
     void snGridChanged();
-    void snRestore(ZEBComCusViewMode* pViewMode, bool openMode);
+    // Queued by its receivers: the entry travels guarded, as it may be freed before delivery.
+    void snRestore(QPointer<ZEBComCusViewMode> pViewMode, bool openMode);
     void snToogleCusBar(bool value);
     // A cell asks to be enlarged alone (double click); the home section does it.
     void snEnterSingleLive(ZEBComCameraView_V2* cell, QWidget* parent);

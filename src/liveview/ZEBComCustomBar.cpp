@@ -314,6 +314,9 @@ void ZEBComCustomBar::selectLastViewMode()
 
 void ZEBComCustomBar::onEntrySelected(ZEBComCusViewMode* entry)
 {
+    // Dropped from the list while the selection was on its way: it is deleted next, not loaded.
+    if (!m_entries.contains(entry))
+        return;
     // A name being edited keeps the view shown.
     if (hasActiveEdit()) {
         entry->setSelected(false);

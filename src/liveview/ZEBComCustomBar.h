@@ -63,10 +63,12 @@ signals:
     void snFnGet_SpecViewModeByPlace(QList<QPointer<ZEBDBMViewMode>> lstData);
     void snFnGet_CameraByPlace(QList<ZEBResCamera*> lstData);
     void snToggleCusBar();
-    void snSelectViewMode(ZEBComCusViewMode* pViewMode);
+    // The entries travel guarded: the home section takes them queued, and a rebuilt list may have
+    // freed them by then.
+    void snSelectViewMode(QPointer<ZEBComCusViewMode> pViewMode);
     void snDoubleClickCamera(QString serial);
     // The entry renamed (not necessarily the view shown).
-    void snViewModeNameChanged(ZEBComCusViewMode* pViewMode);
+    void snViewModeNameChanged(QPointer<ZEBComCusViewMode> pViewMode);
     void snAutoSelected();
 
 protected:

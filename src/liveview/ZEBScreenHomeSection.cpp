@@ -166,7 +166,11 @@ void ZEBScreenHomeSection::connectSideBar()
         else
             emit snFnGet_CompanyPlace();
     }, Qt::QueuedConnection);
-    connect(bar, &ZEBComCustomBar::snSelectViewMode, this, &ZEBScreenHomeSection::loadView, Qt::QueuedConnection);
+    // The entries arrive guarded: one freed on the way (its list rebuilt meanwhile) is not loaded.
+    connect(bar, &ZEBComCustomBar::snSelectViewMode, this, [this](QPointer<ZEBComCusViewMode> entry) {
+        if (entry)
+            loadView(entry);
+    }, Qt::QueuedConnection);
     connect(bar, &ZEBComCustomBar::snShowEmptyMode, this, [this]() { showEmptyMode(); }, Qt::QueuedConnection);
     connect(bar, &ZEBComCustomBar::snToggleCusBar, this, [this]() {
         const bool shown = ZEBConfig::instance()->isCustomBarShown();
@@ -179,8 +183,10 @@ void ZEBScreenHomeSection::connectSideBar()
             m_grid->addOneCam(serial);
     }, Qt::QueuedConnection);
     // The renamed view is saved under its own id.
-    connect(bar, &ZEBComCustomBar::snViewModeNameChanged, this, &ZEBScreenHomeSection::saveCustomView,
-            Qt::QueuedConnection);
+    connect(bar, &ZEBComCustomBar::snViewModeNameChanged, this, [this](QPointer<ZEBComCusViewMode> entry) {
+        if (entry)
+            saveCustomView(entry);
+    }, Qt::QueuedConnection);
     connect(bar, &ZEBComCustomBar::snAutoSelected, this, [this]() {
         if (m_grid)
             m_grid->setMode(ZEBConfig::instance()->isCustomBarShown());
@@ -332,7 +338,10 @@ void ZEBScreenHomeSection::connectGrid(ZEBComCamGrid* grid)
     // A cell double-clicked: enlarged as single live.
     connect(grid, &ZEBComCamGrid::snEnterSingleLive, this, &ZEBScreenHomeSection::enterSingleLive);
     // The view is loaded again from what is stored.
-    connect(grid, &ZEBComCamGrid::snRestore, this, [this](ZEBComCusViewMode* entry, bool) {
+    connect(grid, &ZEBComCamGrid::snRestore, this, [this](QPointer<ZEBComCusViewMode> entry, bool) {
+        // Gone meanwhile (a rebuilt list, another placeholder): a newer view is on its way instead.
+        if (!entry)
+            return;
         resetDetailToLive();
         showGridArrangement();
         emit m_sideBar->snSelectViewMode(entry);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FramelessWindow.h"
 #include "ZEBAppHooks.h"
+#include "ZEBPageView.h"
 #include "ZEBShellHooks.h"
+
+#include <QtTest>
 
 namespace TestHooks {
 // Restarts the client asked for since the test began.
@@ -18,5 +22,17 @@ inline void install()
 {
     ZEBAppHooks::install();
     ZEBShellHooks::instance().relaunchProgram = [] { ++restartsAsked(); };
+}
+
+// The client's main window with its pages (the sign-in first), on the hooks above; false when it is
+// not shown.
+inline bool showMainWindow(FramelessWindow*& window, ZEBPageView*& view)
+{
+    install();
+    window = FramelessWindow::instance();
+    view = ZEBPageView::instance();
+    window->setPageView(view);
+    window->activateWindow();
+    return QTest::qWaitForWindowExposed(window);
 }
 } // namespace TestHooks

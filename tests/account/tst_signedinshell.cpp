@@ -114,12 +114,7 @@ private slots:
     {
         QVERIFY(h.start(10, 10, EklvTestEnv::sourceDir() + QStringLiteral("/tools/demo/scenario.json")));
         ZEBApiTimings::setSessionResetDelayMs(20);
-        TestHooks::install();
-        window = FramelessWindow::instance();
-        view = ZEBPageView::instance();
-        window->setPageView(view);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(TestHooks::showMainWindow(window, view));
     }
 
     void signInOpensTheDemoCompanyAndPlace()

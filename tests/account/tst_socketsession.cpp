@@ -57,12 +57,7 @@ private slots:
         ZEBApiTimings::setSessionResetDelayMs(20);
         ZEBApiTimings::setSocketSpeedUp(50);
         ZEBNotificationSystem::setTimings(1000, 50, 5);
-        TestHooks::install();
-        window = FramelessWindow::instance();
-        view = ZEBPageView::instance();
-        window->setPageView(view);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(TestHooks::showMainWindow(window, view));
         connect(window->sessionEnd(), &ZEBSessionEnd::dialogShown, this,
                 [](ZEBDialog* dialog) { dialog->done(ZEBDialog::Accepted); });
     }

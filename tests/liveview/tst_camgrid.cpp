@@ -101,7 +101,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<ZEBComCusViewMode*>();
+        qRegisterMetaType<QPointer<ZEBComCusViewMode>>();
         kDetails = pathOf(urlCameraStreamingInfo());
         kSpecialDetails = pathOf(urlSpecialStreamingInfoV2());
         kCreate = pathOf(urlCustomViewCreate());
@@ -588,7 +588,7 @@ private slots:
             QCOMPARE(restore.size(), 0);
         } else {
             QTRY_COMPARE(restore.size(), 1);
-            QCOMPARE(restore.first().at(0).value<ZEBComCusViewMode*>(), entry);
+            QCOMPARE(restore.first().at(0).value<QPointer<ZEBComCusViewMode>>(), entry);
             QCOMPARE(restore.first().at(1).toBool(), true);
             QCOMPARE(calls(kUpdate), 1);
             // The entry keeps what was saved before.

@@ -85,7 +85,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<ZEBComCusViewMode*>();
+        qRegisterMetaType<QPointer<ZEBComCusViewMode>>();
         kViewList = QUrl(urlCustomViewListByPlace()).path();
         kCameraList = QUrl(urlCameraListByPlace()).path();
         kDetail = QUrl(urlCustomViewDetail()).path();
@@ -283,7 +283,7 @@ private slots:
         QSignalSpy select(home.customBar(), &ZEBComCustomBar::snSelectViewMode);
         home.currentGrid()->restoreSaved();
         QTRY_COMPARE(select.size(), 1);
-        QCOMPARE(select.first().first().value<ZEBComCusViewMode*>(), a);
+        QCOMPARE(select.first().first().value<QPointer<ZEBComCusViewMode>>(), a);
         QVERIFY(home.detailArea()->isHidden());
         QVERIFY(!home.customBar()->isHidden());
     }

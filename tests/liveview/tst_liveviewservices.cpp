@@ -66,7 +66,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { qRegisterMetaType<ZEBResCompany*>(); }
+    void initTestCase()
+    {
+        qRegisterMetaType<ZEBResCompany*>();
+        qRegisterMetaType<QPointer<ZEBComCusViewMode>>();
+    }
     void cleanup() { ZEBRecordButtonV2::setCountdownMsForTest(0); }
 
     void recordButtonStop_data()
@@ -308,7 +312,7 @@ private slots:
         QSignalSpy restore(&grid, &ZEBComCamGrid::snRestore);
         grid.restoreSaved();
         QCOMPARE(restore.count(), 1);
-        QCOMPARE(restore.at(0).at(0).value<ZEBComCusViewMode*>(), &viewMode);
+        QCOMPARE(restore.at(0).at(0).value<QPointer<ZEBComCusViewMode>>(), &viewMode);
         QCOMPARE(restore.at(0).at(1).toBool(), true);
     }
 

@@ -85,7 +85,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<ZEBComCusViewMode*>();
+        qRegisterMetaType<QPointer<ZEBComCusViewMode>>();
         QVERIFY(m_service.start());
         m_cameras = Service::records<ZEBResCamera>(urlCameraListByPlace(), ZEBApiBodies::cameraListByPlace("p1"));
         m_views = Service::records<ZEBResCustomView>(urlCustomViewListByPlace(),
@@ -136,7 +136,7 @@ private slots:
         QSignalSpy autoSelected(bar.get(), &ZEBComCustomBar::snAutoSelected);
         emit bar->snFnGet_LastViewMode();
         QTRY_COMPARE(select.count(), 1);
-        QCOMPARE(select.at(0).at(0).value<ZEBComCusViewMode*>(), living);
+        QCOMPARE(select.at(0).at(0).value<QPointer<ZEBComCusViewMode>>(), living);
         QCOMPARE(autoSelected.count(), 1);
         QVERIFY(living->isSelected());
         QCOMPARE(living->appliedState(), 3);
@@ -156,7 +156,7 @@ private slots:
         QSignalSpy select(bar.get(), &ZEBComCustomBar::snSelectViewMode);
         emit bar->snFnGet_LastViewMode();
         QTRY_COMPARE(select.count(), 1);
-        QCOMPARE(select.at(0).at(0).value<ZEBComCusViewMode*>(), bar->viewModes().first());
+        QCOMPARE(select.at(0).at(0).value<QPointer<ZEBComCusViewMode>>(), bar->viewModes().first());
     }
 
     void noViewGivesDefault()
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(nameChanged.count(), changed);
         // The signal names the entry renamed, whatever view is on screen.
         if (changed)
-            QCOMPARE(nameChanged.first().first().value<ZEBComCusViewMode*>(), entry);
+            QCOMPARE(nameChanged.first().first().value<QPointer<ZEBComCusViewMode>>(), entry);
         QCOMPARE(ui()->activeInput() == entry->renameEdit(), stillEditing);
         ui()->setActiveInput(nullptr);
     }
@@ -379,7 +379,7 @@ private slots:
         QTRY_COMPARE(bar->viewModeNames(), left);
         QVERIFY(!serverViewIds().contains(id));
         QTRY_COMPARE(select.count(), 2);
-        QCOMPARE(select.at(1).at(0).value<ZEBComCusViewMode*>()->name(), selectedAfter);
+        QCOMPARE(select.at(1).at(0).value<QPointer<ZEBComCusViewMode>>()->name(), selectedAfter);
     }
 
     // The remove reply comes after the list was rebuilt: nothing of the new list goes with it.

@@ -48,3 +48,7 @@ if(X11_FOUND)
   # Both live roads, recordings and window changes on one X display: run alone, like the live e2e test.
   set_tests_properties(tst_piprecording PROPERTIES RUN_SERIAL TRUE)
 endif()
+# The session ends while the home section's place load still chooses its view: sign-in through the
+# pages with the demo scenario against the local service.
+eklv_test(tst_viewhandoffsession SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_viewhandoffsession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../account/SignInHarness.h LIBS eklv_app eklv_fakeservice LABEL e2e)
