@@ -42,7 +42,7 @@ public:
     // Once connected, the channel reads no more than this in one turn of the event loop (a frame up to
     // the message bound still comes through whole), so a flood of small messages leaves the window
     // answering.
-    static constexpr qint64 kSocketReadBytes = 64 * 1024;
+    static constexpr qint64 kSocketReadBytes = 16 * 1024;
     // A frame's head before its payload, at most.
     static constexpr qint64 kMaxSocketFrameHeadBytes = 14;
 

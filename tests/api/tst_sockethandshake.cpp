@@ -36,6 +36,11 @@ constexpr qint64 kMemorySlack = 32 * 1024 * 1024;
 constexpr qint64 kMaxBusyNs = 500LL * 1000 * 1000;
 // Pushes of a flood taken before it is judged: many times what one read of an unbounded buffer holds.
 constexpr qint64 kFloodMessages = 150000;
+const QStringList kConfig{"version: 1.0.0", "LOG_WRITE: 1"};
+// Under AddressSanitizer one turn of the same bounded work takes several times longer and varies with its
+// allocator (a read's worth of pushes: 20-50 ms plain, up to about 600 ms there); an unbounded read
+// takes seconds even in a plain build.
+constexpr qint64 kMaxFloodBusyNs = EklvTest::kAddressSanitizer ? 4 * kMaxBusyNs : kMaxBusyNs;
 // What the kernel may hold for the client during a flood.
 constexpr int kFloodWindowBytes = 4 * 1024 * 1024;
 
@@ -103,7 +108,7 @@ class TestSocketHandshake : public QObject
 private slots:
     void initTestCase()
     {
-        writeConfig({"version: 1.0.0", "LOG_WRITE: 1"});
+        writeConfig(kConfig);
         ZEBSettingsStore::instance()->setString(QStringLiteral("PHONE"), kPhone);
         // The system's certificates are read once, on first use: not inside a measured opening.
         ZEBTlsTrust::configuration();
@@ -117,6 +122,8 @@ private slots:
         m_fixture.reset();
         ZEBApiTimings::resetToDefaults();
         QLoggingCategory::setFilterRules(QString());
+        writeConfig(kConfig);
+        QVERIFY(QMetaObject::invokeMethod(ZEBConfigV2::instance(), "readConfig", Qt::DirectConnection));
     }
 
     void hostileOpeningEnds_data()
@@ -198,8 +205,11 @@ private slots:
     void floodLeavesTheLoopTurning()
     {
         QFETCH(bool, tls);
-        // A debug line for each push would use up the test's message allowance and hide the report.
+        // A debug line for each push would use up the test's message allowance and hide the report; a log
+        // line for each would queue for the log file (a writer of its own) faster than it is written.
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        writeConfig({"version: 1.0.0", "LOG_WRITE: 0"});
+        QVERIFY(QMetaObject::invokeMethod(ZEBConfigV2::instance(), "readConfig", Qt::DirectConnection));
         QVERIFY(start(HostileSocketPeer::Flood, tls, 1));
         QObject receiver;
         qint64 delivered = 0;
@@ -232,7 +242,9 @@ private slots:
         const qint64 grown = memory.growth();
         QVERIFY(inOrder);
         QVERIFY(loop.ticks() > 0);
-        QVERIFY2(loop.maxBusyNs() < kMaxBusyNs, qPrintable(QString::number(loop.maxBusyNs())));
+        QVERIFY2(loop.maxBusyNs() < kMaxFloodBusyNs, qPrintable(QString::number(loop.maxBusyNs())));
+        if (!EklvTest::kAddressSanitizer)
+            QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
         QCOMPARE(m_peer->ended(), 0);
 
         // A message of exactly the bound, amid the flood.
