@@ -277,12 +277,13 @@ void ZEBDSSController::slDssRecordStart(QString fileLocation)
     m_startLatency = 0;
     m_recordLocation = fileLocation;
     const ZEBRecordFile::Names names = ZEBRecordFile::namesFor(fileLocation);
-    const QString fullName = names.fullName();
-    const int cut = fullName.lastIndexOf(QLatin1Char('/'));
-    if (names.h264.isEmpty() || (cut > 0 && !ZEBPrivateFile::makeFolder(fullName.left(cut)))) {
+    // The player says nothing of a file it cannot write (a read-only folder): such a start fails here.
+    // The file is the player's to make.
+    if (names.h264.isEmpty() || !ZEBPrivateFile::createWithFolder(names.h264)) {
         emit snDSSStartRecordFail();
         return;
     }
+    QFile::remove(names.h264);
     m_requestTime = clock()();
     m_recordContext = ZEBRecordContext::current();
     m_player->recordStart(m_handle, names.h264);

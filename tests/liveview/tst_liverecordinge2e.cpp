@@ -13,7 +13,82 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace LiveRecording;
+
+namespace {
+// The recordings folder made unusable for a while: read-only, or a file in its place. A read-only
+// folder stops a user's client but not root: while it is read-only this thread gives up root's right
+// to write past permissions, and so do the threads it starts meanwhile (the device's record worker).
+class UnusableRecordsFolder
+{
+public:
+    explicit UnusableRecordsFolder(bool readOnly)
+        : m_readOnly(readOnly)
+        , m_folder(QFileInfo(expandStoredPath(QStringLiteral("{%1}/Record")
+                                                  .arg(QStandardPaths::displayName(QStandardPaths::AppDataLocation)),
+                                              QStringLiteral("-")))
+                       .absolutePath())
+    {
+        if (m_readOnly) {
+            QDir().mkpath(m_folder);
+            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            m_caps.version = _LINUX_CAPABILITY_VERSION_3;
+            if (syscall(SYS_capget, &m_caps, m_saved) == 0) {
+                __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+                reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+                m_capsDropped = syscall(SYS_capset, &m_caps, reduced) == 0;
+            }
+        } else {
+            if (QFileInfo::exists(m_folder))
+                QDir().rename(m_folder, aside());
+            QDir().mkpath(QFileInfo(m_folder).absolutePath());
+            QFile blocker(m_folder);
+            blocker.open(QIODevice::WriteOnly);
+        }
+    }
+    ~UnusableRecordsFolder() { restore(); }
+
+    // Nothing can be written where the recordings go.
+    bool holds() const
+    {
+        QFile probe(m_folder + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+    void restore()
+    {
+        if (m_restored)
+            return;
+        m_restored = true;
+        if (m_readOnly) {
+            if (m_capsDropped)
+                syscall(SYS_capset, &m_caps, m_saved);
+            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else {
+            QFile::remove(m_folder);
+            if (QFileInfo::exists(aside()))
+                QDir().rename(aside(), m_folder);
+        }
+    }
+
+private:
+    QString aside() const { return m_folder + QStringLiteral(".aside"); }
+
+    bool m_readOnly;
+    QString m_folder;
+    bool m_restored = false;
+    __user_cap_header_struct m_caps{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_capsDropped = false;
+};
+} // namespace
 
 class TestLiveRecordingE2E : public LiveRecording::Session
 {
@@ -324,43 +399,28 @@ private slots:
         }
     }
 
-    // A start that fails (here the recordings folder cannot be made) shows the "not kept" toast and
-    // ends the indicator, its countdown and its stop with it: the cell is out of recording at once,
-    // and records again once the folder can be made.
+    // A start that fails, the recordings folder read-only or impossible to make, shows the "not kept"
+    // toast and ends the indicator, its countdown and its stop with it: the cell is out of recording
+    // at once, and records again once the folder is usable.
     void failedStartEndsTheRecordingAtOnce_data()
     {
         QTest::addColumn<QString>("serial");
-        QTest::newRow("device") << kSdk;
-        QTest::newRow("relay") << kRelay;
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("device, folder read-only") << kSdk << true;
+        QTest::newRow("device, folder cannot be made") << kSdk << false;
+        QTest::newRow("relay, folder read-only") << kRelay << true;
+        QTest::newRow("relay, folder cannot be made") << kRelay << false;
     }
 
     void failedStartEndsTheRecordingAtOnce()
     {
         QFETCH(QString, serial);
+        QFETCH(bool, readOnly);
         showBothCameras();
         ZEBComCameraView_V2* cell = enlarge(serial);
         QVERIFY(cell);
-        const QString folder = QFileInfo(expandStoredPath(QStringLiteral("{%1}/Record").arg(QStandardPaths::displayName(
-                                                              QStandardPaths::AppDataLocation)),
-                                                          QStringLiteral("-")))
-                                   .absolutePath();
-        struct Undo {
-            QString folder;
-            QString aside;
-            void restore()
-            {
-                QFile::remove(folder);
-                if (QFileInfo::exists(aside))
-                    QDir().rename(aside, folder);
-            }
-            ~Undo() { restore(); }
-        } undo{folder, folder + QStringLiteral(".aside")};
-        if (QFileInfo::exists(folder))
-            QVERIFY(QDir().rename(folder, undo.aside));
-        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        UnusableRecordsFolder unusable(readOnly);
+        QVERIFY(unusable.holds());
 
         QPointer<ZEBCamProcessV2> process = cell->process();
         QSignalSpy failed(process.data(), &ZEBCamProcessV2::snRecordFail);
@@ -376,7 +436,7 @@ private slots:
         QCOMPARE(home()->getSingleLiveView().data(), cell);
         QVERIFY(streaming(cell));
 
-        undo.restore();
+        unusable.restore();
         resetToasts();
         const int rowsBefore = recordings(serial).size();
         QPointer<ZEBCamProcessV2> recorder = record(cell);
