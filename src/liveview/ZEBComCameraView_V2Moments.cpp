@@ -23,6 +23,12 @@
 
 namespace {
 constexpr int kToastSeconds = 5;
+const QString kKeptTitle = QStringLiteral("Khoảnh khắc đã được ghi lại");
+const QString kKeptBody = QStringLiteral("Khoảnh khắc bạn vừa ghi đã được lưu lại trên thiết bị này.");
+// A recording the disk would not take to its end: what was written before is the moment.
+const QString kKeptInPartTitle = QStringLiteral("Khoảnh khắc chỉ được lưu một phần");
+const QString kKeptInPartBody = QStringLiteral(
+    "Ổ đĩa đã đầy hoặc không ghi được nên khoảnh khắc bạn vừa ghi chỉ được lưu lại một phần trên thiết bị này.");
 constexpr int kPictureType = 1;
 constexpr int kMomentModule = 1;
 constexpr int kCapturePushType = 101;
@@ -73,9 +79,8 @@ void ZEBComCameraView_V2::connectMomentToast(ZEBCamProcessV2* process)
 {
     // Held by the toast window, not the cell: a detached process still reports its recording.
     ZEBNotificationSystem* toast = ZEBNotificationSystem::instance();
-    connect(process, &ZEBCamProcessV2::snMomentSaved, toast, [toast](const QString& thumbnailFile) {
-        toast->showNotificationSystem(QStringLiteral("Khoảnh khắc đã được ghi lại"),
-                                      QStringLiteral("Khoảnh khắc bạn vừa ghi đã được lưu lại trên thiết bị này."),
+    connect(process, &ZEBCamProcessV2::snMomentSaved, toast, [toast](const QString& thumbnailFile, bool cutShort) {
+        toast->showNotificationSystem(cutShort ? kKeptInPartTitle : kKeptTitle, cutShort ? kKeptInPartBody : kKeptBody,
                                       new ZEBRecordThumnail(thumbnailFile), kToastSeconds);
     });
 }

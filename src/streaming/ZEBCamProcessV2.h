@@ -206,8 +206,8 @@ signals:
     void snRecordFinished(QJsonObject json);
     void snRecordFail();
     // A recording was kept as a moment and its toast is due: the live view shows it with a
-    // thumbnail widget made from this picture.
-    void snMomentSaved(QString thumbnailFile);
+    // thumbnail widget made from this picture. cutShort: the disk refused the rest of it.
+    void snMomentSaved(QString thumbnailFile, bool cutShort);
 
 private slots:
     void slStatusChanged(eStreamState status);

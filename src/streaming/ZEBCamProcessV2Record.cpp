@@ -9,6 +9,7 @@
 #include "ZEBDSSController.h"
 #include "ZEBNotificationSystem.h"
 #include "ZEBPathNames.h"
+#include "ZEBRecordFile.h"
 #include "ZEBResPayLoad.h"
 #include "ZEBSDKController.h"
 
@@ -368,7 +369,8 @@ void ZEBCamProcessV2::slRecordFinished(QJsonObject json)
 {
     if (storeMoment(json)) {
         if (ZEBConfig::instance()->stopReason() == ZEBConfig::StopByPageChange)
-            emit snMomentSaved(json.value(QLatin1String("thumnail")).toString());
+            emit snMomentSaved(json.value(QLatin1String("thumnail")).toString(),
+                               json.value(QLatin1String(ZEBRecordFile::kCutShortKey)).toBool());
     } else {
         showNotSaved();
     }

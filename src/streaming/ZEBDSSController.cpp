@@ -323,12 +323,15 @@ void ZEBDSSController::delayedStop(const QJsonObject& json, bool timeOff, qint64
         return;
     }
     // Closed and complete once this returns.
-    m_player->recordStop(m_handle);
+    RelayRecordEnd end;
+    m_player->recordStop(m_handle, &end);
     m_recording = false;
 
     ZEBRecordConverter::Job job;
     job.json = json;
-    job.seconds = ZEBRecordFile::recordSeconds(lengthMs);
+    job.cutShort = end.cutShort;
+    // The pictures' own span when the player tells it (a file cut short ends before the stop).
+    job.lengthMs = ZEBRecordFile::recordLengthMs(end.spanMs > 0 ? end.spanMs : lengthMs);
     job.timeOff = timeOff;
     job.relay = true;
     job.playerRate = m_frameRate;

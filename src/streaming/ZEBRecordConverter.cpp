@@ -87,7 +87,7 @@ ZEBRecordConverter::Result ZEBRecordConverter::convert(const Job& job)
     const Run probe = run(ffprobe, ZEBRecordFile::ffprobeArguments(names.h264), timeoutMs);
     result.probeMs = probe.elapsedMs;
     result.packets = ZEBRecordFile::packetCount(probe.output);
-    result.rate = ZEBRecordFile::frameRate(result.packets, job.seconds, job.fallbackRate);
+    result.rate = ZEBRecordFile::frameRate(result.packets, job.lengthMs, job.fallbackRate);
     if (job.relay) {
         result.rate = ZEBRecordFile::relayFrameRate(result.rate, job.playerRate);
         result.json.insert(QStringLiteral("endTime"), QString::number(QDateTime::currentMSecsSinceEpoch()));
@@ -116,5 +116,7 @@ ZEBRecordConverter::Result ZEBRecordConverter::convert(const Job& job)
     result.ok = result.kept != ZEBRecordFile::Keep::Nothing;
     if (result.ok)
         result.json.insert(QStringLiteral("lastMod"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    if (result.ok && job.cutShort)
+        result.json.insert(QLatin1String(ZEBRecordFile::kCutShortKey), true);
     return result;
 }

@@ -58,20 +58,19 @@ QJsonObject ZEBRecordFile::sdkJson(const QString& location, int streamMode, cons
     return json;
 }
 
-int ZEBRecordFile::recordSeconds(qint64 lengthMs)
+qint64 ZEBRecordFile::recordLengthMs(qint64 lengthMs)
 {
-    const qint64 seconds = lengthMs / 1000;
-    if (seconds <= 0)
-        return 1;
-    return seconds > kMaxSeconds ? kMaxSeconds : int(seconds);
+    if (lengthMs <= 0)
+        return 1000;
+    return qMin<qint64>(lengthMs, kMaxSeconds * 1000);
 }
 
-float ZEBRecordFile::frameRate(qint64 packets, int seconds, float fallbackRate)
+float ZEBRecordFile::frameRate(qint64 packets, qint64 lengthMs, float fallbackRate)
 {
     // Without packets the formula would give -0.01, which ffmpeg refuses.
-    if (packets <= 0 || seconds <= 0)
+    if (packets <= 0 || lengthMs <= 0)
         return fallbackRate;
-    const float perSecond = float(packets) / float(seconds);
+    const float perSecond = float(packets) / (float(lengthMs) / 1000.0f);
     const int hundredths = int(perSecond * 100.0f);
     return float(hundredths) / 100.0f - 0.01f;
 }
@@ -100,9 +99,11 @@ QStringList ZEBRecordFile::ffprobeArguments(const QString& h264)
 
 QStringList ZEBRecordFile::ffmpegArguments(float rate, const QString& h264, const QString& mp4, bool timeOff)
 {
-    // Built as a list, not a template split at "|": a name holding "|" stays one argument.
-    QStringList args{QStringLiteral("-y"), QStringLiteral("-r"), QString::number(double(rate), 'g', 6),
-                     QStringLiteral("-i"), h264};
+    // Built as a list, not a template split at "|": a name holding "|" stays one argument. -xerror: an
+    // MP4 ffmpeg could not write whole (a full disk) must fail the run; without it ffmpeg ends with 0
+    // and the raw file would be deleted for a broken MP4.
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-xerror"), QStringLiteral("-r"),
+                     QString::number(double(rate), 'g', 6), QStringLiteral("-i"), h264};
     if (timeOff)
         args << QStringLiteral("-ss") << QStringLiteral("00:00:00");
     args << QStringLiteral("-codec") << QStringLiteral("copy");

@@ -12,6 +12,8 @@ public:
     // A raw file at most this large holds nothing worth keeping.
     static constexpr qint64 kKeepRawMinBytes = 5120;
     static constexpr int kMaxSeconds = 90;
+    // Record JSON key, true when the kept file ends before the recording did (a write failed).
+    static constexpr const char* kCutShortKey = "cutShort";
 
     struct Names
     {
@@ -37,10 +39,12 @@ public:
     static QJsonObject sdkJson(const QString& location, int streamMode, const Context& context, qint64 sttTimeMs,
                                qint64 createTimeMs);
 
-    // Whole seconds of a recording, at least 1 and at most 90.
-    static int recordSeconds(qint64 lengthMs);
-    // packets / seconds to two decimals, less 0.01. No packets counted: the fallback (the stream's rate).
-    static float frameRate(qint64 packets, int seconds, float fallbackRate);
+    // The length a recording's rate is taken over, in ms: a second when there is none, at most 90 s.
+    // Not cut to whole seconds: a 1.8-s recording counted as 1 s would play almost twice as fast.
+    static qint64 recordLengthMs(qint64 lengthMs);
+    // packets per second of lengthMs to two decimals, less 0.01. No packets counted: the fallback
+    // (the stream's rate).
+    static float frameRate(qint64 packets, qint64 lengthMs, float fallbackRate);
     // Relay: a rate below half the player's rate (integer half) is not believed.
     static float relayFrameRate(float rate, int playerRate);
     // ffprobe's output: the packet count, 0 when it is not a number.

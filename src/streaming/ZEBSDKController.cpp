@@ -411,14 +411,20 @@ void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool
 {
     const ZEBRecordFile::Names names = ZEBRecordFile::namesFromJson(json);
     // Nothing recorded, or the device will not stop: files are left as they are.
-    if (playHandle < 1 || names.h264.isEmpty() || !QFileInfo::exists(names.h264) || !m_sdk->stopRecord(playHandle)) {
+    SdkRecordEnd end;
+    if (playHandle < 1 || names.h264.isEmpty() || !QFileInfo::exists(names.h264)
+        || !m_sdk->stopRecord(playHandle, &end)) {
         emit snStopRecordFail(playHandle);
         return;
     }
     ZEBRecordConverter::Job job;
     job.json = json;
-    job.seconds = ZEBRecordFile::recordSeconds(json.value(QStringLiteral("endTime")).toString().toLongLong() -
-                                               json.value(QStringLiteral("sttTime")).toString().toLongLong());
+    job.cutShort = end.cutShort;
+    // The pictures' own span when the SDK tells it: the file starts at a key frame after the start and
+    // may end before the stop.
+    const qint64 recordedMs = json.value(QStringLiteral("endTime")).toString().toLongLong()
+        - json.value(QStringLiteral("sttTime")).toString().toLongLong();
+    job.lengthMs = ZEBRecordFile::recordLengthMs(end.spanMs > 0 ? end.spanMs : recordedMs);
     job.timeOff = timeOff;
     const ZEBRecordConverter::Result result = ZEBRecordConverter::convert(job);
     if (result.ok)

@@ -29,6 +29,9 @@ eklv_test(tst_celldeleteicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_celldeleteico
 # minute or more each on a busy machine: one process a row.
 eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordinge2e.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600 EACH_ROW)
+# A recording from single live that meets a full disk (a file size limit), on both live roads, end to end.
+eklv_test(tst_recordingfulldisk SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingfulldisk.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600)
 # A recording that runs when the session ends (sign-out, password change), in single live or in the
 # picture-in-picture window, kept once, and no cell or camera process left for the next session.
 eklv_test(tst_recordingsessionend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsessionend.cpp

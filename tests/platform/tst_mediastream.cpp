@@ -2,6 +2,7 @@
 
 #include "EndlessServer.h"
 
+#include "FullDisk.h"
 #include "MediaFixtures.h"
 #include "media/AnnexBWriter.h"
 #include "media/FramePool.h"
@@ -182,7 +183,9 @@ private slots:
         const int atKey = packetsAtKey.load();
         QTRY_VERIFY(packets.load() - atKey >= 30);
         const int writtenBefore = packets.load() - atKey;
-        QVERIFY(stream.stopRecording());
+        const MediaStream::RecordingEnd end = stream.stopRecording();
+        QVERIFY(end.ran);
+        QVERIFY(!end.cutShort);
         const int writtenAfter = packets.load() - atKey + 1;   // one written, its callback not yet run
         QVERIFY(!stream.isRecording());
         // Closed and complete on return: what is on disk now is what stays.
@@ -213,7 +216,130 @@ private slots:
         const int frames = MediaFixtures::probe(path, "stream=nb_read_packets", true).toInt();
         QVERIFY2(frames >= writtenBefore && frames <= writtenAfter,
                  qPrintable(QStringLiteral("%1 not in %2..%3").arg(frames).arg(writtenBefore).arg(writtenAfter)));
+        // By their own timestamps, 40 ms each, the clip's loop back to its start included.
+        QCOMPARE(end.spanMs, int64_t(frames) * 40);
         QCOMPARE(MediaFixtures::probe(path, "stream=width,height"), QStringLiteral("640,360"));
+        stream.stop();
+    }
+
+    // The disk fills during a recording: the file ends at the first write it refuses and holds an
+    // unbroken start of the stream; nothing later is written, not even once there is room again (a
+    // gap would break the pictures after it); the close tells it. The recording begins at its key
+    // frame even when the disk refuses that one.
+    void writerEndsAtTheFirstRefusedWrite_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("room for it all") << 1000000;
+        QTest::newRow("fills inside a picture") << 10500;
+        QTest::newRow("fills after a picture") << 7000;
+        QTest::newRow("fills inside the key frame") << 500;
+        QTest::newRow("full from the start") << 0;
+    }
+
+    void writerEndsAtTheFirstRefusedWrite()
+    {
+        QFETCH(int, room);
+        const QByteArray keyFrame = QByteArray::fromHex("0000000167640016") + QByteArray(100, '\x11')
+            + QByteArray::fromHex("0000000168ee3c80") + QByteArray::fromHex("0000000165") + QByteArray(879, '\x22');
+        QCOMPARE(keyFrame.size(), 1000);
+        QList<QByteArray> pictures{keyFrame};
+        for (int i = 1; i < 20; ++i)
+            pictures << QByteArray::fromHex("0000000141") + QByteArray(995, char(i));
+        const QByteArray all = pictures.join();
+        const QString path = m_dir.filePath(QStringLiteral("full/%1.h264").arg(room));
+
+        AnnexBWriter writer;
+        QVERIFY(writer.open(path));
+        FullDisk disk(room);
+        QVERIFY(disk.isSet());
+        int refused = -1;
+        for (int i = 0; i < pictures.size(); ++i) {
+            const QByteArray& p = pictures.at(i);
+            const bool began = writer.write(reinterpret_cast<const uint8_t*>(p.constData()), p.size(), i == 0, QByteArray());
+            QCOMPARE(began, i == 0);
+            if (writer.hasFailed() && refused < 0)
+                refused = i;
+        }
+        const int kept = qMin(room, int(all.size()));
+        QCOMPARE(refused, room >= all.size() ? -1 : room / 1000);
+        QCOMPARE(QFileInfo(path).size(), qint64(kept));
+
+        // Room again: the writer has ended and stays so.
+        disk.freeUp();
+        if (refused >= 0) {
+            const QByteArray& late = pictures.last();
+            QVERIFY(!writer.write(reinterpret_cast<const uint8_t*>(late.constData()), late.size(), false, QByteArray()));
+        }
+        QCOMPARE(writer.close(), refused < 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), all.left(kept));
+    }
+
+    // The disk fills while a stream records: its recording ends there, and its end tells that it was
+    // cut short and what the pictures written before cover. The file does not grow again once there
+    // is room. A disk full before the first key frame still begins the recording (so that its end is
+    // reported) and leaves the file empty.
+    void recordingEndsWhereTheDiskFilled_data()
+    {
+        QTest::addColumn<bool>("fullAtStart");
+        QTest::newRow("fills after a second of pictures") << false;
+        QTest::newRow("full before its key frame") << true;
+    }
+
+    void recordingEndsWhereTheDiskFilled()
+    {
+        QFETCH(bool, fullAtStart);
+        MediaOptions o;
+        o.source = m_mp4;
+        o.loop = true;
+        MediaStream stream(o, {});
+        std::atomic<int> packets{0};
+        stream.setPacketCallback([&](const MediaPacket&) { ++packets; });
+        stream.start();
+        QTRY_VERIFY(packets.load() >= 10);
+
+        const QString path = m_dir.filePath(QStringLiteral("full/stream-%1.h264").arg(int(fullAtStart)));
+        std::unique_ptr<FullDisk> disk;
+        if (fullAtStart)
+            disk = std::make_unique<FullDisk>(0);
+        std::atomic<int> started{0};
+        QVERIFY(stream.startRecording(path, [&] { ++started; }));
+        QTRY_COMPARE(started.load(), 1);
+        std::atomic<qint64> room{0};
+        if (!fullAtStart) {
+            QTRY_VERIFY(QFileInfo(path).size() > 0);
+            // Between two packets, where nothing is being written: the size read is the size then.
+            std::atomic<bool> full{false};
+            stream.post([&] {
+                room = QFileInfo(path).size() + 20000;
+                disk = std::make_unique<FullDisk>(room.load());
+                full = true;
+            });
+            QTRY_VERIFY(full.load());
+        }
+        QVERIFY(disk->isSet());
+        // Filled up to the last byte it takes; the stream goes on, the file does not.
+        QTRY_COMPARE(QFileInfo(path).size(), room.load());
+        disk->freeUp();
+        const int after = packets.load();
+        QTRY_VERIFY(packets.load() >= after + 25);
+        QCOMPARE(QFileInfo(path).size(), room.load());
+        QVERIFY(stream.isRecording());
+
+        const MediaStream::RecordingEnd end = stream.stopRecording();
+        QVERIFY(end.ran);
+        QVERIFY(end.cutShort);
+        QVERIFY(!stream.isRecording());
+        if (fullAtStart) {
+            QCOMPARE(end.spanMs, int64_t(0));
+        } else {
+            // Every whole picture in the file; the one the disk cut holds part of its data only.
+            const int pictures = MediaFixtures::pictureCount(path);
+            QVERIFY(pictures > 0);
+            QVERIFY2(end.spanMs == int64_t(pictures) * 40 || end.spanMs == int64_t(pictures - 1) * 40,
+                     qPrintable(QStringLiteral("%1 ms for %2 pictures").arg(end.spanMs).arg(pictures)));
+        }
         stream.stop();
     }
 

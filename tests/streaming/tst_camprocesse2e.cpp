@@ -5,12 +5,14 @@
 #include "DbManager.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
+#include "LiveRoads.h"
 #include "MediaFixtures.h"
 #include "ZEBRecordFile.h"
 #include "ZEBSDKController.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
 #include "relayplayer/FFmpegRelayPlayer.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSignalSpy>
@@ -95,10 +97,7 @@ private:
 void TestCamProcessE2E::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(!MediaFixtures::ffmpegProgram().isEmpty(), "ffmpeg is needed for media fixtures");
-    QVERIFY(QDir().mkpath(m_dir.filePath("media")));
-    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("cam.mp4"), 4.0).isEmpty());
-    QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/relay.ts"), 10.0).isEmpty());
+    QVERIFY2(LiveRoads::makeClips(m_dir.path()), "ffmpeg makes the clips of both roads");
     DbManager::setPreferredFolderForTests(QDir::currentPath());
 
     const QJsonArray devices{
@@ -212,15 +211,24 @@ void TestCamProcessE2E::recordingBecomesAMoment_data()
 {
     QTest::addColumn<QString>("serial");
     QTest::addColumn<bool>("timeOff");
+    QTest::addColumn<int>("recordMs");
 
-    QTest::newRow("device, stopped by the user") << "CAM-DEVICE" << false;
-    QTest::newRow("relay, stopped at the time limit") << "CAM-LINK" << true;
+    QTest::newRow("device, 1.5 s, stopped by the user") << "CAM-DEVICE" << false << 1500;
+    QTest::newRow("device, 3.5 s, stopped by the user") << "CAM-DEVICE" << false << 3500;
+    QTest::newRow("device, 10 s, stopped at the time limit") << "CAM-DEVICE" << true << 10000;
+    QTest::newRow("relay, 1.5 s, stopped by the user") << "CAM-LINK" << false << 1500;
+    QTest::newRow("relay, 3.5 s, stopped at the time limit") << "CAM-LINK" << true << 3500;
+    QTest::newRow("relay, 10 s, stopped by the user") << "CAM-LINK" << false << 10000;
 }
 
+// A recording becomes one moment row and one MP4 that, however short, plays at the speed of the
+// stream: it lasts what its pictures cover at the clips' 25 a second. The pictures are counted in the
+// MP4 itself, so a busy machine that played fewer of them in the time changes nothing.
 void TestCamProcessE2E::recordingBecomesAMoment()
 {
     QFETCH(QString, serial);
     QFETCH(bool, timeOff);
+    QFETCH(int, recordMs);
 
     ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
     ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
@@ -233,11 +241,11 @@ void TestCamProcessE2E::recordingBecomesAMoment()
     QJsonObject json;
     connect(process.data(), &ZEBCamProcessV2::snRecordFinished, this, [&json](QJsonObject j) { json = j; });
 
-    const QString location = m_dir.filePath(QStringLiteral("Record/%1").arg(serial));
-    process->slCallStartRecord(location);
+    QElapsedTimer clock;
+    clock.start();
+    process->slCallStartRecord(m_dir.filePath(QStringLiteral("Record/%1_%2").arg(serial).arg(recordMs)));
     QTRY_VERIFY_WITH_TIMEOUT(process->recordStarted(), EklvTest::kWaitMs);
-    // A few seconds of video, so that the recording holds key frames and its length can be probed.
-    QTest::qWait(2500);
+    QTest::qWait(qMax(0, recordMs - int(clock.elapsed())));
     process->slCallStopRecord(timeOff);
     QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() || !failed.isEmpty(), EklvTest::kWaitMs);
     QVERIFY(failed.isEmpty());
@@ -245,13 +253,15 @@ void TestCamProcessE2E::recordingBecomesAMoment()
 
     const QString mp4 = expandStoredPath(json.value("path").toString(), json.value("file").toString()) + ".mp4";
     QVERIFY2(QFile::exists(mp4), qPrintable(mp4));
-    QVERIFY(MediaFixtures::probe(mp4, "format=duration").toDouble() > 1.0);
+    const QString speed = MediaFixtures::speedMismatch(mp4, LiveRoads::kClipRate);
+    QVERIFY2(speed.isEmpty(), qPrintable(speed));
     QCOMPARE(saved.first().first().toString(), json.value("thumnail").toString());
+    QCOMPARE(saved.first().last().toBool(), false);
 
     const QList<ZEBDBMUserMoment> rows = DbManager::instance()->selectAll(
-        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE serial = :serial AND type = 2"), {{":serial", serial}}});
+        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE serial = :serial AND type = 2 AND file = :file"),
+         {{":serial", serial}, {":file", json.value("file").toString()}}});
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().file(), json.value("file").toString());
     QCOMPARE(rows.first().user(), SocketService::kPhone);
     QCOMPARE(rows.first().end_time(), json.value("endTime").toString().toLongLong());
     QTRY_VERIFY_WITH_TIMEOUT(!process, EklvTest::kWaitMs);

@@ -124,7 +124,7 @@ private:
                 return false;
             ZEBRecordConverter::Job job;
             job.json = ZEBRecordFile::sdkJson(location, 0, {}, 0, 0);
-            job.seconds = 2;
+            job.lengthMs = 2000;
             return ZEBRecordConverter::convert(job).kept == ZEBRecordFile::Keep::Mp4;
         }
         return false;

@@ -1,5 +1,6 @@
 #include "EklvTest.h"
 
+#include "FullDisk.h"
 #include "MediaFixtures.h"
 #include "ZEBRecordConverter.h"
 #include "desktop/ZEBFfmpegPaths.h"
@@ -55,51 +56,53 @@ private:
 private slots:
     void cleanup() { ZEBRecordConverter::setPrograms(QString(), QString()); }
 
-    void recordSeconds_data()
+    void recordLength_data()
     {
         QTest::addColumn<qint64>("lengthMs");
-        QTest::addColumn<int>("seconds");
-        QTest::newRow("negative") << qint64(-3000) << 1;
-        QTest::newRow("0") << qint64(0) << 1;
-        QTest::newRow("400 ms") << qint64(400) << 1;
-        QTest::newRow("1999 ms") << qint64(1999) << 1;
-        QTest::newRow("2000 ms") << qint64(2000) << 2;
-        QTest::newRow("30.9 s") << qint64(30900) << 30;
-        QTest::newRow("90 s") << qint64(90000) << 90;
-        QTest::newRow("95 s") << qint64(95000) << 90;
+        QTest::addColumn<qint64>("usedMs");
+        QTest::newRow("negative") << qint64(-3000) << qint64(1000);
+        QTest::newRow("0") << qint64(0) << qint64(1000);
+        QTest::newRow("400 ms") << qint64(400) << qint64(400);
+        QTest::newRow("1840 ms") << qint64(1840) << qint64(1840);
+        QTest::newRow("30.9 s") << qint64(30900) << qint64(30900);
+        QTest::newRow("90 s") << qint64(90000) << qint64(90000);
+        QTest::newRow("95 s") << qint64(95000) << qint64(90000);
     }
-    void recordSeconds()
+    void recordLength()
     {
         QFETCH(qint64, lengthMs);
-        QFETCH(int, seconds);
-        QCOMPARE(ZEBRecordFile::recordSeconds(lengthMs), seconds);
+        QFETCH(qint64, usedMs);
+        QCOMPARE(ZEBRecordFile::recordLengthMs(lengthMs), usedMs);
     }
 
     void frameRates_data()
     {
         QTest::addColumn<qint64>("packets");
-        QTest::addColumn<int>("seconds");
+        QTest::addColumn<qint64>("lengthMs");
         QTest::addColumn<int>("playerRate");
         QTest::addColumn<QString>("sdkRate");
         QTest::addColumn<QString>("relayRate");
-        QTest::newRow("450 in 30 s") << qint64(450) << 30 << 13 << "14.99" << "14.99";
-        QTest::newRow("390 in 30 s") << qint64(390) << 30 << 13 << "12.99" << "12.99";
-        QTest::newRow("120 in 30 s: below half of 13") << qint64(120) << 30 << 13 << "3.99" << "13";
-        QTest::newRow("120 in 30 s: player said 7") << qint64(120) << 30 << 7 << "3.99" << "3.99";
-        QTest::newRow("180 in 30 s: 5.99 under 6") << qint64(180) << 30 << 13 << "5.99" << "13";
-        QTest::newRow("181 in 30 s: 6.02 kept") << qint64(181) << 30 << 13 << "6.02" << "6.02";
-        QTest::newRow("76 in 3 s") << qint64(76) << 3 << 25 << "25.32" << "25.32";
+        QTest::newRow("450 in 30 s") << qint64(450) << qint64(30000) << 13 << "14.99" << "14.99";
+        QTest::newRow("390 in 30 s") << qint64(390) << qint64(30000) << 13 << "12.99" << "12.99";
+        QTest::newRow("120 in 30 s: below half of 13") << qint64(120) << qint64(30000) << 13 << "3.99" << "13";
+        QTest::newRow("120 in 30 s: player said 7") << qint64(120) << qint64(30000) << 7 << "3.99" << "3.99";
+        QTest::newRow("180 in 30 s: 5.99 under 6") << qint64(180) << qint64(30000) << 13 << "5.99" << "13";
+        QTest::newRow("181 in 30 s: 6.02 kept") << qint64(181) << qint64(30000) << 13 << "6.02" << "6.02";
+        QTest::newRow("76 in 3 s") << qint64(76) << qint64(3000) << 25 << "25.32" << "25.32";
+        // Not whole seconds: 46 pictures over 1.84 s are the stream's 25 a second.
+        QTest::newRow("46 in 1.84 s") << qint64(46) << qint64(1840) << 25 << "24.99" << "24.99";
+        QTest::newRow("96 in 3.85 s") << qint64(96) << qint64(3850) << 25 << "24.92" << "24.92";
         // No packet counted: the stream's rate, never -0.01.
-        QTest::newRow("no packets") << qint64(0) << 30 << 25 << "25" << "25";
+        QTest::newRow("no packets") << qint64(0) << qint64(30000) << 25 << "25" << "25";
     }
     void frameRates()
     {
         QFETCH(qint64, packets);
-        QFETCH(int, seconds);
+        QFETCH(qint64, lengthMs);
         QFETCH(int, playerRate);
         QFETCH(QString, sdkRate);
         QFETCH(QString, relayRate);
-        const float rate = ZEBRecordFile::frameRate(packets, seconds, float(playerRate));
+        const float rate = ZEBRecordFile::frameRate(packets, lengthMs, float(playerRate));
         QCOMPARE(QString::number(double(rate), 'g', 6), sdkRate);
         QCOMPARE(QString::number(double(ZEBRecordFile::relayFrameRate(rate, playerRate)), 'g', 6), relayRate);
         QVERIFY(rate > 0);
@@ -128,10 +131,10 @@ private slots:
                  QStringList({"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
                               "stream=nb_read_packets", "-of", "csv=p=0", "/r/a b|c.h264"}));
         QCOMPARE(ZEBRecordFile::ffmpegArguments(14.99f, "/r/x.h264", "/r/x.mp4", false),
-                 QStringList({"-y", "-r", "14.99", "-i", "/r/x.h264", "-codec", "copy", "/r/x.mp4"}));
+                 QStringList({"-y", "-xerror", "-r", "14.99", "-i", "/r/x.h264", "-codec", "copy", "/r/x.mp4"}));
         QCOMPARE(ZEBRecordFile::ffmpegArguments(13.0f, "/r/x.h264", "/r/x.mp4", true),
-                 QStringList({"-y", "-r", "13", "-i", "/r/x.h264", "-ss", "00:00:00", "-codec", "copy", "-t", "91",
-                              "/r/x.mp4"}));
+                 QStringList({"-y", "-xerror", "-r", "13", "-i", "/r/x.h264", "-ss", "00:00:00", "-codec", "copy", "-t",
+                              "91", "/r/x.mp4"}));
     }
 
     void namesAndJson()
@@ -212,7 +215,7 @@ private slots:
 
         ZEBRecordConverter::Job job;
         job.json = jsonFor(file, h264Bytes);
-        job.seconds = 10;
+        job.lengthMs = 10000;
         const auto result = ZEBRecordConverter::convert(job);
         QCOMPARE(result.ok, ok);
         QCOMPARE(QFile::exists(m_dir.filePath(file + ".mp4")), mp4Left);
@@ -229,7 +232,7 @@ private slots:
         ZEBRecordConverter::setPrograms(ffprobe, ffmpeg);
         ZEBRecordConverter::Job job;
         job.json = jsonFor("zero", 9000);
-        job.seconds = 4;
+        job.lengthMs = 4000;
         job.relay = true;
         job.playerRate = 25;
         job.fallbackRate = 25;
@@ -240,7 +243,7 @@ private slots:
         QCOMPARE(result.kept, ZEBRecordFile::Keep::Mp4);
         const QStringList args = argsOf("ffmpeg");
         QCOMPARE(args, ZEBRecordFile::ffmpegArguments(25.0f, m_dir.filePath("zero.h264"), m_dir.filePath("zero.mp4"), true));
-        QCOMPARE(args.at(2), QStringLiteral("25"));
+        QCOMPARE(args.at(args.indexOf("-r") + 1), QStringLiteral("25"));
         QVERIFY(result.json["endTime"].toString().toLongLong() >= before);
         QCOMPARE(argsOf("ffprobe").last(), m_dir.filePath("zero.h264"));
     }
@@ -283,13 +286,36 @@ private slots:
         QCOMPARE(found, QFileInfo(folder + "/" + name).absoluteFilePath());
     }
 
+    // A disk too full for the MP4: ffmpeg cannot write it whole, and the raw file stays (it is larger
+    // than 5120 bytes) in place of a broken MP4.
+    void noRoomForTheMp4KeepsTheRawFile()
+    {
+        const QString clip = MediaFixtures::makeClip(m_dir.filePath("full.h264"), 3.0);
+        QVERIFY(!clip.isEmpty());
+        const qint64 rawSize = QFileInfo(clip).size();
+        QVERIFY(rawSize > 20 * 1024);
+        ZEBRecordConverter::Job job;
+        job.json = QJsonObject{{"path", m_dir.path()}, {"file", "full"}};
+        job.lengthMs = 3000;
+        ZEBRecordConverter::Result result;
+        {
+            FullDisk disk(rawSize / 2);
+            QVERIFY(disk.isSet());
+            result = ZEBRecordConverter::convert(job);
+        }
+        QVERIFY(result.ok);
+        QCOMPARE(result.kept, ZEBRecordFile::Keep::H264);
+        QCOMPARE(QFileInfo(clip).size(), rawSize);
+        QVERIFY(!QFile::exists(m_dir.filePath("full.mp4")));
+    }
+
     void realFfmpegConvertsARawRecording()
     {
         const QString clip = MediaFixtures::makeClip(m_dir.filePath("real.h264"), 3.0);
         QVERIFY(!clip.isEmpty());
         ZEBRecordConverter::Job job;
         job.json = QJsonObject{{"path", m_dir.path()}, {"file", "real"}};
-        job.seconds = 3;
+        job.lengthMs = 3000;
         const auto result = ZEBRecordConverter::convert(job);
         QVERIFY(result.ok);
         QCOMPARE(result.kept, ZEBRecordFile::Keep::Mp4);

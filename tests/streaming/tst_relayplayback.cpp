@@ -31,7 +31,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/clip.ts"), 15.0).isEmpty());
+        // No pictures out of their order, as cameras send them: a raw recording keeps their times.
+        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/clip.ts"), 15.0, QStringLiteral("640x360"), 25, 25, false)
+                     .isEmpty());
         QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("media/hls/index.m3u8"), 3.0).isEmpty());
         // A remote playlist whose segments are local files.
         QFile evil(m_dir.filePath("media/evil.m3u8"));
@@ -92,19 +94,16 @@ private slots:
         QVERIFY(recordOk.wait(EklvTest::kWaitMs));
         QTest::qWait(3000);
         const QJsonObject started = recordOk.first().first().toJsonObject();
-        const qint64 endTime = QDateTime::currentMSecsSinceEpoch();
-        c->slDssRecordStop(started, endTime, false);
-        // The length counts from the request; the key frame the recording waited for may add a second.
-        const qint64 requested = started["sttTime"].toString().toLongLong() - c->startLatencyMs();
-        const int seconds = ZEBRecordFile::recordSeconds(endTime - requested);
+        c->slDssRecordStop(started, QDateTime::currentMSecsSinceEpoch(), false);
         QVERIFY(stopOk.wait(EklvTest::kWaitMs));
         QCOMPARE(stopFail.count(), 0);
         QVERIFY(stopOk.first().first().toJsonObject().contains("lastMod"));
         QVERIFY(QFile::exists(location + ".mp4"));
         QVERIFY(!QFile::exists(location + ".h264"));
-        const double duration = MediaFixtures::probe(location + ".mp4", "format=duration").toDouble();
-        QVERIFY(seconds >= 3);
-        QVERIFY2(qAbs(duration - seconds) <= 0.4, qPrintable(QStringLiteral("%1 for %2 s").arg(duration).arg(seconds)));
+        // It plays at the stream's own speed: as long as its pictures at 25 a second.
+        QVERIFY(MediaFixtures::pictureCount(location + ".mp4") >= 50);
+        const QString speed = MediaFixtures::speedMismatch(location + ".mp4", 25);
+        QVERIFY2(speed.isEmpty(), qPrintable(speed));
         QCOMPARE(MediaFixtures::probe(location + ".mp4", "stream=width,height"), QStringLiteral("640,360"));
     }
 

@@ -72,7 +72,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY2(!MediaFixtures::ffmpegProgram().isEmpty(), "ffmpeg is needed for media fixtures");
-        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("cam.mp4"), 4.0).isEmpty());
+        // No pictures out of their order, as cameras send them: a raw recording keeps their times.
+        QVERIFY(!MediaFixtures::makeClip(m_dir.filePath("cam.mp4"), 4.0, QStringLiteral("640x360"), 25, 25, false).isEmpty());
         const QJsonArray devices{
             QJsonObject{{"serial", "SIM-A"},
                         {"lan_address", "192.168.1.21"},
@@ -200,12 +201,10 @@ private slots:
         const QString mp4 = location + ".mp4";
         QVERIFY(QFile::exists(mp4));
         QVERIFY(!QFile::exists(location + ".h264"));
-        // The rate is the packets over the whole seconds between start and end, so the MP4 lasts those
-        // seconds; a loaded machine may have stretched the 3-second wait past 4.
-        const int expected = ZEBRecordFile::recordSeconds(json.value("endTime").toString().toLongLong() - startMs);
-        QVERIFY(expected >= 3);
-        const double seconds = MediaFixtures::probe(mp4, "format=duration").toDouble();
-        QVERIFY2(qAbs(seconds - expected) < 0.5, qPrintable(QStringLiteral("%1 for %2 s").arg(seconds).arg(expected)));
+        // It plays at the stream's own speed: as long as its pictures at 25 a second.
+        QVERIFY(MediaFixtures::pictureCount(mp4) >= 50);
+        const QString speed = MediaFixtures::speedMismatch(mp4, 25);
+        QVERIFY2(speed.isEmpty(), qPrintable(speed));
         QVERIFY(m_ctrl->stopPlay(handle));
     }
 

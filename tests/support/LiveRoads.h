@@ -26,14 +26,18 @@ public:
     static constexpr int kClipRate = 25;
 
     // The clips both roads play, in dir: "cam.mp4" for the devices, "media/relay.ts" for the relay
-    // links the service serves from dir/media. False without ffmpeg or when one cannot be made.
+    // links the service serves from dir/media; a key frame a second and, as cameras send them, no
+    // pictures out of their order. False without ffmpeg or when one cannot be made.
     static bool makeClips(const QString& dir)
     {
         const QDir folder(dir);
         const QString size = QStringLiteral("640x360");
         return !MediaFixtures::ffmpegProgram().isEmpty() && folder.mkpath(QStringLiteral("media"))
-            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("cam.mp4")), 4.0, size, kClipRate).isEmpty()
-            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("media/relay.ts")), 10.0, size, kClipRate)
+            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("cam.mp4")), 4.0, size, kClipRate, kClipRate,
+                                        false)
+                    .isEmpty()
+            && !MediaFixtures::makeClip(folder.filePath(QStringLiteral("media/relay.ts")), 10.0, size, kClipRate,
+                                        kClipRate, false)
                     .isEmpty();
     }
 

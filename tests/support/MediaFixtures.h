@@ -33,9 +33,11 @@ inline QString h264Encoder()
 }
 
 // A clip of seconds of testsrc at size and rate, a key frame every gop frames; format by the extension
-// (.mp4, .ts, .h264) or "hls" (path is the playlist). Returns an empty string on failure.
+// (.mp4, .ts, .h264) or "hls" (path is the playlist). Without bFrames, pictures are sent in the order
+// they are shown, as live cameras do: a raw recording of them keeps its timing. Returns an empty
+// string on failure.
 inline QString makeClip(const QString& path, double seconds, const QString& size = QStringLiteral("640x360"),
-                        int rate = 25, int gop = 25)
+                        int rate = 25, int gop = 25, bool bFrames = true)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QStringList args{QStringLiteral("-y"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
@@ -43,6 +45,8 @@ inline QString makeClip(const QString& path, double seconds, const QString& size
                      QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(rate), QStringLiteral("-t"),
                      QString::number(seconds), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
                      QStringLiteral("-c:v"), h264Encoder(), QStringLiteral("-g"), QString::number(gop)};
+    if (!bFrames)
+        args << QStringLiteral("-bf") << QStringLiteral("0");
     if (h264Encoder() == QLatin1String("libx264"))
         args << QStringLiteral("-preset") << QStringLiteral("veryfast");
     if (path.endsWith(QLatin1String(".m3u8")))
@@ -77,6 +81,18 @@ inline QString probe(const QString& file, const QString& entry, bool countPacket
 inline int pictureCount(const QString& file)
 {
     return probe(file, QStringLiteral("stream=nb_read_packets"), true).toInt();
+}
+
+// Empty when the MP4 plays at the speed of its stream (rate pictures a second): it lasts what its
+// pictures cover, within a few per cent and never less than one picture's time. Else what was found.
+inline QString speedMismatch(const QString& mp4, int rate)
+{
+    const int pictures = pictureCount(mp4);
+    const double covered = double(pictures) / rate;
+    const double duration = probe(mp4, QStringLiteral("format=duration")).toDouble();
+    if (pictures > 0 && qAbs(duration - covered) <= qMax(0.03 * covered, 1.0 / rate))
+        return QString();
+    return QStringLiteral("%1 s for %2 pictures (%3 s at %4 a second)").arg(duration).arg(pictures).arg(covered).arg(rate);
 }
 
 } // namespace MediaFixtures

@@ -33,8 +33,8 @@ public:
     virtual bool capturePicture(long playHandle, const QString& bmpPath) = 0;
     virtual bool preRecord(long loginId, int streamKind, int recordKind) = 0;
     virtual bool startRecord(long playHandle, const QString& h264Path) = 0;
-    // Returns only once the file is closed and complete.
-    virtual bool stopRecord(long playHandle) = 0;
+    // Returns only once the file is closed and complete; end (when given) tells what it holds.
+    virtual bool stopRecord(long playHandle, SdkRecordEnd* end = nullptr) = 0;
 
     // LAN search: every answer reaches the callback before the call returns.
     virtual bool searchLan(SdkSearchCallback callback, qintptr user, int searchMs) = 0;

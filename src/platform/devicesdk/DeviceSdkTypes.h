@@ -36,6 +36,13 @@ struct SdkClientInfo
     quintptr window = 0; // native window id the video is shown in
 };
 
+// What a stopped local recording holds.
+struct SdkRecordEnd
+{
+    bool cutShort = false; // a write failed (a full disk): the file ends before the recording did
+    int64_t spanMs = 0;    // what its pictures cover by their own timestamps; 0 when unknown
+};
+
 // A packet handed to the packet callback (Annex-B H.264).
 struct PACKET_INFO_EX
 {

@@ -336,10 +336,12 @@ bool ScriptedDeviceSdk::startRecord(long playHandle, const QString& h264Path)
     return true;
 }
 
-bool ScriptedDeviceSdk::stopRecord(long playHandle)
+bool ScriptedDeviceSdk::stopRecord(long playHandle, SdkRecordEnd* end)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("stopRecord %1").arg(playHandle));
+    if (end)
+        *end = SdkRecordEnd();
     return m_recordings.remove(playHandle) > 0 && m_stopRecordResult;
 }
 

@@ -66,7 +66,7 @@ public:
     bool capturePicture(long playHandle, const QString& bmpPath) override;
     bool preRecord(long loginId, int streamKind, int recordKind) override;
     bool startRecord(long playHandle, const QString& h264Path) override;
-    bool stopRecord(long playHandle) override;
+    bool stopRecord(long playHandle, SdkRecordEnd* end = nullptr) override;
     bool searchLan(SdkSearchCallback callback, qintptr user, int searchMs) override;
     long findFiles(long loginId, const SdkFindCondition& condition, H264_DVR_FILE_DATA* files, int capacity,
                    int* count, int waitMs) override;

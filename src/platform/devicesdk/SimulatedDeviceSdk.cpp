@@ -506,16 +506,21 @@ bool SimulatedDeviceSdk::startRecord(long playHandle, const QString& h264Path)
     return true;
 }
 
-bool SimulatedDeviceSdk::stopRecord(long playHandle)
+bool SimulatedDeviceSdk::stopRecord(long playHandle, SdkRecordEnd* end)
 {
     auto play = findPlay(playHandle);
     if (!play) {
         std::lock_guard<std::mutex> lock(m_lock);
         play = m_droppedRecordings.take(playHandle);
     }
-    if (!play || !play->stream->stopRecording()) {
+    const MediaStream::RecordingEnd stopped = play ? play->stream->stopRecording() : MediaStream::RecordingEnd();
+    if (!stopped.ran) {
         fail(DeviceSdkError::InvalidHandle);
         return false;
+    }
+    if (end) {
+        end->cutShort = stopped.cutShort;
+        end->spanMs = stopped.spanMs;
     }
     return true;
 }

@@ -45,8 +45,12 @@ bool AnnexBWriter::open(const QString& path)
     close();
     m_file.setFileName(path);
     m_started = false;
+    m_failed = false;
     m_bytes = 0;
-    return ZEBPrivateFile::createWithFolder(path) && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Unbuffered: each packet is one write of its own, so the first the disk refuses is known at once
+    // and nothing held back is lost at the close.
+    return ZEBPrivateFile::createWithFolder(path)
+        && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
 bool AnnexBWriter::write(const uint8_t* data, int size, bool keyFrame, const QByteArray& parameterSets)
@@ -57,21 +61,38 @@ bool AnnexBWriter::write(const uint8_t* data, int size, bool keyFrame, const QBy
     if (!m_started) {
         if (!keyFrame)
             return false;
-        if (!containsParameterSets(data, size) && !parameterSets.isEmpty())
-            m_bytes += m_file.write(parameterSets);
         m_started = true;
         first = true;
+        if (!containsParameterSets(data, size) && !parameterSets.isEmpty()
+            && !put(parameterSets.constData(), parameterSets.size()))
+            return first;
     }
-    m_bytes += m_file.write(reinterpret_cast<const char*>(data), size);
+    put(reinterpret_cast<const char*>(data), size);
     return first;
 }
 
-void AnnexBWriter::close()
+bool AnnexBWriter::put(const char* data, qint64 size)
+{
+    const qint64 written = m_file.write(data, size);
+    if (written > 0)
+        m_bytes += written;
+    if (written == size)
+        return true;
+    m_failed = true;
+    m_file.close();
+    return false;
+}
+
+bool AnnexBWriter::close()
 {
     if (m_file.isOpen()) {
-        m_file.flush();
+        if (!m_file.flush())
+            m_failed = true;
         m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            m_failed = true;
     }
+    return !m_failed;
 }
 
 bool AnnexBWriter::containsParameterSets(const uint8_t* data, int size)

@@ -8,18 +8,23 @@
 
 // Writes an Annex-B H.264 stream to a raw .h264 file: nothing before the first key frame, and that key
 // frame preceded by SPS and PPS when it does not carry them itself, so the file decodes from its start.
+// The first write the disk refuses (full, or gone) ends the file there: nothing after it is written, so
+// the file holds an unbroken start of the recording.
 class AnnexBWriter
 {
 public:
     ~AnnexBWriter();
 
     bool open(const QString& path);
-    // Returns true when this call wrote the first (key) frame.
+    // Returns true when this call began the recording at its first key frame, also when the disk refused
+    // that frame: the recording has then ended as well, and its end must still be reported.
     bool write(const uint8_t* data, int size, bool keyFrame, const QByteArray& parameterSets);
-    void close();
+    // False when a write, or the flush of what was still buffered, failed.
+    bool close();
 
     bool isOpen() const { return m_file.isOpen(); }
     bool hasStarted() const { return m_started; }
+    bool hasFailed() const { return m_failed; }
     qint64 bytesWritten() const { return m_bytes; }
 
     // NAL unit helpers for Annex-B buffers.
@@ -30,7 +35,10 @@ public:
     static QByteArray parameterSetsFromExtradata(const uint8_t* data, int size);
 
 private:
+    bool put(const char* data, qint64 size);
+
     QFile m_file;
     bool m_started = false;
+    bool m_failed = false;
     qint64 m_bytes = 0;
 };

@@ -121,23 +121,27 @@ bool MediaStream::startRecording(const QString& path, std::function<void()> star
     if (!writer->open(path))
         return false;
     d->writer = std::move(writer);
+    d->recorded = {};
     d->recordStarted = std::move(started);
     return true;
 }
 
-bool MediaStream::stopRecording()
+MediaStream::RecordingEnd MediaStream::stopRecording()
 {
     std::unique_ptr<AnnexBWriter> writer;
+    RecordingEnd end;
     {
         // The stream thread writes under this lock: once taken here, no write is half done.
         std::lock_guard<std::mutex> guard(d->lock);
         writer = std::move(d->writer);
         d->recordStarted = nullptr;
+        end.spanMs = d->recorded.spanUs / 1000;
     }
     if (!writer)
-        return false;
-    writer->close();
-    return true;
+        return {};
+    end.ran = true;
+    end.cutShort = !writer->close();
+    return end;
 }
 
 bool MediaStream::isRecording() const

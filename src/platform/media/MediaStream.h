@@ -56,8 +56,16 @@ public:
     // front. started runs on the stream thread when that key frame has been written. False when a
     // recording runs already or the file cannot be created.
     bool startRecording(const QString& path, std::function<void()> started = {});
-    // On return the file is closed and complete. False when no recording ran.
-    bool stopRecording();
+    struct RecordingEnd
+    {
+        bool ran = false;        // a recording was running
+        bool cutShort = false;   // a write failed (a full disk): the file ends there, nothing later was written
+        // What the written pictures cover by their own timestamps (a jump in them counts as one
+        // picture's time); 0 when none was written.
+        int64_t spanMs = 0;
+    };
+    // On return the file is closed and complete up to where it ends.
+    RecordingEnd stopRecording();
     bool isRecording() const;
 
     // The newest decoded frame at the stream's own size, RGB32; null before the first. Any thread.

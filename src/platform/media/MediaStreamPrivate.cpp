@@ -374,6 +374,9 @@ void MediaStream::Private::handlePacket(AVPacket* packet)
 {
     const bool key = packet->flags & AV_PKT_FLAG_KEY;
     const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE ? av_rescale_q(packet->pts, timeBase, AV_TIME_BASE_Q) : 0;
+    // Decode order: the time between two packets is the first one's picture time.
+    const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    const int64_t decodeUs = stamp != AV_NOPTS_VALUE ? av_rescale_q(stamp, timeBase, AV_TIME_BASE_Q) : AV_NOPTS_VALUE;
     QByteArray parameterSets;
     if (isH264 && key)
         parameterSets = AnnexBWriter::extractParameterSets(packet->data, packet->size);
@@ -386,14 +389,26 @@ void MediaStream::Private::handlePacket(AVPacket* packet)
         if (!parameterSets.isEmpty() && parameterSets != info.parameterSets)
             info.parameterSets = parameterSets;
         callback = packetCb;
-        if (writer && writer->write(packet->data, packet->size, key, info.parameterSets))
-            started = std::move(recordStarted);
+        if (writer) {
+            if (writer->write(packet->data, packet->size, key, info.parameterSets))
+                started = std::move(recordStarted);
+            if (writer->hasStarted() && !writer->hasFailed())
+                noteRecorded(decodeUs);
+        }
     }
     if (started)
         started();
     if (callback)
         (*callback)(MediaPacket{packet->data, packet->size, key, ptsUs});
     decode(packet);
+}
+
+void MediaStream::Private::noteRecorded(int64_t timeUs)
+{
+    // The first picture counts its own time; a jump (the source looped, or broke off) one picture's.
+    const int64_t step = timeUs != AV_NOPTS_VALUE && recorded.lastUs != AV_NOPTS_VALUE ? timeUs - recorded.lastUs : 0;
+    recorded.spanUs += step > 0 && step <= kResyncLateUs ? step : frameUs;
+    recorded.lastUs = timeUs;
 }
 
 void MediaStream::Private::decode(AVPacket* packet)

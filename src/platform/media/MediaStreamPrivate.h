@@ -63,6 +63,12 @@ struct MediaStream::Private
     std::shared_ptr<std::function<void(const MediaPacket&)>> packetCb;
     std::unique_ptr<AnnexBWriter> writer;
     std::function<void()> recordStarted;
+    // The time the recording's written pictures cover, by their timestamps.
+    struct Recorded
+    {
+        int64_t lastUs = AV_NOPTS_VALUE;
+        int64_t spanUs = 0;
+    } recorded;
     AVFrame* lastFrame = nullptr;
     std::deque<std::function<void()>> tasks;
 
@@ -112,6 +118,7 @@ struct MediaStream::Private
     bool readLoop(MediaEnd& reason);
     bool rewind();
     void handlePacket(AVPacket* packet);
+    void noteRecorded(int64_t timeUs);
     void decode(AVPacket* packet);
     void handleFrame(AVFrame* decoded);
     struct Pending

@@ -161,9 +161,15 @@ void FFmpegRelayPlayer::recordStart(int handle, const QString& h264Path)
     });
 }
 
-void FFmpegRelayPlayer::recordStop(int handle)
+void FFmpegRelayPlayer::recordStop(int handle, RelayRecordEnd* end)
 {
-    withStream(handle, [](Session*, MediaStream* stream) { stream->stopRecording(); });
+    withStream(handle, [end](Session*, MediaStream* stream) {
+        const MediaStream::RecordingEnd stopped = stream->stopRecording();
+        if (end) {
+            end->cutShort = stopped.cutShort;
+            end->spanMs = stopped.spanMs;
+        }
+    });
 }
 
 void FFmpegRelayPlayer::destroy(int handle)

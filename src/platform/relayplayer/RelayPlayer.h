@@ -16,6 +16,13 @@ struct RelayStreamInfo
 };
 static_assert(offsetof(RelayStreamInfo, frameRate) == 8, "frame rate is read at byte 8");
 
+// What a stopped recording holds.
+struct RelayRecordEnd
+{
+    bool cutShort = false; // a write failed (a full disk): the file ends before the recording did
+    int64_t spanMs = 0;    // what its pictures cover by their own timestamps; 0 when unknown
+};
+
 // Callbacks run on the player's threads; each gets the user value given to playUrl first.
 using RelayStreamOkCallback = void (*)(void* user, const RelayStreamInfo* info);
 using RelayFailCallback = void (*)(void* user);          // failure before or disconnect after stream ok
@@ -36,7 +43,8 @@ public:
     virtual void playUrl(int handle, const QByteArray& url, void* user, WId window) = 0;
     virtual void snapshotStart(int handle, const QString& bmpPath) = 0;
     virtual void recordStart(int handle, const QString& h264Path) = 0;
-    virtual void recordStop(int handle) = 0;
+    // Returns once the file is closed and complete; end (when given) tells what it holds.
+    virtual void recordStop(int handle, RelayRecordEnd* end = nullptr) = 0;
     virtual void destroy(int handle) = 0;
 
     // The FFmpeg player unless a test replaced it.

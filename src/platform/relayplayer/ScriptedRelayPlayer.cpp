@@ -54,10 +54,12 @@ void ScriptedRelayPlayer::recordStart(int handle, const QString& h264Path)
     }
 }
 
-void ScriptedRelayPlayer::recordStop(int handle)
+void ScriptedRelayPlayer::recordStop(int handle, RelayRecordEnd* end)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_calls.append({QStringLiteral("recordStop"), handle, QString(), 0});
+    if (end)
+        *end = RelayRecordEnd();
 }
 
 void ScriptedRelayPlayer::destroy(int handle)

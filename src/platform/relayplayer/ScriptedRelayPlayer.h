@@ -27,7 +27,7 @@ public:
     void playUrl(int handle, const QByteArray& url, void* user, WId window) override;
     void snapshotStart(int handle, const QString& bmpPath) override;
     void recordStart(int handle, const QString& h264Path) override;
-    void recordStop(int handle) override;
+    void recordStop(int handle, RelayRecordEnd* end = nullptr) override;
     void destroy(int handle) override;
 
     QList<Call> calls() const;
