@@ -31,17 +31,17 @@ eklv_test(tst_liverecordinge2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_liverecordi
   ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording from single live that meets a full disk (a file size limit), on both live roads, end to end.
 eklv_test(tst_recordingfulldisk SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingfulldisk.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
-  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600)
+  ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording that runs when the session ends (sign-out, password change), in single live or in the
 # picture-in-picture window, kept once, and no cell or camera process left for the next session.
 eklv_test(tst_recordingsessionend SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingsessionend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice
-  LABEL e2e TIMEOUT 600)
+  LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording that runs when the service refuses the session: kept as one MP4 and one row before the
 # program restarts (the relaunch counted), and a restart at once without a recording.
 eklv_test(tst_recordingrestart SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingrestart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice
-  LABEL e2e TIMEOUT 600)
+  LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording that goes on in the picture-in-picture window, on a real X display under openbox where
 # the cell's native window is made anew and the window manager's stacking is read (Xlib): sign-in
 # through the pages, both live roads against the local service.
