@@ -330,8 +330,7 @@ void ZEBDSSController::delayedStop(const QJsonObject& json, bool timeOff, qint64
     ZEBRecordConverter::Job job;
     job.json = json;
     job.cutShort = end.cutShort;
-    // The pictures' own span when the player tells it (a file cut short ends before the stop).
-    job.lengthMs = ZEBRecordFile::recordLengthMs(end.spanMs > 0 ? end.spanMs : lengthMs);
+    job.lengthMs = ZEBRecordFile::recordLengthMs(lengthMs, end.spanMs);
     job.timeOff = timeOff;
     job.relay = true;
     job.playerRate = m_frameRate;

@@ -58,8 +58,10 @@ QJsonObject ZEBRecordFile::sdkJson(const QString& location, int streamMode, cons
     return json;
 }
 
-qint64 ZEBRecordFile::recordLengthMs(qint64 lengthMs)
+qint64 ZEBRecordFile::recordLengthMs(qint64 lengthMs, qint64 spanMs)
 {
+    if (spanMs > 0)
+        lengthMs = spanMs;
     if (lengthMs <= 0)
         return 1000;
     return qMin<qint64>(lengthMs, kMaxSeconds * 1000);

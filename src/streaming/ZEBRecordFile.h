@@ -41,7 +41,9 @@ public:
 
     // The length a recording's rate is taken over, in ms: a second when there is none, at most 90 s.
     // Not cut to whole seconds: a 1.8-s recording counted as 1 s would play almost twice as fast.
-    static qint64 recordLengthMs(qint64 lengthMs);
+    // spanMs, what the pictures cover by their own timestamps when the writer knows it, goes before
+    // lengthMs: the file starts at a key frame after the start and may end before the stop.
+    static qint64 recordLengthMs(qint64 lengthMs, qint64 spanMs = 0);
     // packets per second of lengthMs to two decimals, less 0.01. No packets counted: the fallback
     // (the stream's rate).
     static float frameRate(qint64 packets, qint64 lengthMs, float fallbackRate);

@@ -420,11 +420,9 @@ void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool
     ZEBRecordConverter::Job job;
     job.json = json;
     job.cutShort = end.cutShort;
-    // The pictures' own span when the SDK tells it: the file starts at a key frame after the start and
-    // may end before the stop.
     const qint64 recordedMs = json.value(QStringLiteral("endTime")).toString().toLongLong()
         - json.value(QStringLiteral("sttTime")).toString().toLongLong();
-    job.lengthMs = ZEBRecordFile::recordLengthMs(end.spanMs > 0 ? end.spanMs : recordedMs);
+    job.lengthMs = ZEBRecordFile::recordLengthMs(recordedMs, end.spanMs);
     job.timeOff = timeOff;
     const ZEBRecordConverter::Result result = ZEBRecordConverter::convert(job);
     if (result.ok)
