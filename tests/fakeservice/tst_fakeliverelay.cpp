@@ -1,6 +1,7 @@
 #include "EklvTest.h"
 #include "FakeServiceClient.h"
 #include "MediaFixtures.h"
+#include "OneCameraScenario.h"
 #include "ZEBFakeLiveRelay.h"
 #include "ZEBFakeService.h"
 
@@ -53,14 +54,7 @@ private slots:
                                  {"place", "place-1"},
                                  {"relay", QJsonObject{{"0", "clip.ts"}, {"1", "clip.ts"}}}};
         ZEBFakeService::Options o;
-        o.scenario = QJsonObject{
-            {"users", QJsonArray{QJsonObject{{"id", "u1"}, {"phone", "987654321"}, {"password", "p"}, {"otp", "1"}}}},
-            {"companies",
-             QJsonArray{QJsonObject{{"id", "c1"},
-                                    {"name", "Home"},
-                                    {"license", ""},
-                                    {"places", QJsonArray{QJsonObject{{"id", "place-1"}, {"name", "House"}}}}}}},
-            {"cameras", QJsonArray{camera}}};
+        o.scenario = oneCameraScenario(camera);
         o.mediaDir = m_folder + "/media";
         o.httpPort = 0;
         m_service.reset(new ZEBFakeService(o));

@@ -62,9 +62,23 @@ int MediaStream::Private::openConnection(AVFormatContext* s, AVIOContext** pb, c
         av_dict_set(dict, "protocol_blacklist", s->protocol_blacklist, 0);
     const int ret = avio_open2(pb, url, flags, &s->interrupt_callback, dict);
     av_dict_free(&local);
-    if (ret >= 0 && p->opt.maxPlaylistBytes > 0 && (flags & AVIO_FLAG_READ) && startsAsPlaylist(*pb))
-        p->playlists.push_back(*pb);
+    if (ret >= 0 && (flags & AVIO_FLAG_READ)) {
+        if (startsAsPlaylist(*pb)) {
+            if (p->opt.maxPlaylistBytes > 0)
+                p->playlists.push_back(*pb);
+        } else if (p->reading) {
+            // A new segment answering is the source delivering. One read of HLS may reload the list,
+            // open a segment and already the next one: together they may outlast the bound while each
+            // answers. A list that stops growing opens no segment, and still ends the read.
+            p->restartReadDeadline();
+        }
+    }
     return ret;
+}
+
+void MediaStream::Private::restartReadDeadline()
+{
+    deadlineUs = opt.readTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.readTimeoutMs) * 1000 : 0;
 }
 
 int MediaStream::Private::closeConnection(AVFormatContext* s, AVIOContext* pb)
@@ -296,8 +310,10 @@ bool MediaStream::Private::readLoop(MediaEnd& reason)
             wake.wait_for(lk, std::chrono::milliseconds(200));
             continue;
         }
-        deadlineUs = opt.readTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.readTimeoutMs) * 1000 : 0;
+        restartReadDeadline();
+        reading = true;
         const int ret = av_read_frame(fmt, pkt);
+        reading = false;
         deadlineUs = 0;
         if (ret == AVERROR_EOF || (ret < 0 && fmt->pb && avio_feof(fmt->pb) && !timedOut.load())) {
             decode(nullptr);   // the frames still inside the decoder

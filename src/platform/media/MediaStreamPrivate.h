@@ -49,6 +49,9 @@ struct MediaStream::Private
     // Interrupt deadline for libavformat's blocking calls (av_gettime_relative clock, 0 for none).
     std::atomic<int64_t> deadlineUs{0};
     std::atomic<bool> timedOut{false};
+    // Inside a read (not the open): its deadline bounds the source's silence (decode thread only).
+    bool reading = false;
+    void restartReadDeadline();
     // The source began over https: every connection on the way must be https, without redirects.
     bool secureOnly = false;
     // Open connections whose body is a playlist (decode thread only: FFmpeg opens, reads, closes and
