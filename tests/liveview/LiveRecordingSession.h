@@ -196,7 +196,11 @@ protected:
         const ZEBDBMUserMoment& row = rows.last();
         const QString mp4 = expandStoredPath(row.path(), row.file()) + ".mp4";
         QVERIFY2(QFile::exists(mp4), qPrintable(mp4));
-        QVERIFY(MediaFixtures::probe(mp4, "format=duration").toDouble() > 1.0);
+        const double seconds = MediaFixtures::probe(mp4, "format=duration").toDouble();
+        QVERIFY2(seconds > 1.0, qPrintable(QStringLiteral("%1: %2 s, %3 pictures")
+                                               .arg(serial)
+                                               .arg(seconds)
+                                               .arg(MediaFixtures::pictureCount(mp4))));
         QVERIFY(!QFile::exists(expandStoredPath(row.path(), row.file()) + ".h264"));
     }
 

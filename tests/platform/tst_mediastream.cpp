@@ -343,6 +343,33 @@ private slots:
         stream.stop();
     }
 
+    // The rate a stream reports: its average, else its base rate, never the time base a probe that could
+    // not settle the rate falls back on (kept relay recordings are made at the reported rate).
+    void pictureRateOfAProbedStream_data()
+    {
+        QTest::addColumn<int>("averageNum");
+        QTest::addColumn<int>("averageDen");
+        QTest::addColumn<int>("baseNum");
+        QTest::addColumn<int>("baseDen");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("average") << 25 << 1 << 90000 << 1 << 25.0;
+        QTest::newRow("average of NTSC") << 30000 << 1001 << 30000 << 1001 << 30000.0 / 1001;
+        QTest::newRow("no average: base rate") << 0 << 0 << 25 << 1 << 25.0;
+        QTest::newRow("probe unsettled: the time base only") << 0 << 0 << 90000 << 1 << 0.0;
+        QTest::newRow("average beyond any camera, base a rate") << 90000 << 1 << 25 << 1 << 25.0;
+        QTest::newRow("nothing") << 0 << 1 << 0 << 0 << 0.0;
+    }
+
+    void pictureRateOfAProbedStream()
+    {
+        QFETCH(int, averageNum);
+        QFETCH(int, averageDen);
+        QFETCH(int, baseNum);
+        QFETCH(int, baseDen);
+        QFETCH(double, rate);
+        QCOMPARE(MediaRates::pictureRate(averageNum, averageDen, baseNum, baseDen), rate);
+    }
+
     void refusesLocalSourcesUnderTheNetworkPolicy_data()
     {
         QTest::addColumn<QString>("url");

@@ -196,9 +196,10 @@ bool MediaStream::Private::open(MediaEnd& reason)
     sourceStartUs = st->start_time != AV_NOPTS_VALUE ? av_rescale_q(st->start_time, timeBase, AV_TIME_BASE_Q) : 0;
     if (fmt->duration > 0)
         durationMs = fmt->duration / 1000;
-    AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
-    const double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-    if (fps > 0 && fps < 1000)
+    // Unknown (0) rather than a guess: the relay's kept recordings are made at the rate given here.
+    const double fps = MediaRates::pictureRate(st->avg_frame_rate.num, st->avg_frame_rate.den, st->r_frame_rate.num,
+                                               st->r_frame_rate.den);
+    if (fps > 0)
         frameUs = int64_t(1000000 / fps);
 
     isH264 = st->codecpar->codec_id == AV_CODEC_ID_H264;

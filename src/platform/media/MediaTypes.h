@@ -7,6 +7,7 @@
 #include <qwindowdefs.h>
 
 #include <cstdint>
+#include <utility>
 
 // Defaults of the open and read time-outs of a source; a stream takes its own values from MediaOptions,
 // so callers (and tests) choose shorter ones there.
@@ -14,6 +15,24 @@ struct MediaTimings
 {
     static constexpr int kOpenTimeoutMs = 10000;
     static constexpr int kReadTimeoutMs = 10000;
+};
+
+struct MediaRates
+{
+    // No camera sends more pictures a second. A probe that could not settle the rate gives the stream's
+    // time base instead (90000 for MPEG-TS), which is not a picture rate.
+    static constexpr double kMaxPictureRate = 1000;
+
+    // The stream's pictures a second: its average rate, else its base rate; 0 when neither is one.
+    static double pictureRate(int averageNum, int averageDen, int baseNum, int baseDen)
+    {
+        for (const auto& r : {std::pair<int, int>{averageNum, averageDen}, std::pair<int, int>{baseNum, baseDen}}) {
+            const double rate = r.first > 0 && r.second > 0 ? double(r.first) / r.second : 0;
+            if (rate > 0 && rate < kMaxPictureRate)
+                return rate;
+        }
+        return 0;
+    }
 };
 
 struct MediaLimits
