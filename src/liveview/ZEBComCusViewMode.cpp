@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 ZEBComCusViewMode::ZEBComCusViewMode(const ZEBResCustomView& view, QWidget* parent)
     : QWidget(parent)
@@ -136,7 +137,9 @@ bool ZEBComCusViewMode::isEditing() const
 
 void ZEBComCusViewMode::mousePressEvent(QMouseEvent* event)
 {
-    QWidget::mousePressEvent(event);
+    // The entry's presses are its own. Passed on they reach the accordion, which ends any edit: a
+    // double click (its default handling comes here) would end the rename it has just opened.
+    event->accept();
     ZEBConfig::instance()->finishActiveEdit();
     if (m_skipNextPress) {
         m_skipNextPress = false;
@@ -157,6 +160,7 @@ void ZEBComCusViewMode::mouseDoubleClickEvent(QMouseEvent* event)
     QWidget::mouseDoubleClickEvent(event);
     if (ZEBConfig::instance()->askSaveViewMode(false) && m_appliedState == Selected)
         setEditing(true);
+    event->accept();
 }
 
 void ZEBComCusViewMode::enterEvent(QEvent* event)

@@ -41,6 +41,7 @@ public:
     int appliedState() const { return m_appliedState; }
 
     ZEBInputText* renameEdit() const { return m_edit; }
+    ZEBComImage* viewIcon() const { return m_viewIcon; }
     ZEBComImage* deleteIcon() const { return m_deleteIcon; }
     QLabel* nameLabel() const { return m_nameLabel; }
 

@@ -287,6 +287,111 @@ private slots:
         ui()->setActiveInput(nullptr);
     }
 
+    // The user's road to a rename: a click on the view, then a double click on it, each delivered as
+    // the window delivers them (to the child under the pointer, from where a press nobody takes climbs
+    // through the entry into the accordion), then the new name typed and Enter.
+    void doubleClickRenamesView_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::newRow("on the name") << "name";
+        QTest::newRow("on the view icon") << "icon";
+        QTest::newRow("left of the icon") << "margin";
+    }
+    void doubleClickRenamesView()
+    {
+        QFETCH(QString, under);
+        auto bar = filledBar();
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowActive(bar.get()));
+        ZEBComCusViewMode* entry = entryNamed(bar.get(), QStringLiteral("Phòng khách"));
+        QVERIFY(entry);
+        QWidget* target = nullptr;
+        QPoint at;
+        if (under == QLatin1String("name")) {
+            target = entry->nameLabel();
+            at = QPoint(8, target->height() / 2);
+        } else if (under == QLatin1String("icon")) {
+            target = entry->viewIcon();
+            at = target->rect().center();
+        } else {
+            target = entry;
+            at = QPoint(20, entry->height() / 2);
+        }
+        // The deepest child there gets the events, as from the window.
+        const QPoint inEntry = target->mapTo(entry, at);
+        if (QWidget* child = entry->childAt(inEntry)) {
+            at = child->mapFrom(entry, inEntry);
+            target = child;
+        }
+        QVERIFY(entry->isAncestorOf(target) || target == entry);
+        QSignalSpy select(bar.get(), &ZEBComCustomBar::snSelectViewMode);
+        QSignalSpy nameChanged(bar.get(), &ZEBComCustomBar::snViewModeNameChanged);
+
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(select.count(), 1);
+        QVERIFY(entry->isSelected());
+
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        // Whatever the double click left queued has run: the edit is still open, and the user's.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(entry->isEditing());
+        QCOMPARE(ui()->activeInput(), entry->renameEdit());
+        QTRY_VERIFY(entry->renameEdit()->hasFocus());
+
+        entry->renameEdit()->selectAll();
+        // Typed one key at a time (the letters are not on a plain keyboard layout).
+        for (const QChar c : QStringLiteral("Sân trước"))
+            QTest::sendKeyEvent(QTest::Click, entry->renameEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(entry->renameEdit(), Qt::Key_Return);
+        QTRY_COMPARE(nameChanged.count(), 1);
+        QCOMPARE(nameChanged.first().first().value<QPointer<ZEBComCusViewMode>>(), entry);
+        QCOMPARE(entry->name(), QStringLiteral("Sân trước"));
+        QVERIFY(!entry->isEditing());
+        QCOMPARE(ui()->activeInput(), nullptr);
+        QCOMPARE(select.count(), 1);
+    }
+
+    // While a name is edited, a press anywhere but in the edit ends the edit.
+    void pressElsewhereEndsRename_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("section title") << "title";
+        QTest::newRow("other view") << "other";
+        QTest::newRow("camera row") << "camera";
+        QTest::newRow("own icon") << "icon";
+    }
+    void pressElsewhereEndsRename()
+    {
+        QFETCH(QString, where);
+        auto bar = filledBar();
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+        ZEBComCusViewMode* entry = entryNamed(bar.get(), QStringLiteral("Phòng khách"));
+        entry->setSelected(true);
+        entry->setEditing(true);
+        entry->renameEdit()->setText(QStringLiteral("Không lưu"));
+        QSignalSpy nameChanged(bar.get(), &ZEBComCustomBar::snViewModeNameChanged);
+        QWidget* target = where == QLatin1String("title")   ? bar->viewModeAccordion()->titleLabel()
+                          : where == QLatin1String("other") ? entryNamed(bar.get(), QStringLiteral("Tùy chỉnh 7"))
+                          : where == QLatin1String("camera") ? static_cast<QWidget*>(bar->cameraItems().first())
+                                                              : entry->viewIcon();
+        // A press in the edit itself is the edit's.
+        QTest::mouseClick(entry->renameEdit(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(entry->isEditing());
+
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_VERIFY(!entry->isEditing());
+        QCOMPARE(ui()->activeInput(), nullptr);
+        // The text typed was a valid name: ending the edit keeps it, as Enter does.
+        QCOMPARE(entry->name(), QStringLiteral("Không lưu"));
+        QCOMPARE(nameChanged.count(), 1);
+    }
+
     void addViewListsItInRenameMode()
     {
         auto bar = filledBar();
