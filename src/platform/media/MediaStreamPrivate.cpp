@@ -528,12 +528,22 @@ void MediaStream::Private::presentAhead()
 
 Clock::time_point MediaStream::Private::dueTime(const Pending& p)
 {
-    const int64_t mediaUs = int64_t(p.mediaUs / speed.load());
+    const double rate = speed.load();
+    const auto mediaAt = std::chrono::microseconds(int64_t(p.mediaUs / rate));
+    const auto frameAt = std::chrono::microseconds(int64_t(frameUs / rate));
+    const auto resyncAt = std::chrono::microseconds(kResyncLateUs);
     const auto now = Clock::now();
-    if (resync.exchange(false) || now - (clockBase + std::chrono::microseconds(mediaUs))
-            > std::chrono::microseconds(kResyncLateUs))
-        clockBase = now - std::chrono::microseconds(mediaUs);
-    return clockBase + std::chrono::microseconds(mediaUs);
+    const Clock::time_point due = clockBase + mediaAt;
+    if (resync.exchange(false) || now - due > resyncAt) {
+        clockBase = now - mediaAt;
+    } else if (due - lastDue > resyncAt + frameAt) {
+        // The timestamps jumped ahead: a live list skipped the segments it had dropped, or the source
+        // broke off. Held until its time, the picture would stand still for the skipped span, and a
+        // live list, not read meanwhile, would drop as much again.
+        clockBase = std::max(now, lastDue + frameAt) - mediaAt;
+    }
+    lastDue = clockBase + mediaAt;
+    return lastDue;
 }
 
 void MediaStream::Private::deliver(Pending& p, Clock::time_point due)

@@ -30,7 +30,7 @@ struct MediaStream::Private
     using Clock = std::chrono::steady_clock;
 
     // A stream that falls this far behind its timestamps (stalled network, slow machine) restarts its
-    // clock instead of rushing to catch up.
+    // clock instead of rushing to catch up; one whose timestamps jump further ahead goes on at once.
     static constexpr int64_t kResyncLateUs = 1000000;
     // How much of a source is read to learn its streams before playing.
     static constexpr int64_t kAnalyzeUs = 1000000;
@@ -104,6 +104,7 @@ struct MediaStream::Private
     int64_t nextPassUs = AV_NOPTS_VALUE;   // media time of the first frame after a rewind
     int64_t skipUntilUs = AV_NOPTS_VALUE;
     Clock::time_point clockBase;
+    Clock::time_point lastDue;   // of the frame handed on last
     bool hadFrame = false;
     bool isH264 = false;
 
