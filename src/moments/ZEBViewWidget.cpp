@@ -382,6 +382,13 @@ void ZEBViewWidget::firstBatchDone()
     }
     showListInLayout(m_list);
     m_layout->activate();
+    // The first cards were made while the list was hidden, at the width it had then. Their rows are
+    // laid out and the cards fitted now, before the first paint: a card drawn at its old place (its
+    // player a native window once a recording plays in it) would stay over the next row until a
+    // later layout or a scroll.
+    m_list->doItemsLayout();
+    for (int row = 0; row < m_rows.size(); ++row)
+        fitCard(row);
     ZEBMotionList::getInstance()->setViewportHeight(m_list->viewport()->contentsRect().height());
     if (m_notificationMode && isRow(m_targetRow))
         m_list->scrollToItem(m_list->item(m_targetRow), QAbstractItemView::PositionAtTop);
@@ -403,6 +410,29 @@ void ZEBViewWidget::ensureCard(int row)
     connect(card, &ZEBMomentsViewItem::sn_index_play, this, [this](int index) { m_playingRow = index; });
     if (m_owner)
         connect(m_owner, &ZEBMoments::sn_filter, card, &ZEBMomentsViewItem::s_filter);
+    // Cards made before the list is shown are fitted when it is (firstBatchDone).
+    if (m_firstBatchDone)
+        fitCard(row);
+}
+
+void ZEBViewWidget::fitCard(int row)
+{
+    ZEBMomentsViewItem* card = cardAt(row);
+    if (!card)
+        return;
+    card->setGeometry(m_list->visualItemRect(m_list->item(row)));
+    activateLayouts(card);
+}
+
+void ZEBViewWidget::activateLayouts(QWidget* widget)
+{
+    // Outer first: each layout places the widgets whose own layouts come next.
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            activateLayouts(child);
+    }
 }
 
 void ZEBViewWidget::loadThumbnail(int row)

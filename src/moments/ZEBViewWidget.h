@@ -101,6 +101,9 @@ private:
     void newerRowsDone();
     void showListInLayout(QWidget* widget);
     void ensureCard(int row);
+    // Puts a made card on its row and lays it out now, not at the next turn of the event loop.
+    void fitCard(int row);
+    static void activateLayouts(QWidget* widget);
     void loadThumbnail(int row);
     void trimThumbnails(int top);
     void appendLoadingRow();

@@ -1,7 +1,9 @@
 #include "EklvTest.h"
+#include "MediaFixtures.h"
 #include "LocalRestServer.h"
 #include "DbManager.h"
 #include "MomentsThread.h"
+#include "ZEBCheckBoxCustom.h"
 #include "ZEBConfig.h"
 #include "ZEBDBMUserMoment.h"
 #include "ZEBFilterWidget.h"
@@ -22,8 +24,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -121,6 +125,7 @@ private slots:
     void deletedWhileRowsAreMade();
     void singleEventGetsSpacerUntilNextPage();
     void timersDriveSettleAndAutoplay();
+    void filteredListDrawnRightAtOnce();
 
 private:
     std::unique_ptr<ZEBMoments> makeScreen();
@@ -895,6 +900,99 @@ void TestMomentsDayList::timersDriveSettleAndAutoplay()
     QTRY_COMPARE(list->loadedRows(), QList<int>({0, 1, 2, 4, 5}));
     QTRY_COMPARE(list->playingRow(), 4);
     delete list;
+    ZEBViewWidget::setIntervalsForTests(3600000, 3600000);
+}
+
+namespace {
+// What the day list's viewport shows the first time it is painted: for each card, where it stands
+// against its row and where its player is drawn.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(ZEBViewWidget* list)
+        : m_list(list)
+    {
+        list->listWidget()->viewport()->installEventFilter(this);
+    }
+    bool seen = false;
+    QStringList faults;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (seen || event->type() != QEvent::Paint || !m_list->isFirstBatchDone())
+            return false;
+        seen = true;
+        QListWidget* view = m_list->listWidget();
+        for (int row = 0; row < m_list->rowCount(); ++row) {
+            ZEBMomentsViewItem* card = m_list->cardAt(row);
+            if (!card)
+                continue;
+            const QRect rowRect = view->visualItemRect(view->item(row));
+            if (card->geometry() != rowRect)
+                faults << QStringLiteral("row %1: card at %2,%3 %4x%5, its row at %6,%7 %8x%9")
+                              .arg(row).arg(card->x()).arg(card->y()).arg(card->width()).arg(card->height())
+                              .arg(rowRect.x()).arg(rowRect.y()).arg(rowRect.width()).arg(rowRect.height());
+            const QWidget* player = card->playerView();
+            const QRect drawn(player->mapTo(view->viewport(), QPoint()), player->size());
+            // The player spans the card less its side margins, inside its own row and no other.
+            if (drawn.width() != rowRect.width() - 48 || !rowRect.contains(drawn))
+                faults << QStringLiteral("row %1: player drawn at %2,%3 %4x%5 in a row at %6,%7 %8x%9")
+                              .arg(row).arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                              .arg(rowRect.x()).arg(rowRect.y()).arg(rowRect.width()).arg(rowRect.height());
+        }
+        return false;
+    }
+
+private:
+    ZEBViewWidget* m_list;
+};
+} // namespace
+
+// A day whose top card (a recording) plays by itself; the filter panel opens, a camera and then
+// "Thủ công" are ticked. Each new list is drawn right the first time it is painted: every card on its
+// own row with its player inside it, not first at the placeholder's place and width until a later
+// layout or a scroll.
+void TestMomentsDayList::filteredListDrawnRightAtOnce()
+{
+    ZEBViewWidget::setIntervalsForTests(20, 20);
+    const QDate day = QDate::currentDate();
+    QVERIFY(!MediaFixtures::makeClip(m_files + QStringLiteral("/rec-top.mp4"), 4).isEmpty());
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(m_files + QStringLiteral("/cap.jpg"), "JPG"));
+    addLocal(day, "12:30:00", 2, "rec-top", QString());
+    addLocal(day, "12:00:00", 1, "cap.jpg", QString());
+    addLocal(day, "11:00:00", 1, "cap.jpg", QString());
+
+    ZEBMoments screen;
+    screen.resize(1400, 1000);
+    screen.show();
+    screen.loadCameras();
+    QTRY_VERIFY(screen.dayView() && screen.dayView()->isFirstBatchDone());
+    QPointer<ZEBMomentsViewItem> playing = screen.dayView()->cardAt(0);
+    QVERIFY(playing);
+    QCOMPARE(playing->kind(), int(ZEBMomentEntry::Recording));
+    QTRY_VERIFY(playing->isPlaying());
+
+    screen.filterIconClicked();
+    for (QWidget* box : {static_cast<QWidget*>(screen.filterWidget()->cameraRows().at(0)),
+                         static_cast<QWidget*>(screen.filterWidget()->manualBox())}) {
+        // Local moments only: the new list is made at once, its rows on the next turns.
+        QTest::mouseClick(box, Qt::LeftButton);
+        ZEBViewWidget* list = screen.dayView();
+        QVERIFY(list);
+        QVERIFY(!list->isFirstBatchDone());
+        FirstPaint firstPaint(list);
+        QTRY_VERIFY(firstPaint.seen);
+        QVERIFY2(firstPaint.faults.isEmpty(), qPrintable(firstPaint.faults.join(QStringLiteral("; "))));
+        QVERIFY(list->cardAt(0));
+        QCOMPARE(list->cardAt(0)->kind(), int(ZEBMomentEntry::Recording));
+        // The card that played before the filter belongs to a list that is gone: nothing of it shows.
+        QVERIFY(!playing || !playing->isVisible());
+        QTRY_VERIFY(list->cardAt(0)->isPlaying());
+        playing = list->cardAt(0);
+    }
     ZEBViewWidget::setIntervalsForTests(3600000, 3600000);
 }
 
