@@ -87,6 +87,11 @@ void ZEBOwnedOverlay::prepareNativeWindow()
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         skipTaskBar(widget->winId());
 #endif
+    // The window manager minimises an owned window with its owner, and a window hidden meanwhile keeps
+    // that state in Qt when its owner comes back. Shown so, it would be mapped as minimised, and the
+    // window manager would then minimise the owner with it again: it follows its owner's state instead.
+    if ((widget->windowState() & Qt::WindowMinimized) && owner && !owner->isMinimized())
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
 }
 
 bool ZEBOwnedOverlay::eventFilter(QObject* watched, QEvent* event)

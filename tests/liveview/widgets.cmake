@@ -55,3 +55,11 @@ endif()
 # pages with the demo scenario against the local service.
 eklv_test(tst_viewhandoffsession SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_viewhandoffsession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../account/SignInHarness.h LIBS eklv_app eklv_fakeservice LABEL e2e)
+# The main window minimised and brought back with the cells' delete icons and the picture-in-picture
+# window showing, under openbox on a real X display (Xlib plays the task bar): sign-in through the
+# pages, both live roads against the local service.
+if(X11_FOUND)
+  eklv_test(tst_minimiseoverlays SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_minimiseoverlays.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h
+    ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice eklv_testsupport_x11 LABEL x11 TIMEOUT 600)
+  set_tests_properties(tst_minimiseoverlays PROPERTIES RUN_SERIAL TRUE)
+endif()
