@@ -43,6 +43,9 @@ const QStringList kConfig{"version: 1.0.0", "LOG_WRITE: 1"};
 constexpr qint64 kMaxFloodBusyNs = EklvTest::kAddressSanitizer ? 4 * kMaxBusyNs : kMaxBusyNs;
 // What the kernel may hold for the client during a flood.
 constexpr int kFloodWindowBytes = 4 * 1024 * 1024;
+// Pushes handed on in one turn of the loop, in bytes: with the channel's bound 16-210 KiB of a flood,
+// whatever the machine or its load; without it 2.8-8 MiB, the kernel's whole backlog.
+constexpr qint64 kMostTurnBytes = kFloodWindowBytes / 8;
 
 qint64 threadCpuNs()
 {
@@ -92,6 +95,36 @@ private:
     qint64 m_maxBusyNs = 0;
     qint64 m_maxGapMs = 0;
     int m_ticks = 0;
+};
+
+// The most pushes delivered in one turn of the event loop (between two wakings of its dispatcher): what
+// one turn's reads handed on. It does not grow with a slower or busier machine.
+class TurnCount
+{
+public:
+    void start()
+    {
+        m_awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                   [this]() { endTurn(); });
+    }
+    void stop()
+    {
+        QObject::disconnect(m_awake);
+        endTurn();
+    }
+    void delivered() { ++m_count; }
+    qint64 most() const { return m_most; }
+
+private:
+    void endTurn()
+    {
+        m_most = qMax(m_most, m_count);
+        m_count = 0;
+    }
+
+    QMetaObject::Connection m_awake;
+    qint64 m_count = 0;
+    qint64 m_most = 0;
 };
 
 QJsonObject pushMessage(const QString& id)
@@ -216,10 +249,12 @@ private slots:
         bool inOrder = true;
         QStringList others;
         int wholeTitle = -1;
+        TurnCount turns;
         connect(channel(), &ZEBSocketV2::snPushNotification, &receiver, [&](const ZEBResPayLoad& payload) {
             if (payload.id.startsWith(QLatin1String("flood-"))) {
                 inOrder = inOrder && payload.id == QStringLiteral("flood-%1").arg(delivered);
                 ++delivered;
+                turns.delivered();
                 return;
             }
             others << payload.id;
@@ -237,11 +272,18 @@ private slots:
         PeakMemory memory;
         memory.start();
         loop.start();
+        turns.start();
         QTRY_VERIFY(delivered >= kFloodMessages || !inOrder);
+        turns.stop();
         loop.stop();
         const qint64 grown = memory.growth();
         QVERIFY(inOrder);
         QVERIFY(loop.ticks() > 0);
+        // A turn takes a few bounded reads (a frame cut by a read's end is completed by reading on); an
+        // unbounded read takes all that the kernel held, up to the flood window.
+        const qint64 pushBytes = HostileSocketPeer::push(QStringLiteral("flood-0")).size() + 2;
+        QVERIFY2(turns.most() <= kMostTurnBytes / pushBytes,
+                 qPrintable(QStringLiteral("%1 pushes in one turn").arg(turns.most())));
         QVERIFY2(loop.maxBusyNs() < kMaxFloodBusyNs, qPrintable(QString::number(loop.maxBusyNs())));
         if (!EklvTest::kAddressSanitizer)
             QVERIFY2(grown < kMemorySlack, qPrintable(QString::number(grown)));
@@ -273,9 +315,9 @@ private slots:
         m_fixture->service->socketPush(pushMessage(QStringLiteral("after-flood")));
         QTRY_COMPARE(others.size(), 2);
         QCOMPARE(others.last(), QStringLiteral("after-flood"));
-        qInfo("%lld pushes delivered of %lld sent; flood: %d ticks, at most %lld ms CPU and %lld ms apart, peak "
-              "grew by %lld KiB; with the whole message: at most %lld ms CPU",
-              delivered, m_peer->floodMessages(), loop.ticks(), loop.maxBusyNs() / 1000000, loop.maxGapMs(),
+        qInfo("%lld pushes delivered of %lld sent; flood: at most %lld in a turn, %d ticks, at most %lld ms CPU "
+              "and %lld ms apart, peak grew by %lld KiB; with the whole message: at most %lld ms CPU",
+              delivered, m_peer->floodMessages(), turns.most(), loop.ticks(), loop.maxBusyNs() / 1000000, loop.maxGapMs(),
               grown / 1024, wholeLoop.maxBusyNs() / 1000000);
     }
 

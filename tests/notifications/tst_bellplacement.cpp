@@ -36,6 +36,23 @@ class TestBellPlacement : public QObject
         }
     };
 
+    // Answers every place Qt asks for the pop-up as the window manager does a request that it handles
+    // alone, before the next one is there: at once, at that place with the size the request carried
+    // (Qt asks for both with each). openbox does so only when the next request comes late; here every
+    // time, on any machine.
+    class AnswerEachMove : public QObject
+    {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move && !event->spontaneous()) {
+                auto* w = static_cast<QWidget*>(watched);
+                X11Desktop::reportGeometry(w->winId(), w->geometry());
+            }
+            return false;
+        }
+    };
+
 private slots:
     void initTestCase()
     {
@@ -67,7 +84,8 @@ private slots:
     // its way. Between the opening and the page's arrival Qt hears a place that is not the pop-up's
     // (as it does when it reads the place while openbox is still framing the window); the resize that
     // the page brings keeps the pop-up under the bell, and Qt lays it out at the list's height only:
-    // an answer of the window manager with the loading height would shape the shown list to that.
+    // an answer of the window manager with the loading height would shape the shown list to that, as
+    // its answer to a move alone has it.
     void reopeningStaysUnderTheBell()
     {
         ZEBNotificationDialog* bell = ZEBNotificationDialog::getInstance();
@@ -86,9 +104,12 @@ private slots:
             X11Desktop::reportGeometry(bell->winId(), QRect(kElsewhere, bell->size()));
             QTRY_COMPARE(bell->pos(), kElsewhere);
             heights.heights.clear();
+            AnswerEachMove answers;
+            bell->installEventFilter(&answers);
             QVERIFY(QTest::qWaitFor([this]() { return m_service->releaseHeld(kList); }, EklvTest::kWaitMs));
             QTRY_VERIFY(!bell->isLoading() && !bell->rows().isEmpty());
             QVERIFY2(settledAt(bell, listed), qPrintable(step + where(bell)));
+            bell->removeEventFilter(&answers);
             QCOMPARE(heights.text(), QString::number(listed.height()));
 
             bell->closeDialog();

@@ -63,6 +63,7 @@ private slots:
 private:
     void prepare(bool rememberMe, bool loggedIn, Reply reply, bool recording);
     int signOutCalls() const;
+    void letSignOutArrive();
     static QString token() { return ZEBSettingsStore::instance()->stringValue(QStringLiteral("TOKEN"), QString()); }
 
     Fixture m_fixture;
@@ -72,6 +73,7 @@ private:
     int m_dialogs = 0;
     int m_logins = 0;
     int m_relaunches = 0;
+    bool m_timeOutAfterArrival = false; // the next sign-out's time-out waits until the call reached the service
 };
 
 void TestSessionEnd::initTestCase()
@@ -92,7 +94,13 @@ void TestSessionEnd::initTestCase()
     m_window->setPageView(ZEBPageView::instance());
     connect(m_window->sessionEnd(), &ZEBSessionEnd::dialogShown, this, [this](ZEBDialog* dialog) {
         ++m_dialogs;
-        dialog->done(m_answers.isEmpty() ? ZEBDialog::Rejected : m_answers.takeFirst());
+        const int answer = m_answers.isEmpty() ? ZEBDialog::Rejected : m_answers.takeFirst();
+        if (answer == ZEBDialog::Accepted && m_timeOutAfterArrival) {
+            // Queued before the sign-out that the answer sends starts its time-out, so runs first.
+            m_timeOutAfterArrival = false;
+            QTimer::singleShot(0, this, &TestSessionEnd::letSignOutArrive);
+        }
+        dialog->done(answer);
     });
 }
 
@@ -114,6 +122,7 @@ void TestSessionEnd::init()
     m_logins = 0;
     m_relaunches = 0;
     m_answers.clear();
+    m_timeOutAfterArrival = false;
 }
 
 void TestSessionEnd::prepare(bool rememberMe, bool loggedIn, Reply reply, bool recording)
@@ -139,9 +148,12 @@ void TestSessionEnd::prepare(bool rememberMe, bool loggedIn, Reply reply, bool r
     script.body = reply == OkFalse ? R"({"code_status":1400,"data":[],"errors":[],"message":"","title":"","result":false})"
                                    : R"({"code_status":1200,"data":[],"errors":[],"message":"","title":"","result":true})";
     // An answered call must never end by the REST time-out, however slow the machine: the time-out is
-    // short only where no answer comes at all, and that call is held until the row is over.
+    // short only where no answer comes at all, and that call is held until the row is over. Its
+    // time-out runs only once the call reached the service: given up before, it might reach it
+    // later, in no row's time.
     ZEBApiTimings::setRequestTimeoutMs(reply == NoAnswer ? 300 : kWait);
     script.held = reply == NoAnswer;
+    m_timeOutAfterArrival = reply == NoAnswer;
     m_fixture.service->addScript(script);
 }
 
@@ -149,6 +161,17 @@ void TestSessionEnd::cleanup()
 {
     // The held call goes on now, so that it settles before the next row.
     while (m_fixture.service->releaseHeld(kSignOutPath)) {
+    }
+}
+
+// Every event but the timers' goes on until the sign-out reached the service, so its time-out, due
+// meanwhile on a busy machine, ends it only after.
+void TestSessionEnd::letSignOutArrive()
+{
+    QDeadlineTimer bound(kWait);
+    while (signOutCalls() == 0 && !bound.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        QThread::msleep(1);
     }
 }
 
