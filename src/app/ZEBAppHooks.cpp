@@ -5,6 +5,7 @@
 #include "ZEBApiHooks.h"
 #include "ZEBApiSession.h"
 #include "ZEBApiUrls.h"
+#include "ZEBCamProcessV2.h"
 #include "ZEBCameraRegistry.h"
 #include "ZEBComCamGrid.h"
 #include "ZEBComCameraView_V2.h"
@@ -97,6 +98,7 @@ void ZEBAppHooks::install()
     // What the service core reaches above the shell at sign-out and after a refused session.
     ZEBApiHooks& api = ZEBApiHooks::instance();
     hooks.relaunchProgram = []() { ZEBProgramRestart::relaunchAndQuit(ZEBInstanceLock::kRestartVariable); };
+    hooks.recordingStopping = []() { return ZEBCamProcessV2::anyRecordStopping(); };
     api.restartProgram = &FramelessWindow::restartProgram;
     api.hideDownloadBar = []() { ZEBComFullRecordDownloadBar::closeAndReset(); };
     api.clearSessionUi = []() {

@@ -142,7 +142,7 @@ void WindowSessionLayout::backToLogin()
     // Every road out of the session keeps a running recording first: the camera process comes back
     // here once it is saved. The session is over already, so its login goes now: a reply the service
     // refuses meanwhile must not restart the program under the recording.
-    if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByLogout)) {
+    if (ZEBConfig::instance()->stopRecordingForSessionEnd(ZEBConfig::StopByLogout)) {
         clearSavedLogin();
         win->slShowBlockMask();
         return;

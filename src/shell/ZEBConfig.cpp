@@ -4,6 +4,7 @@
 #include "ZEBConfigV2.h"
 #include "ZEBDialog.h"
 #include "ZEBInputText.h"
+#include "ZEBShellHooks.h"
 #include "ZEBWidgetHooks.h"
 
 #include <QAbstractButton>
@@ -85,6 +86,14 @@ bool ZEBConfig::stopRecordingCountdown(eStopReason reason)
         return true;
     }
     return false;
+}
+
+bool ZEBConfig::stopRecordingForSessionEnd(eStopReason reason)
+{
+    if (stopRecordingCountdown(reason))
+        return true;
+    const auto& stopping = ZEBShellHooks::instance().recordingStopping;
+    return stopping && stopping();
 }
 
 bool ZEBConfig::askSaveViewMode(bool keepGrid)

@@ -72,6 +72,10 @@ public:
     eStopReason stopReason() const { return m_stopReason; }
     void setStopReason(eStopReason reason) { m_stopReason = reason; }
     bool stopRecordingCountdown(eStopReason reason);
+    // The end of the session (exit, sign-out, restart) keeps the local recording first: stops a running
+    // one as stopRecordingCountdown does. True while a recording is still to be kept, stopped now or its
+    // stop already under way; the camera process goes on with the reason once it is kept.
+    bool stopRecordingForSessionEnd(eStopReason reason);
 
     bool askSaveViewMode(bool keepGrid);
     void reset();

@@ -59,7 +59,7 @@ bool ZEBSessionEnd::allowClose()
         }
         return false;
     }
-    if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByExit)) {
+    if (ZEBConfig::instance()->stopRecordingForSessionEnd(ZEBConfig::StopByExit)) {
         // Closed again by the camera process once the recording is saved.
         m_window->slShowBlockMask();
         return false;
@@ -77,7 +77,7 @@ void ZEBSessionEnd::restartProgram()
     if (m_restartWaiting)
         return;
     // Stopped as for an exit: no toast, and the camera process closes the window once it is kept.
-    if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByExit)) {
+    if (ZEBConfig::instance()->stopRecordingForSessionEnd(ZEBConfig::StopByExit)) {
         m_restartWaiting = true;
         m_window->slShowBlockMask();
         return;
@@ -131,7 +131,7 @@ void ZEBSessionEnd::onExitReply(int status, bool result)
 {
     if (status == 200 && result) {
         clearSavedLogin();
-        if (ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByExit))
+        if (ZEBConfig::instance()->stopRecordingForSessionEnd(ZEBConfig::StopByExit))
             m_window->slShowBlockMask();
         else
             m_window->close();

@@ -12,8 +12,9 @@ class FramelessWindow;
 // The ways a session ends from the main window: the exit of a session whose login is not remembered
 // (the exit dialog, then a sign-out), the user's sign-out (the logout dialog, then the way back to the
 // login page) and the restart after the service refused the stored session. All of them wait for a
-// running local recording to end first. A sign-out without an answer ends through the REST time-out
-// like a failed one: the block mask goes and the question comes back, so the user is never trapped.
+// local recording that runs, or whose stop is under way, to be kept first. A sign-out without an
+// answer ends through the REST time-out like a failed one: the block mask goes and the question comes
+// back, so the user is never trapped.
 class ZEBSessionEnd : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     bool allowClose();
     void logout();
     // The service refused the stored session (its login is cleared already): the program starts anew
-    // through the shell's relaunch hook, once a running recording has been kept. One restart, however
+    // through the shell's relaunch hook, once a running or stopping recording has been kept. One restart, however
     // many replies are refused meanwhile.
     void restartProgram();
     bool isRestartWaiting() const { return m_restartWaiting; }

@@ -40,6 +40,8 @@ struct ZEBShellHooks
     std::function<QDialog*()> createPasswordDialog;
     // Starts the program anew and quits this instance (the service refused the stored session).
     std::function<void()> relaunchProgram;
+    // A local recording is being stopped: its file and row are still to come.
+    std::function<bool()> recordingStopping;
 
     static ZEBShellHooks& instance();
 

@@ -21,6 +21,22 @@
 namespace {
 // Position of the stream-kind character in a relay play URL, counted from its end.
 constexpr int kStreamKindFromEnd = 6;
+
+// Every live process, for the question whether a recording is being stopped (GUI thread only).
+QList<ZEBCamProcessV2*>& liveProcesses()
+{
+    static QList<ZEBCamProcessV2*> processes;
+    return processes;
+}
+} // namespace
+
+bool ZEBCamProcessV2::anyRecordStopping()
+{
+    for (const ZEBCamProcessV2* process : liveProcesses()) {
+        if (process->isStoppingRecord())
+            return true;
+    }
+    return false;
 }
 
 ZEBCamProcessV2::Timings& ZEBCamProcessV2::timings()
@@ -33,6 +49,7 @@ ZEBCamProcessV2::ZEBCamProcessV2(const WId& ownerWinId, QObject* parent)
     : QObject(parent)
     , m_ownerWinId(static_cast<long>(ownerWinId))
 {
+    liveProcesses().append(this);
     // Under the names the signals declare, for queued connections and spies.
     static const bool registered = [] {
         qRegisterMetaType<ZEBCamProcessV2::eStreamState>("eStreamState");
@@ -64,6 +81,7 @@ ZEBCamProcessV2::ZEBCamProcessV2(const WId& ownerWinId, QObject* parent)
 
 ZEBCamProcessV2::~ZEBCamProcessV2()
 {
+    liveProcesses().removeOne(this);
     blockSignals(true);
     const bool playPending = bool(m_playOk);
     stopWaits();
@@ -72,7 +90,7 @@ ZEBCamProcessV2::~ZEBCamProcessV2()
 
     // A camera change must not leave the device streaming into nothing; a running recording keeps
     // its stream until the recording ends.
-    if (!m_isRecording) {
+    if (!isRecording()) {
         if (ZEBSDKController* controller = m_sdk.data()) {
             if (m_playHndle > 0) {
                 controller->stopPlay(m_playHndle);

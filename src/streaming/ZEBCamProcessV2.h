@@ -105,10 +105,21 @@ public:
     bool isAllowSwitch() const { return m_isAllowSwitch; }
     int viewerRetries() const { return m_viewerRetries; }
     int dssRetrySlots() const { return m_dssRetrySlots; }
-    bool isRecording() const { return m_isRecording; }
-    bool recordStarted() const { return m_recordStarted; }
-    // A stop of the running recording was asked and its result is not in yet.
-    bool isStoppingRecord() const { return m_stopping; }
+    // A local recording's course: asked (Starting), confirmed by the device or the relay (Running), its
+    // stop asked and its file and row still to come (Stopping), and Ended once its result is in.
+    enum class RecordState { Ended, Starting, Running, Stopping };
+    RecordState recordState() const { return m_recordState; }
+    bool isRecording() const { return m_recordState != RecordState::Ended; }
+    // The device or the relay confirmed the recording's start.
+    bool recordStarted() const
+    {
+        return m_recordState == RecordState::Running || (m_recordState == RecordState::Stopping && !m_stopPending);
+    }
+    // A stop of the recording was asked and its result is not in yet.
+    bool isStoppingRecord() const { return m_recordState == RecordState::Stopping; }
+    // Some process's recording is being stopped: it is not kept yet, and whoever ends the session
+    // waits for it as for a running one.
+    static bool anyRecordStopping();
     QJsonObject recordJson() const { return m_recordJson; }
     QString recordThumbnail() const { return m_recordThumbnail; }
     ZEBDSSController* dssController() const;
@@ -231,7 +242,7 @@ private:
     void captureDone(bool ok, const QString& fileLocation);
     // Also stops first what the device recorded for a recording given up (givenUp: its record JSON).
     void startOnDevice(const QString& fileLocation, qint64 startMs, const QJsonObject& givenUp = QJsonObject());
-    bool deviceAnswerIsOwn() const { return m_isRecording && m_heldStart.isEmpty(); }
+    bool deviceAnswerIsOwn() const { return isRecording() && m_heldStart.isEmpty(); }
     void undoGivenUpStart(const QJsonObject& json);
     void recordStartConfirmed(const QJsonObject& json);
     void recordStartFailed();
@@ -282,13 +293,11 @@ private:
     int m_dssRetrySlots = kDssRetrySlots;
     int m_cameraPermission = 0;
     bool m_viewersIncreased = false;
-    bool m_isRecording = false;
-    bool m_recordStarted = false;
+    RecordState m_recordState = RecordState::Ended;
     QJsonObject m_recordJson;
     QString m_recordThumbnail;
-    // A stop asked before the start was confirmed: sent once it is, or given up when it never is.
+    // Stopping: a stop asked before the start was confirmed, sent once it is, or given up when it never is.
     bool m_stopPending = false;
-    bool m_stopping = false;
     // The play whose device has yet to answer a start (0: none). An answer for a recording given up
     // meanwhile is undone; a start asked before it comes is held until then (one writer per play).
     long m_startDueOn = 0;

@@ -112,9 +112,11 @@ void ZEBCamProcessV2::slDSSReceiveFrame()
 
 void ZEBCamProcessV2::slDSSDisconnect()
 {
-    if (m_isRecording) {
-        // A pending stop must not wait for a start confirmation that will never come.
-        m_recordStarted = true;
+    // A recording whose stop is under way has no indicator left to stop, and the reason its stop was
+    // asked for (an exit, a sign-out) must stay.
+    if (m_recordState == RecordState::Starting || m_recordState == RecordState::Running) {
+        // The stop must not wait for a start confirmation that will never come.
+        m_recordState = RecordState::Running;
         ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
     }
     emit snStreamDisconnect();
@@ -279,7 +281,8 @@ void ZEBCamProcessV2::slDisconnect(long pLoginId, QString pSerial)
     Q_UNUSED(pLoginId);
     if (pSerial != m_serial)
         return;
-    if (m_isRecording)
+    // As on the relay: a stop under way keeps the reason it was asked for.
+    if (m_recordState == RecordState::Starting || m_recordState == RecordState::Running)
         ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
     emit snStreamDisconnect();
 }
@@ -289,7 +292,7 @@ void ZEBCamProcessV2::slDisconnect(long pLoginId, QString pSerial)
 bool ZEBCamProcessV2::switchAllowed() const
 {
     // A recording keeps the stream it started on.
-    if (m_isRecording)
+    if (isRecording())
         return false;
     return (m_playHndle > 0 || !dssUrlForStreamMode().isEmpty()) && m_isAllowSwitch && m_channels.size() > 1;
 }

@@ -112,12 +112,12 @@ void ZEBCamProcessV2::captureDone(bool ok, const QString& fileLocation)
 {
     // While recording, the newest picture is the recording's thumbnail.
     if (ok) {
-        if (m_isRecording)
+        if (isRecording())
             m_recordThumbnail = fileLocation;
         emit snCaptureFinished(fileLocation);
         return;
     }
-    if (m_isRecording)
+    if (isRecording())
         m_recordThumbnail.clear();
     else
         emit snCaptureFail();
@@ -127,10 +127,9 @@ void ZEBCamProcessV2::captureDone(bool ok, const QString& fileLocation)
 
 void ZEBCamProcessV2::slCallStartRecord(QString fileLocation)
 {
-    m_isRecording = true;
     // Each stop waits for its own start: with an earlier recording's start, a stop sent before the
     // device confirmed this one would go out with that recording's names, and this one never stops.
-    m_recordStarted = false;
+    m_recordState = RecordState::Starting;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (m_status != WaitFrame)
         return;
@@ -219,7 +218,8 @@ void ZEBCamProcessV2::recordStartConfirmed(const QJsonObject& json)
         }
     }
     m_recordJson = json;
-    m_recordStarted = true;
+    if (m_recordState == RecordState::Starting)
+        m_recordState = RecordState::Running;
     if (m_stopPending) {
         m_recordStartWait.stop();
         sendStop();
@@ -229,11 +229,9 @@ void ZEBCamProcessV2::recordStartConfirmed(const QJsonObject& json)
 void ZEBCamProcessV2::recordStartFailed()
 {
     // The indicator counts down a recording that will not come: it ends now, unless a stop ended it.
-    const bool indicatorRuns = m_isRecording && !m_stopping;
+    const bool indicatorRuns = m_recordState == RecordState::Starting || m_recordState == RecordState::Running;
     // Nothing is recording: a later stop must not wait for a start that will not come.
-    m_isRecording = false;
-    m_recordStarted = false;
-    m_stopping = false;
+    m_recordState = RecordState::Ended;
     if (m_stopPending) {
         m_stopPending = false;
         m_recordStartWait.stop();
@@ -249,14 +247,15 @@ void ZEBCamProcessV2::slCallStopRecord(bool timeOff)
 {
     // One stop per recording: a second one would fail at once on the device and throw away the
     // recording the first is still converting.
-    if (m_status != WaitFrame || !m_isRecording || m_stopping)
+    if (m_status != WaitFrame || !isRecording() || m_recordState == RecordState::Stopping)
         return;
-    m_stopping = true;
+    const bool started = m_recordState == RecordState::Running;
+    m_recordState = RecordState::Stopping;
     m_stopTimeOff = timeOff;
     m_stopRequestedMs = QDateTime::currentMSecsSinceEpoch();
     if (m_playHndle > 0)
         drop(m_frame);
-    if (m_recordStarted) {
+    if (started) {
         sendStop();
         return;
     }
@@ -269,20 +268,20 @@ void ZEBCamProcessV2::sendStop()
 {
     m_stopPending = false;
     const bool timeOff = m_stopTimeOff;
-    if (m_playHndle > 0) {
-        ZEBSDKController* controller = sdk();
-        if (!controller)
-            return;
+    ZEBSDKController* controller = m_playHndle > 0 ? sdk() : nullptr;
+    if (controller) {
         // The end is the moment the stop goes out, after the start was confirmed.
         QJsonObject json = m_recordJson;
         json.insert(QStringLiteral("endTime"), QString::number(QDateTime::currentMSecsSinceEpoch()));
         m_recordJson = json;
         const long handle = m_playHndle;
         startWorker([controller, handle, json, timeOff] { controller->stopRecord(handle, json, timeOff); });
-    } else if (!dssUrlForStreamMode().isEmpty() && m_dss) {
-        // Every relay stop waits for its own start.
+    } else if (m_playHndle <= 0 && !dssUrlForStreamMode().isEmpty() && m_dss) {
         m_dss->slDssRecordStop(m_recordJson, m_stopRequestedMs, timeOff);
-        m_recordStarted = false;
+    } else {
+        // Nothing could take the stop: it would never end, and the session's end waits for it. Ended
+        // from the event loop, as a controller's answer would be, not inside whoever asked.
+        QMetaObject::invokeMethod(this, [this] { recordStopped(false, QJsonObject()); }, Qt::QueuedConnection);
     }
 }
 
@@ -321,8 +320,7 @@ void ZEBCamProcessV2::slDSSStopRecordFail()
 
 void ZEBCamProcessV2::recordStopped(bool ok, QJsonObject json)
 {
-    m_isRecording = false;
-    m_stopping = false;
+    m_recordState = RecordState::Ended;
     if (!ok) {
         emit snRecordFail();
         return;

@@ -204,6 +204,16 @@ protected:
         QVERIFY(!QFile::exists(expandStoredPath(row.path(), row.file()) + ".h264"));
     }
 
+    // The moment row's MP4 is the one file mp4Now adds to mp4Before, and it plays more than a second.
+    static void verifyOneNewMp4(const ZEBDBMUserMoment& row, const QStringList& mp4Before, QStringList mp4Now)
+    {
+        const QString stored = expandStoredPath(row.path(), row.file());
+        for (const QString& name : mp4Before)
+            mp4Now.removeAll(name);
+        QCOMPARE(mp4Now, QStringList{QFileInfo(stored + ".mp4").fileName()});
+        QVERIFY2(MediaFixtures::probe(stored + ".mp4", "format=duration").toDouble() > 1.0, qPrintable(stored));
+    }
+
     void startSession()
     {
         QVERIFY(m_dir.isValid());

@@ -156,12 +156,7 @@ private slots:
         // Kept before the relaunch: one moment row whose MP4 is the one new file, nothing unconverted.
         QCOMPARE(at.rows, rowsBefore + 1);
         QCOMPARE(rows.size(), rowsBefore + 1);
-        const QString stored = expandStoredPath(rows.last().path(), rows.last().file());
-        QStringList added = at.mp4;
-        for (const QString& name : mp4Before)
-            added.removeAll(name);
-        QCOMPARE(added, QStringList{QFileInfo(stored + ".mp4").fileName()});
-        QVERIFY(MediaFixtures::probe(stored + ".mp4", "format=duration").toDouble() > 1.0);
+        verifyOneNewMp4(rows.last(), mp4Before, at.mp4);
         QVERIFY(filesOf(QStringLiteral("*.h264")).isEmpty());
     }
 };

@@ -130,13 +130,7 @@ private slots:
         QTest::qWait(500);
         rows = recordings(kSdk);
         QCOMPARE(rows.size(), rowsBefore + 1);
-        const QString stored = expandStoredPath(rows.last().path(), rows.last().file());
-        QVERIFY2(QFile::exists(stored + ".mp4"), qPrintable(stored));
-        QVERIFY(MediaFixtures::probe(stored + ".mp4", "format=duration").toDouble() > 1.0);
-        QStringList added = filesOf(QStringLiteral("*.mp4"));
-        for (const QString& name : mp4Before)
-            added.removeAll(name);
-        QCOMPARE(added, QStringList{QFileInfo(stored + ".mp4").fileName()});
+        verifyOneNewMp4(rows.last(), mp4Before, filesOf(QStringLiteral("*.mp4")));
         QVERIFY(filesOf(QStringLiteral("*.h264")).isEmpty());
         QVERIFY2(!m_toasts.contains(kNotKept), qPrintable(m_toasts.join(" | ")));
 
