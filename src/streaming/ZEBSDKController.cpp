@@ -290,6 +290,7 @@ bool ZEBSDKController::stopPlay(long playHandle)
     if (playHandle < 1)
         return false;
     long replacedLogin = 0;
+    QString recording;
     {
         QMutexLocker lock(&m_mapLock);
         for (auto it = m_playByWindow.begin(); it != m_playByWindow.end();) {
@@ -302,7 +303,10 @@ bool ZEBSDKController::stopPlay(long playHandle)
         const long loginId = m_loginOfPlay.take(playHandle).loginId;
         if (loginId > 0 && !m_loginMap.contains(loginId) && !loginInUse(loginId))
             replacedLogin = loginId;
+        recording = m_unclaimedRecords.take(playHandle);
     }
+    if (!recording.isEmpty())
+        dropRecord(playHandle, recording);
     // The packet callback takes the stream over, so no further frame is reported for it.
     m_sdk->setPacketCallback(playHandle, &ZEBSDKController::callbDelPlayStreamFrame, reinterpret_cast<qintptr>(this));
     const bool stopped = m_sdk->stopRealPlay(playHandle);
@@ -398,7 +402,23 @@ void ZEBSDKController::startRecord(long playHandle, const QString& serial, qint6
             QThread::msleep(static_cast<unsigned long>(tuning().preRecordIntervalMs));
         ready = m_sdk->preRecord(loginId, streamKind, streamKind);
     }
-    if (!ready || !m_sdk->startRecord(playHandle, names.h264)) {
+    if (!ready) {
+        emit snStartRecordFail(playHandle);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mapLock);
+        m_unclaimedRecords.insert(playHandle, names.h264);
+    }
+    if (!m_sdk->startRecord(playHandle, names.h264)) {
+        if (recordUnclaimed(playHandle, names.h264))
+            claimRecord(playHandle);
+        emit snStartRecordFail(playHandle);
+        return;
+    }
+    if (!recordUnclaimed(playHandle, names.h264)) {
+        // Its play was stopped while the device began: nobody would stop or keep this recording.
+        dropRecord(playHandle, names.h264);
         emit snStartRecordFail(playHandle);
         return;
     }
@@ -409,6 +429,7 @@ void ZEBSDKController::startRecord(long playHandle, const QString& serial, qint6
 
 void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool timeOff)
 {
+    claimRecord(playHandle);
     const ZEBRecordFile::Names names = ZEBRecordFile::namesFromJson(json);
     // Nothing recorded, or the device will not stop: files are left as they are.
     SdkRecordEnd end;
@@ -433,8 +454,26 @@ void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool
 
 void ZEBSDKController::discardRecord(long playHandle, const QJsonObject& json)
 {
+    claimRecord(playHandle);
+    dropRecord(playHandle, ZEBRecordFile::namesFromJson(json).h264);
+}
+
+bool ZEBSDKController::recordUnclaimed(long playHandle, const QString& h264) const
+{
+    QMutexLocker lock(&m_mapLock);
+    const auto it = m_unclaimedRecords.constFind(playHandle);
+    return it != m_unclaimedRecords.constEnd() && it.value() == h264;
+}
+
+QString ZEBSDKController::claimRecord(long playHandle)
+{
+    QMutexLocker lock(&m_mapLock);
+    return m_unclaimedRecords.take(playHandle);
+}
+
+void ZEBSDKController::dropRecord(long playHandle, const QString& h264)
+{
     m_sdk->stopRecord(playHandle);
-    const QString h264 = ZEBRecordFile::namesFromJson(json).h264;
     if (!h264.isEmpty())
         QFile::remove(h264);
 }

@@ -52,7 +52,7 @@ public:
                      const QString& fileLocation);
     void stopRecord(long playHandle, const QJsonObject& json, bool timeOff);
     // A recording nobody waits for any more: the device stops writing it and its raw file goes.
-    // Nothing is reported.
+    // Nothing is reported. A play stopped while the device records for it does the same.
     void discardRecord(long playHandle, const QJsonObject& json);
     void getSerialKey(long winId, const QString& serial, const QString& user, const QString& password,
                       quint16 port);
@@ -130,6 +130,15 @@ private:
     const PlayLogin* playOnLogin(long loginId) const;
     // Under the map lock: the serial of a login, in the map or still played.
     QString serialOfLogin(long loginId) const;
+    // Play handle to the raw file of the recording the device writes for it, from just before the
+    // device begins until a stop or a discard claims it. A play stopped before that takes the
+    // recording along: whoever asked for it is gone (a cell dropped while the device's answer was on
+    // the way), and nobody else would stop it or remove its file. Not cleared at sign-out: the plays
+    // of the session are stopped after it.
+    QMap<long, QString> m_unclaimedRecords;
+    bool recordUnclaimed(long playHandle, const QString& h264) const;
+    QString claimRecord(long playHandle);
+    void dropRecord(long playHandle, const QString& h264);
     // Counts sign-outs; a login that began before the last one is not kept.
     int m_session = 0;
 };

@@ -1,11 +1,13 @@
 // A recording from single live that meets a full disk, end to end with the real widgets: sign-in through
 // the pages against the local service, the simulated device SDK and the FFmpeg relay player. The disk
-// fills while the recording runs: the recording ends there, and at its stop it is kept with what was
-// written under one moment row, and the toast tells the user it was kept in part only.
+// fills while the recording runs: the recording ends there, at the last picture written whole, and at its
+// stop it is kept with what was written under one moment row, and the toast tells the user it was kept
+// in part only.
 #include "LiveRecordingSession.h"
 
 #include "FullDisk.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -22,6 +24,25 @@ constexpr qint64 kRowRoomBytes = 16 * 1024;
 class TestRecordingFullDisk : public LiveRecording::Session
 {
     Q_OBJECT
+
+    // The raw file no longer grows while the cell shows a second of pictures more: the recording's
+    // writer has ended. A picture is written before it is decoded and shown.
+    static bool rawFileEnded(ZEBComCameraView_V2* cell, const QString& raw)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 4 * kStreamWaitMs) {
+            const qint64 size = QFileInfo(raw).size();
+            const quint64 shown = cell->process()->streamRect()->framesPresented();
+            if (!QTest::qWaitFor([cell, shown] {
+                    return cell->process()->streamRect()->framesPresented() >= shown + LiveRoads::kClipRate;
+                }, kStreamWaitMs))
+                return false;
+            if (QFileInfo(raw).size() == size)
+                return true;
+        }
+        return false;
+    }
 private slots:
     void initTestCase() { startSession(); }
     void cleanupTestCase() { endSession(); }
@@ -29,8 +50,9 @@ private slots:
 
     // The disk stays nearly full, with room for the moment's row but not for an MP4, so that the raw
     // file is what remains; or the user made room before the stop, and the MP4 is made. Either way one
-    // row, the "kept in part" toast and never the others, and what remains holds only what was
-    // written before the disk filled, playing at the stream's own speed.
+    // row, the "kept in part" toast and never the others, and what remains holds only the whole pictures
+    // written before the disk filled: they all decode, they are what the recording's span counts, and
+    // the MP4 plays at the stream's own speed.
     void fullDiskCutsTheRecordingShort_data()
     {
         QTest::addColumn<QString>("serial");
@@ -61,8 +83,9 @@ private slots:
         QVERIFY(disk->isSet());
         // Filled: from here on no write of the recording is taken, and it takes none once there is
         // room again, while the cell plays on.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(raw).size() >= room, kStreamWaitMs);
+        QVERIFY(rawFileEnded(cell, raw));
         const qint64 filled = QFileInfo(raw).size();
+        QVERIFY2(filled <= room, qPrintable(QStringLiteral("%1 of %2").arg(filled).arg(room)));
         // A new row takes a page or two of the database; the MP4 of the raw file would take about as
         // much as that file.
         if (roomAgain)
@@ -76,6 +99,7 @@ private slots:
         const int written = MediaFixtures::pictureCount(raw);
         QVERIFY(written > 0);
 
+        LiveRoads::lastRecordedSpanMs() = -1;
         pressStop();
         QList<ZEBDBMUserMoment> rows;
         QTRY_VERIFY_WITH_TIMEOUT((rows = recordings(serial)).size() > rowsBefore, kStreamWaitMs);
@@ -91,15 +115,20 @@ private slots:
         const QString fullName = expandStoredPath(row.path(), row.file());
         QCOMPARE(QFile::exists(fullName + ".mp4"), roomAgain);
         QCOMPARE(QFile::exists(fullName + ".h264"), !roomAgain);
-        if (!roomAgain) {
-            QCOMPARE(QFileInfo(fullName + ".h264").size(), filled);
-            return;
+        const QString kept = fullName + (roomAgain ? ".mp4" : ".h264");
+        if (!roomAgain)
+            QCOMPARE(QFileInfo(kept).size(), filled);
+        const QString errors = MediaFixtures::decodeErrors(kept);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        const int pictures = MediaFixtures::pictureCount(kept);
+        QCOMPARE(pictures, written);
+        const qint64 span = LiveRoads::lastRecordedSpanMs();
+        QVERIFY2(span == qint64(pictures) * 1000 / LiveRoads::kClipRate,
+                 qPrintable(QStringLiteral("%1 pictures over %2 ms").arg(pictures).arg(span)));
+        if (roomAgain) {
+            const QString speed = MediaFixtures::speedMismatch(kept, LiveRoads::kClipRate);
+            QVERIFY2(speed.isEmpty(), qPrintable(speed));
         }
-        const QString mp4 = fullName + ".mp4";
-        const int pictures = MediaFixtures::pictureCount(mp4);
-        QVERIFY2(pictures > 0 && pictures <= written, qPrintable(QStringLiteral("%1 of %2").arg(pictures).arg(written)));
-        const QString speed = MediaFixtures::speedMismatch(mp4, LiveRoads::kClipRate);
-        QVERIFY2(speed.isEmpty(), qPrintable(speed));
     }
 };
 

@@ -223,46 +223,73 @@ private slots:
     }
 
     // The disk fills during a recording: the file ends at the first write it refuses and holds an
-    // unbroken start of the stream; nothing later is written, not even once there is room again (a
-    // gap would break the pictures after it); the close tells it. The recording begins at its key
-    // frame even when the disk refuses that one.
+    // unbroken start of the stream, whole pictures only: what the disk took of the picture it refused
+    // goes again, with the parameter sets written in front of the key frame (a cut picture decodes
+    // broken). Nothing later is written, not even once there is room again (a gap would break the
+    // pictures after it); the close tells it. The recording begins at its key frame even when the
+    // disk refuses that one.
     void writerEndsAtTheFirstRefusedWrite_data()
     {
         QTest::addColumn<int>("room");
-        QTest::newRow("room for it all") << 1000000;
-        QTest::newRow("fills inside a picture") << 10500;
-        QTest::newRow("fills after a picture") << 7000;
-        QTest::newRow("fills inside the key frame") << 500;
-        QTest::newRow("full from the start") << 0;
+        QTest::addColumn<bool>("setsApart");   // the key frame lacks its parameter sets: written in front
+        QTest::newRow("room for it all") << 1000000 << false;
+        QTest::newRow("fills inside a picture") << 10500 << false;
+        QTest::newRow("fills after a picture") << 7000 << false;
+        QTest::newRow("fills inside the key frame") << 500 << false;
+        QTest::newRow("full from the start") << 0 << false;
+        QTest::newRow("sets apart: room for it all") << 1000000 << true;
+        QTest::newRow("sets apart: fills inside the sets") << 50 << true;
+        QTest::newRow("sets apart: fills between sets and key frame") << 116 << true;
+        QTest::newRow("sets apart: fills inside the key frame") << 500 << true;
+        QTest::newRow("sets apart: fills inside a picture") << 10500 << true;
+        QTest::newRow("sets apart: fills after a picture") << 7116 << true;
     }
 
     void writerEndsAtTheFirstRefusedWrite()
     {
         QFETCH(int, room);
-        const QByteArray keyFrame = QByteArray::fromHex("0000000167640016") + QByteArray(100, '\x11')
-            + QByteArray::fromHex("0000000168ee3c80") + QByteArray::fromHex("0000000165") + QByteArray(879, '\x22');
+        QFETCH(bool, setsApart);
+        const QByteArray sets = QByteArray::fromHex("0000000167640016") + QByteArray(100, '\x11')
+            + QByteArray::fromHex("0000000168ee3c80");
+        QCOMPARE(sets.size(), 116);
+        const QByteArray slice = QByteArray::fromHex("0000000165") + QByteArray(879, '\x22');
+        const QByteArray keyFrame = setsApart ? slice + QByteArray(116, '\x22') : sets + slice;
         QCOMPARE(keyFrame.size(), 1000);
         QList<QByteArray> pictures{keyFrame};
         for (int i = 1; i < 20; ++i)
             pictures << QByteArray::fromHex("0000000141") + QByteArray(995, char(i));
-        const QByteArray all = pictures.join();
-        const QString path = m_dir.filePath(QStringLiteral("full/%1.h264").arg(room));
+        // What the file holds of each picture: the first one with the sets written in front.
+        QList<QByteArray> units = pictures;
+        if (setsApart)
+            units.first().prepend(sets);
+        const QByteArray all = units.join();
+        // The refused picture is the first that does not fit whole; the file ends before it.
+        int refused = -1;
+        int kept = 0;
+        for (int i = 0; i < units.size() && refused < 0; ++i) {
+            if (kept + units.at(i).size() > room)
+                refused = i;
+            else
+                kept += units.at(i).size();
+        }
+        const QString path = m_dir.filePath(QStringLiteral("full/%1-%2.h264").arg(room).arg(int(setsApart)));
 
         AnnexBWriter writer;
         QVERIFY(writer.open(path));
         FullDisk disk(room);
         QVERIFY(disk.isSet());
-        int refused = -1;
+        int failedAt = -1;
         for (int i = 0; i < pictures.size(); ++i) {
             const QByteArray& p = pictures.at(i);
-            const bool began = writer.write(reinterpret_cast<const uint8_t*>(p.constData()), p.size(), i == 0, QByteArray());
+            const bool began = writer.write(reinterpret_cast<const uint8_t*>(p.constData()), p.size(), i == 0,
+                                            setsApart ? sets : QByteArray());
             QCOMPARE(began, i == 0);
-            if (writer.hasFailed() && refused < 0)
-                refused = i;
+            if (writer.hasFailed() && failedAt < 0)
+                failedAt = i;
         }
-        const int kept = qMin(room, int(all.size()));
-        QCOMPARE(refused, room >= all.size() ? -1 : room / 1000);
+        QCOMPARE(failedAt, refused);
         QCOMPARE(QFileInfo(path).size(), qint64(kept));
+        QCOMPARE(writer.bytesWritten(), qint64(kept));
 
         // Room again: the writer has ended and stays so.
         disk.freeUp();
@@ -276,10 +303,10 @@ private slots:
         QCOMPARE(file.readAll(), all.left(kept));
     }
 
-    // The disk fills while a stream records: its recording ends there, and its end tells that it was
-    // cut short and what the pictures written before cover. The file does not grow again once there
-    // is room. A disk full before the first key frame still begins the recording (so that its end is
-    // reported) and leaves the file empty.
+    // The disk fills while a stream records: its recording ends there, at the last picture written
+    // whole, and its end tells that it was cut short and what the pictures in the file cover. The file
+    // does not grow again once there is room. A disk full before the first key frame still begins the
+    // recording (so that its end is reported) and leaves the file empty.
     void recordingEndsWhereTheDiskFilled_data()
     {
         QTest::addColumn<bool>("fullAtStart");
@@ -319,12 +346,25 @@ private slots:
             QTRY_VERIFY(full.load());
         }
         QVERIFY(disk->isSet());
-        // Filled up to the last byte it takes; the stream goes on, the file does not.
-        QTRY_COMPARE(QFileInfo(path).size(), room.load());
+        // The stream goes on, the file does not: a packet handled after the size was read between two
+        // packets left it as it was.
+        const auto sizeBetweenPackets = std::make_shared<std::atomic<qint64>>(-1);
+        const auto packetsThen = std::make_shared<std::atomic<int>>(0);
+        for (qint64 before = -2; before != QFileInfo(path).size();) {
+            sizeBetweenPackets->store(-1);
+            stream.post([&packets, path, sizeBetweenPackets, packetsThen] {
+                packetsThen->store(packets.load());
+                sizeBetweenPackets->store(QFileInfo(path).size());
+            });
+            QTRY_VERIFY(sizeBetweenPackets->load() >= 0 && packets.load() > packetsThen->load());
+            before = sizeBetweenPackets->load();
+        }
+        const qint64 filled = QFileInfo(path).size();
+        QVERIFY2(filled <= room.load(), qPrintable(QStringLiteral("%1 of %2").arg(filled).arg(room.load())));
         disk->freeUp();
         const int after = packets.load();
         QTRY_VERIFY(packets.load() >= after + 25);
-        QCOMPARE(QFileInfo(path).size(), room.load());
+        QCOMPARE(QFileInfo(path).size(), filled);
         QVERIFY(stream.isRecording());
 
         const MediaStream::RecordingEnd end = stream.stopRecording();
@@ -332,12 +372,16 @@ private slots:
         QVERIFY(end.cutShort);
         QVERIFY(!stream.isRecording());
         if (fullAtStart) {
+            QCOMPARE(filled, qint64(0));
             QCOMPARE(end.spanMs, int64_t(0));
         } else {
-            // Every whole picture in the file; the one the disk cut holds part of its data only.
+            // Whole pictures only, each of them counted in the span, and none more.
+            QVERIFY(filled > 0);
+            const QString errors = MediaFixtures::decodeErrors(path);
+            QVERIFY2(errors.isEmpty(), qPrintable(errors));
             const int pictures = MediaFixtures::pictureCount(path);
             QVERIFY(pictures > 0);
-            QVERIFY2(end.spanMs == int64_t(pictures) * 40 || end.spanMs == int64_t(pictures - 1) * 40,
+            QVERIFY2(end.spanMs == int64_t(pictures) * 40,
                      qPrintable(QStringLiteral("%1 ms for %2 pictures").arg(end.spanMs).arg(pictures)));
         }
         stream.stop();

@@ -26,7 +26,9 @@ using namespace CamProcessFixture;
 namespace {
 const QJsonObject kAccount{{"user", "admin"}, {"password", "cam-pass"}};
 
-// The simulated devices behind a slow link: while held, a pre-record answers only once released.
+// The simulated devices behind a slow link: while held, a pre-record answers only once released; while
+// answers are held, a device that began a recording answers its start only once released, writing on
+// meanwhile.
 class SlowLinkSdk : public SimulatedDeviceSdk
 {
 public:
@@ -37,10 +39,16 @@ public:
         QMutexLocker lock(&m_lock);
         m_held = true;
     }
+    void holdAnswers()
+    {
+        QMutexLocker lock(&m_lock);
+        m_answersHeld = true;
+    }
     void release()
     {
         QMutexLocker lock(&m_lock);
         m_held = false;
+        m_answersHeld = false;
         m_open.wakeAll();
     }
     int waiting() const
@@ -51,21 +59,51 @@ public:
 
     bool preRecord(long loginId, int streamKind, int recordKind) override
     {
-        {
-            QMutexLocker lock(&m_lock);
-            ++m_waiting;
-            while (m_held)
-                m_open.wait(&m_lock);
-            --m_waiting;
-        }
+        waitWhile(m_held);
         return SimulatedDeviceSdk::preRecord(loginId, streamKind, recordKind);
     }
 
+    bool startRecord(long playHandle, const QString& h264Path) override
+    {
+        const bool started = SimulatedDeviceSdk::startRecord(playHandle, h264Path);
+        waitWhile(m_answersHeld);
+        return started;
+    }
+
 private:
+    void waitWhile(const bool& held)
+    {
+        QMutexLocker lock(&m_lock);
+        ++m_waiting;
+        while (held)
+            m_open.wait(&m_lock);
+        --m_waiting;
+    }
+
     mutable QMutex m_lock;
     QWaitCondition m_open;
     bool m_held = false;
+    bool m_answersHeld = false;
     int m_waiting = 0;
+};
+
+// A slow link for one test: the stop's wait for a start is short, the user signed in, and whatever the
+// link holds is released at the end.
+struct SlowLinkScope
+{
+    explicit SlowLinkScope(SlowLinkSdk* sdk)
+        : sdk(sdk)
+    {
+        ZEBCamProcessV2::timings().recordStartWaitMs = 50;
+        ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
+        ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
+    }
+    ~SlowLinkScope()
+    {
+        sdk->release();
+        ZEBCamProcessV2::timings().recordStartWaitMs = ZEBCamProcessV2::Timings().recordStartWaitMs;
+    }
+    SlowLinkSdk* sdk;
 };
 }
 
@@ -84,6 +122,8 @@ private slots:
     void recordingBecomesAMoment();
     void deviceStartAfterTheStopsWaitIsUndone_data();
     void deviceStartAfterTheStopsWaitIsUndone();
+    void lateStartOfADroppedPlayLeavesNoFile_data();
+    void lateStartOfADroppedPlayLeavesNoFile();
 
 private:
     std::unique_ptr<ZEBCamProcessV2> open(const QString& serial, WId owner = 0);
@@ -280,17 +320,7 @@ void TestCamProcessE2E::deviceStartAfterTheStopsWaitIsUndone_data()
 void TestCamProcessE2E::deviceStartAfterTheStopsWaitIsUndone()
 {
     QFETCH(bool, nextAskedBeforeTheLateStart);
-    struct Undo {
-        SlowLinkSdk* sdk;
-        ~Undo()
-        {
-            sdk->release();
-            ZEBCamProcessV2::timings().recordStartWaitMs = ZEBCamProcessV2::Timings().recordStartWaitMs;
-        }
-    } undo{m_sdk.get()};
-    ZEBCamProcessV2::timings().recordStartWaitMs = 50;
-    ZEBConfig::instance()->setUserPhone(SocketService::kPhone);
-    ZEBConfig::instance()->setStopReason(ZEBConfig::StopByPageChange);
+    const SlowLinkScope slowLink(m_sdk.get());
     const QString tag = nextAskedBeforeTheLateStart ? QStringLiteral("before") : QStringLiteral("after");
     const QString late = m_dir.filePath(QStringLiteral("Record/late-%1").arg(tag));
     const QString next = m_dir.filePath(QStringLiteral("Record/next-%1").arg(tag));
@@ -342,6 +372,80 @@ void TestCamProcessE2E::deviceStartAfterTheStopsWaitIsUndone()
     // Nothing of the late recording came back meanwhile.
     QVERIFY(!QFile::exists(lateRaw));
     QVERIFY(!QFile::exists(ZEBRecordFile::namesFor(late).mp4));
+}
+
+void TestCamProcessE2E::lateStartOfADroppedPlayLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::newRow("cell drops its process after the give-up") << "process";
+    QTest::newRow("stream switched after the give-up") << "switch";
+    QTest::newRow("cell gone before the give-up: the process ends itself") << "cell";
+}
+
+// A slow link: the device began writing a recording but answers its start only after the stop's wait ran
+// out, and meanwhile the play it records was dropped with its cell, or by a switch of the stream. Nobody
+// is left to stop and undo that recording when the answer comes: it ends with its play, and its raw file
+// goes.
+void TestCamProcessE2E::lateStartOfADroppedPlayLeavesNoFile()
+{
+    QFETCH(QString, drop);
+    const SlowLinkScope slowLink(m_sdk.get());
+    const QString late = m_dir.filePath(QStringLiteral("Record/dropped-%1").arg(drop));
+    const QString lateRaw = ZEBRecordFile::namesFor(late).h264;
+
+    auto cell = std::make_unique<QWidget>();
+    auto owned = open(QStringLiteral("CAM-DEVICE"), cell->winId());
+    QPointer<ZEBCamProcessV2> process = owned.get();
+    QSignalSpy finished(process.data(), &ZEBCamProcessV2::snStreamFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, EklvTest::kWaitMs);
+    QSignalSpy failed(process.data(), &ZEBCamProcessV2::snRecordFail);
+    ZEBSDKController* controller = ZEBSDKController::instance().data();
+    QSignalSpy deviceStarts(controller, &ZEBSDKController::snStartRecordOk);
+    QSignalSpy deviceStartFails(controller, &ZEBSDKController::snStartRecordFail);
+    const long play = process->playHndle();
+    QVERIFY(play > 0);
+
+    m_sdk->holdAnswers();
+    process->slCallStartRecord(late);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sdk->waiting(), 1, EklvTest::kWaitMs);
+    // The device writes while its answer is on the way.
+    QTRY_VERIFY_WITH_TIMEOUT(MediaFixtures::pictureCount(lateRaw) > 0, EklvTest::kWaitMs);
+
+    if (drop == QLatin1String("cell")) {
+        // As a cell that goes during a recording: its process let go of with its stop asked.
+        process->detachView();
+        process->slCallStopRecord(false);
+        owned.release();
+        cell.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!process, EklvTest::kWaitMs);
+    } else {
+        process->slCallStopRecord();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, EklvTest::kWaitMs);
+        QVERIFY(!process->isRecording());
+        if (drop == QLatin1String("process")) {
+            owned.reset();
+        } else {
+            QVERIFY(process->slCallSwitchStream());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, EklvTest::kWaitMs);
+            QVERIFY(process->playHndle() != play);
+        }
+    }
+
+    m_sdk->release();
+    const auto answered = [&] {
+        for (const QList<QVariant>& start : deviceStarts + deviceStartFails)
+            if (start.at(0).toLongLong() == play)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), EklvTest::kWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(lateRaw), qPrintable(lateRaw), EklvTest::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ZEBCamProcessV2::runningWorkers(), 0, EklvTest::kWaitMs);
+    QVERIFY(!QFile::exists(lateRaw));
+    QVERIFY(!QFile::exists(ZEBRecordFile::namesFor(late).mp4));
+    const QList<ZEBDBMUserMoment> rows = DbManager::instance()->selectAll(
+        {QStringLiteral("SELECT * FROM tbl_user_moment WHERE file = :file"), {{":file", QFileInfo(late).fileName()}}});
+    QVERIFY(rows.isEmpty());
 }
 
 EKLV_TEST_MAIN(TestCamProcessE2E)

@@ -17,11 +17,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
 #include <memory>
 
 class LiveRoads
 {
 public:
+    // What the last recording stopped on either road covered by its pictures' own timestamps, as the
+    // device or the relay player told its controller at the stop; -1 before any.
+    static std::atomic<qint64>& lastRecordedSpanMs()
+    {
+        static std::atomic<qint64> span{-1};
+        return span;
+    }
+
     // Pictures a second in the clips of both roads.
     static constexpr int kClipRate = 25;
 
@@ -50,7 +59,7 @@ public:
             return nullptr;
         file.write(QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
         file.close();
-        auto sdk = std::make_shared<SimulatedDeviceSdk>(path);
+        auto sdk = std::make_shared<SpanNotingSdk>(path);
         DeviceSdk::setInstance(sdk);
         ZEBSDKController::tuning().useLocal = 0;
         ZEBSDKController::tuning().connectWaitMs = 500;
@@ -64,7 +73,7 @@ public:
         m_sdk = installSdk(path, devices);
         if (!m_sdk)
             return false;
-        m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
+        m_player = std::make_unique<SpanNotingPlayer>(5000, 5000);
         RelayPlayer::setInstance(m_player.get());
         ZEBDSSController::timings().busyReleaseMs = 100;
         ZEBDSSController::timings().busyPollMs = 20;
@@ -86,6 +95,37 @@ public:
     }
 
 private:
+    class SpanNotingSdk : public SimulatedDeviceSdk
+    {
+    public:
+        using SimulatedDeviceSdk::SimulatedDeviceSdk;
+        bool stopRecord(long playHandle, SdkRecordEnd* end = nullptr) override
+        {
+            SdkRecordEnd own;
+            SdkRecordEnd* told = end ? end : &own;
+            const bool stopped = SimulatedDeviceSdk::stopRecord(playHandle, told);
+            if (stopped)
+                lastRecordedSpanMs() = told->spanMs;
+            return stopped;
+        }
+    };
+    class SpanNotingPlayer : public FFmpegRelayPlayer
+    {
+    public:
+        using FFmpegRelayPlayer::FFmpegRelayPlayer;
+        void recordStop(int handle, RelayRecordEnd* end = nullptr) override
+        {
+            RelayRecordEnd told;
+            told.spanMs = -1;   // left so when no recording of the handle was stopped
+            FFmpegRelayPlayer::recordStop(handle, &told);
+            if (told.spanMs < 0)
+                return;
+            lastRecordedSpanMs() = told.spanMs;
+            if (end)
+                *end = told;
+        }
+    };
+
     std::shared_ptr<SimulatedDeviceSdk> m_sdk;
     std::unique_ptr<FFmpegRelayPlayer> m_player;
 };

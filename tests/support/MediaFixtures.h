@@ -83,6 +83,21 @@ inline int pictureCount(const QString& file)
     return probe(file, QStringLiteral("stream=nb_read_packets"), true).toInt();
 }
 
+// What ffmpeg reports when it decodes every picture of a video file (a broken picture: "error while
+// decoding MB ..."); empty when all decode cleanly. An unreadable file or a failed run is reported too.
+inline QString decodeErrors(const QString& file)
+{
+    QProcess p;
+    p.start(ffmpegProgram(), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                              QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("ffmpeg did not finish on %1").arg(file);
+    const QString errors = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (errors.isEmpty() && p.exitCode() != 0)
+        return QStringLiteral("ffmpeg ended with %1 on %2").arg(p.exitCode()).arg(file);
+    return errors;
+}
+
 // Empty when the MP4 plays at the speed of its stream (rate pictures a second): it lasts what its
 // pictures cover, within a few per cent and never less than one picture's time. Else what was found.
 inline QString speedMismatch(const QString& mp4, int rate)

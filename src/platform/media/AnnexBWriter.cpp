@@ -58,16 +58,22 @@ bool AnnexBWriter::write(const uint8_t* data, int size, bool keyFrame, const QBy
     if (!m_file.isOpen() || size <= 0)
         return false;
     bool first = false;
+    // The picture with the parameter sets written in front of it is one unit: in the file whole, or
+    // not at all.
+    const qint64 pictureStart = m_bytes;
     if (!m_started) {
         if (!keyFrame)
             return false;
         m_started = true;
         first = true;
         if (!containsParameterSets(data, size) && !parameterSets.isEmpty()
-            && !put(parameterSets.constData(), parameterSets.size()))
+            && !put(parameterSets.constData(), parameterSets.size())) {
+            endAt(pictureStart);
             return first;
+        }
     }
-    put(reinterpret_cast<const char*>(data), size);
+    if (!put(reinterpret_cast<const char*>(data), size))
+        endAt(pictureStart);
     return first;
 }
 
@@ -76,11 +82,17 @@ bool AnnexBWriter::put(const char* data, qint64 size)
     const qint64 written = m_file.write(data, size);
     if (written > 0)
         m_bytes += written;
-    if (written == size)
-        return true;
+    return written == size;
+}
+
+void AnnexBWriter::endAt(qint64 pictureStart)
+{
+    // What the disk took of the refused picture would decode as a broken last picture, one more than
+    // the recording's pictures count: it goes, and the file ends at the last whole one.
     m_failed = true;
+    if (m_file.resize(pictureStart))
+        m_bytes = pictureStart;
     m_file.close();
-    return false;
 }
 
 bool AnnexBWriter::close()

@@ -8,8 +8,8 @@
 
 // Writes an Annex-B H.264 stream to a raw .h264 file: nothing before the first key frame, and that key
 // frame preceded by SPS and PPS when it does not carry them itself, so the file decodes from its start.
-// The first write the disk refuses (full, or gone) ends the file there: nothing after it is written, so
-// the file holds an unbroken start of the recording.
+// The first write the disk refuses (full, or gone) ends the file at the last picture written whole:
+// nothing after it is written, so the file holds an unbroken start of the recording.
 class AnnexBWriter
 {
 public:
@@ -36,6 +36,8 @@ public:
 
 private:
     bool put(const char* data, qint64 size);
+    // The first refused write: the file is cut back to where the picture being written began, and closed.
+    void endAt(qint64 pictureStart);
 
     QFile m_file;
     bool m_started = false;
