@@ -27,6 +27,8 @@
 
 namespace {
 constexpr int kSkipMs = 5000;
+// A seek counts as taken when the player reports a position this close to the one asked.
+constexpr qint64 kSeekSlackMs = 500;
 } // namespace
 
 ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
@@ -50,6 +52,9 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
         fail();
     });
 
+    m_seekRetry.setSingleShot(true);
+    connect(&m_seekRetry, &QTimer::timeout, this, &ZEBComFullRecordPlayer::applyAskedPosition);
+
     connect(m_control->playButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::togglePlay);
     connect(m_control->rewindButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::rewind);
     connect(m_control->fastForwardButton(), &QToolButton::clicked, this, &ZEBComFullRecordPlayer::fastforward);
@@ -57,6 +62,10 @@ ZEBComFullRecordPlayer::ZEBComFullRecordPlayer(QWidget* parent)
 
     connect(m_player, &QMediaPlayer::stateChanged, this, &ZEBComFullRecordPlayer::onState);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &ZEBComFullRecordPlayer::onStatus);
+    // Each change of the player may be the one that lets it take a seek it dropped.
+    connect(m_player, &QMediaPlayer::seekableChanged, this, &ZEBComFullRecordPlayer::applyAskedPosition);
+    connect(m_player, &QMediaPlayer::stateChanged, this, &ZEBComFullRecordPlayer::applyAskedPosition);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &ZEBComFullRecordPlayer::applyAskedPosition);
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
         if (isSeeking())
             return;
@@ -105,6 +114,7 @@ void ZEBComFullRecordPlayer::loadUrl(const QString& url)
 {
     // A newer load aborts the older fetch; its late signals reach nothing.
     abortFetch();
+    m_askedPosition = -1;
     m_player->setMedia(QMediaContent());
     dropFile();
     m_url = url;
@@ -202,6 +212,7 @@ void ZEBComFullRecordPlayer::dropFile()
 void ZEBComFullRecordPlayer::fail()
 {
     abortFetch();
+    m_askedPosition = -1;
     m_player->setMedia(QMediaContent());
     dropFile();
     m_video->hide();
@@ -232,6 +243,7 @@ void ZEBComFullRecordPlayer::stop()
 {
     abortFetch();
     ZEBFullRecordPlayerBase::pause();
+    m_askedPosition = -1;
     m_player->stop();
     m_player->setMedia(QMediaContent());
     dropFile();
@@ -259,7 +271,32 @@ void ZEBComFullRecordPlayer::fastforward()
 void ZEBComFullRecordPlayer::setPosition(int position)
 {
     m_control->setTimeText(position);
-    m_player->setPosition(position);
+    m_askedPosition = qMax(0, position);
+    applyAskedPosition();
+}
+
+void ZEBComFullRecordPlayer::applyAskedPosition()
+{
+    if (m_askedPosition < 0 || m_player->media().isNull())
+        return;
+    m_player->setPosition(m_askedPosition);
+    // Taken once the loaded media can seek and the player reports the position asked; until then
+    // it is asked again on the player's next change, or shortly (a paused player reports none).
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    const bool loaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+        || status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::EndOfMedia;
+    const bool stopped = m_player->state() == QMediaPlayer::StoppedState;
+    if (loaded && m_player->isSeekable() && !stopped && qAbs(m_player->position() - m_askedPosition) <= kSeekSlackMs) {
+        m_askedPosition = -1;
+        m_seekRetry.stop();
+        return;
+    }
+    // Stopped, the player keeps the position for its start, when it is asked again.
+    if (stopped) {
+        m_seekRetry.stop();
+        return;
+    }
+    m_seekRetry.start(timings().seekRetryMs);
 }
 
 void ZEBComFullRecordPlayer::applySpeed(ZEBPlayerControl::SpeedRate rate)

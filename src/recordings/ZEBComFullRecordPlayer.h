@@ -62,6 +62,7 @@ private:
     void onState(QMediaPlayer::State state);
     void onStatus(QMediaPlayer::MediaStatus status);
     void applySpeed(ZEBPlayerControl::SpeedRate rate) override;
+    void applyAskedPosition();
 
     QMediaPlayer* m_player = nullptr;
     ZEBQVideoWidget* m_video = nullptr;
@@ -72,6 +73,10 @@ private:
     QPointer<ZEBReplyBody> m_body; // of m_reply
     QTemporaryFile* m_file = nullptr;
     QTimer m_probeGuard;
+    // The user's seek until the media player has taken it (-1: none): the back end drops a position
+    // asked while the media loads, is not yet seekable or changes state, without a word.
+    qint64 m_askedPosition = -1;
+    QTimer m_seekRetry;
     QString m_url;
     bool m_statusSeen = false;
 };

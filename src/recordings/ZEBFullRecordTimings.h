@@ -18,6 +18,7 @@ struct ZEBFullRecordTimings
     int sdkEndPauseMs = 1000;       // the on-camera player reports the end this long after reaching it
     int downloadPollMs = 1000;      // the on-camera download's progress poll
     int controlHideMs = 3000;       // full-screen control bar hides after this
+    int seekRetryMs = 100;          // a seek the cloud player's media back end dropped is asked again
     // Largest cloud recording fetched, to play or to download. Segments are minutes long: 2 GiB is
     // over an hour of 4 Mbit/s video, so only a broken or hostile reply gets there. A longer body,
     // or one announced longer, fails.

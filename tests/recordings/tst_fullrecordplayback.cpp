@@ -49,6 +49,8 @@ private slots:
     void cameraRecordWaitsForThePage();
     void clickOnThePictureTogglesPlay();
     void clickOnTheSeekBarSeeks();
+    void seekAskedWhileLoadingIsTaken_data();
+    void seekAskedWhileLoadingIsTaken();
     void cameraPlayerFollowsTheMouse();
     void cameraPlayerPollsOncePerSecond();
 
@@ -243,6 +245,63 @@ void TestFullRecordPlayback::clickOnTheSeekBarSeeks()
     const int middle = ZEBFullRecordPlayerBase::sliderValueAt(slider, to.x());
     QTRY_VERIFY2(qAbs(player->mediaPlayer()->position() - middle) < 1500,
                  qPrintable(QString::number(player->mediaPlayer()->position())));
+}
+
+void TestFullRecordPlayback::seekAskedWhileLoadingIsTaken_data()
+{
+    QTest::addColumn<QString>("askedOn");
+    // The media handed over, not yet played.
+    QTest::newRow("media set") << QStringLiteral("media set");
+    // Asked to play, the media still loading.
+    QTest::newRow("play asked") << QStringLiteral("play asked");
+    // The length known (the seek bar gets its range) before the media can seek: the media player
+    // drops a position asked then.
+    QTest::newRow("length known") << QStringLiteral("length known");
+}
+
+// The user pauses and seeks before the media player can seek (a busy machine makes that window
+// long): the player keeps the position until the media player has taken it.
+void TestFullRecordPlayback::seekAskedWhileLoadingIsTaken()
+{
+    QFETCH(QString, askedOn);
+    auto page = std::make_unique<ZEBFullRecord>();
+    page->resize(1200, 700);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    ZEBComFullRecordPlayer* player = page->cloudPlayer();
+    QMediaPlayer* media = player->mediaPlayer();
+    const qint64 asked = 20000;
+    int asks = 0;
+    auto ask = [&] {
+        if (asks || media->media().isNull() || media->isSeekable())
+            return;
+        ++asks;
+        player->pause();
+        player->seekTo(asked);
+    };
+    connect(media, &QMediaPlayer::mediaStatusChanged, page.get(), [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadingMedia && askedOn == QLatin1String("media set"))
+            ask();
+    });
+    connect(media, &QMediaPlayer::durationChanged, page.get(), [&](qint64 length) {
+        if (length > 0 && askedOn == QLatin1String("length known"))
+            ask();
+    });
+    connect(media, &QMediaPlayer::stateChanged, page.get(), [&](QMediaPlayer::State state) {
+        if (state != QMediaPlayer::PlayingState)
+            return;
+        if (askedOn == QLatin1String("play asked"))
+            ask();
+        else if (asks) // the page's own play comes after the media is set
+            player->pause();
+    });
+    page->setSerial(kSerial);
+    page->openCamera();
+    QTRY_COMPARE(asks, 1);
+    QTRY_VERIFY(media->isSeekable());
+    QTRY_COMPARE(media->mediaStatus(), QMediaPlayer::BufferedMedia);
+    QCOMPARE(media->state(), QMediaPlayer::PausedState);
+    QTRY_VERIFY2(qAbs(media->position() - asked) < 1500, qPrintable(QString::number(media->position())));
 }
 
 // The camera's own record: a click on the picture pauses and resumes the device playback, a click at
