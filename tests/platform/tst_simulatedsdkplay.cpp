@@ -249,15 +249,29 @@ private slots:
         QCOMPARE(MediaFixtures::probe(target, "stream=nb_read_packets", true).toInt(), 100); // 4 s at 25 fps
     }
 
+    void droppedDeviceEndsItsStreams_data()
+    {
+        QTest::addColumn<int>("dropAfterMs");
+        // The devices file's timer counts from the login, so on a busy machine it may fire before the
+        // first packet: that row asks only that the drop ends the stream. Dropped once data flows,
+        // the stream is known to have played before it ended.
+        QTest::newRow("by the device's timer") << 700;
+        QTest::newRow("once playing") << 0;
+    }
+
     void droppedDeviceEndsItsStreams()
     {
+        QFETCH(int, dropAfterMs);
+        QJsonObject behaviour;
+        if (dropAfterMs > 0)
+            behaviour.insert("drop_after_ms", dropAfterMs);
         QJsonObject cam{{"serial", "DROP1"},
                         {"account", QJsonObject{{"user", "u"}, {"password", "p"}}},
                         {"media", QJsonObject{{"main", m_dir.filePath("main.mp4")}}},
-                        {"behaviour", QJsonObject{{"drop_after_ms", 700}}}};
+                        {"behaviour", behaviour}};
         const QString path = m_dir.filePath("drop.json");
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QJsonDocument(QJsonObject{{"devices", QJsonArray{cam}}}).toJson());
         f.close();
         SimulatedDeviceSdk sdk(path);
@@ -272,7 +286,10 @@ private slots:
         const long handle = sdk.realPlay(login, client);
         QVERIFY(handle > 0);
         QVERIFY(sdk.setRealDataCallback(handle, &Sink::onData, reinterpret_cast<qintptr>(&sink)));
-        QTRY_VERIFY(sink.data.load() > 0);
+        if (dropAfterMs == 0) {
+            QTRY_VERIFY(sink.data.load() > 0);
+            sdk.dropConnection(login);
+        }
         QTRY_COMPARE(sink.dropped.load(), login);
         const int data = sink.data.load();
         QTest::qWait(200);
