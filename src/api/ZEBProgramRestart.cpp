@@ -14,7 +14,8 @@ bool ZEBProgramRestart::startDetached(const QString& program, const QStringList&
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(markerVariable), QStringLiteral("1"));
+    // The new process knows by it which process it replaces, and waits for that one to end.
+    environment.insert(QString::fromLatin1(markerVariable), QString::number(QCoreApplication::applicationPid()));
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
     if (!started)

@@ -47,8 +47,9 @@ int AppStartup::run(int argc, char** argv)
     // Taken before anything writes a file, so a second instance leaves the first one's files alone.
     ZEBInstanceLock lock;
     const bool restarted = qEnvironmentVariableIsSet(ZEBInstanceLock::kRestartVariable);
+    const qint64 oldPid = qEnvironmentVariable(ZEBInstanceLock::kRestartVariable).toLongLong();
     qunsetenv(ZEBInstanceLock::kRestartVariable);
-    if (!lock.tryLock(restarted ? ZEBInstanceLock::kRestartTryMs : ZEBInstanceLock::kTryMs))
+    if (restarted ? !lock.tryLockAfter(oldPid, ZEBInstanceLock::kRestartTryMs) : !lock.tryLock(ZEBInstanceLock::kTryMs))
         return 1;
 
     auto* style = new AppStyle;

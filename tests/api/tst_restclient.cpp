@@ -650,7 +650,7 @@ private slots:
         QFile marker(workDir + QStringLiteral("/marker.txt"));
         QTRY_VERIFY(marker.exists());
         QVERIFY(marker.open(QIODevice::ReadOnly));
-        QCOMPARE(marker.readAll(), QByteArray("1|--arg"));
+        QCOMPARE(marker.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "|--arg");
         // This process's own environment is untouched.
         QVERIFY(!qEnvironmentVariableIsSet("EKLV_RESTARTED"));
     }
