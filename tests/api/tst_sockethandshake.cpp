@@ -18,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 #include <time.h>
 
 using namespace SocketService;
@@ -188,6 +190,20 @@ private slots:
         QVERIFY(start(HostileSocketPeer::Answer(answer), tls, kHostileOpenings));
         ZEBApiTimings::setSocketAttemptMs(attemptMs);
         QSignalSpy push(channel(), &ZEBSocketV2::snPushNotification);
+        // On the client's own side, where the order is exact: each time the channel goes to connecting,
+        // no socket of an earlier opening still holds a connection.
+        int openings = 0;
+        int heldAtOpening = 0;
+        QObject watch;
+        connect(channel()->webSocket(), &QWebSocket::stateChanged, &watch, [&](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::ConnectingState)
+                return;
+            ++openings;
+            const auto sockets = channel()->webSocket()->findChildren<QAbstractSocket*>(QString(), Qt::FindDirectChildrenOnly);
+            heldAtOpening = qMax(heldAtOpening, int(std::count_if(sockets.begin(), sockets.end(), [](QAbstractSocket* s) {
+                                     return s->socketDescriptor() != -1;
+                                 })));
+        });
         PeakMemory memory;
         LoopWatch loop;
         memory.start();
@@ -214,6 +230,8 @@ private slots:
         // at a time and delivers them.
         QTRY_VERIFY(channel()->isConnected());
         QVERIFY(m_peer->accepted() > kHostileOpenings);
+        QVERIFY(openings > kHostileOpenings);
+        QCOMPARE(heldAtOpening, 0);
         QVERIFY(channel()->isPinging());
         QVERIFY(!channel()->isReconnecting());
         QCOMPARE(channel()->webSocket()->readBufferSize(), ZEBApiTimings::kSocketReadBytes);

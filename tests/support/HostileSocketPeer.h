@@ -8,7 +8,9 @@
 // hostileConnections connections are answered so; later ones are relayed, byte for byte, to relayPort
 // (a well-behaved service), so the client can show that it comes back by itself.
 // It counts the connections taken, those the client ended, the most open at once, the bytes and the
-// flood messages it sent.
+// flood messages it sent. A connection counts as ended once the client has closed it at the TCP level,
+// not once this thread gets round to its close: the client closes one before it opens the next, and on
+// a busy machine this thread may take the next before it handles the close of the one before.
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -28,8 +30,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <vector>
+
+#include <poll.h>
 
 class HostileSocketPeer
 {
@@ -126,12 +132,17 @@ private:
     {
         QTcpSocket* socket = tls() ? new QSslSocket(server) : new QTcpSocket(server);
         socket->setSocketDescriptor(descriptor);
-        const int open = ++m_open;
+        // The client's close of an earlier connection reached the kernel before this connection's
+        // opening did: it is over even when its disconnected() is still waiting behind this accept.
+        for (QTcpSocket* earlier : std::vector<QTcpSocket*>(m_open))
+            if (closedByClient(earlier))
+                ended(earlier);
+        m_open.push_back(socket);
+        const int open = int(m_open.size());
         for (int most = m_mostAtOnce; open > most && !m_mostAtOnce.compare_exchange_weak(most, open);) {
         }
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket]() {
-            --m_open;
-            ++m_ended;
+            ended(socket);
             socket->deleteLater();
         });
         auto request = std::make_shared<QByteArray>();
@@ -158,6 +169,23 @@ private:
             ssl->setPeerVerifyMode(QSslSocket::VerifyNone);
             ssl->startServerEncryption();
         }
+    }
+
+    // The client has closed its end (a FIN or a reset has arrived), whatever is still unread.
+    static bool closedByClient(QTcpSocket* socket)
+    {
+        pollfd fd{int(socket->socketDescriptor()), POLLRDHUP, 0};
+        return fd.fd < 0 || (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+    }
+
+    // Counted once, whichever sees it first: the next accept or the socket's own disconnected().
+    void ended(QTcpSocket* socket)
+    {
+        const auto it = std::find(m_open.begin(), m_open.end(), socket);
+        if (it == m_open.end())
+            return;
+        m_open.erase(it);
+        ++m_ended;
     }
 
     // Keeps a chunk or so waiting to go: as fast as the client takes it, never more held here.
@@ -278,7 +306,8 @@ private:
     std::atomic<quint16> m_relayPort{0};
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_ended{0};
-    std::atomic<int> m_open{0};
+    // The hostile connections not yet ended (this thread's only).
+    std::vector<QTcpSocket*> m_open;
     std::atomic<int> m_mostAtOnce{0};
     std::atomic<qint64> m_sent{0};
     std::atomic<qint64> m_floodMessages{0};
