@@ -282,6 +282,32 @@ private slots:
         QVERIFY(!service->releaseHeld(path));
     }
 
+    void bodyBehindItsHeadersIsWaitedFor()
+    {
+        // As from a client whose requesting thread stood still for longer than the library's own 5 s.
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), service->httpPort());
+        QVERIFY(socket.waitForConnected(EklvTest::kWaitMs));
+        const QByteArray body = R"({"serial":"CAM001"})";
+        socket.write("POST /api/v2/des/camera/info/ HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                     "Content-Type: application/json\r\nAuthorization: Token "
+                     + fixedToken.toUtf8()
+                     + "\r\ndevice-platform: desktop\r\ndevice-platfrom: desktop\r\ngis: \r\nlanguage: vi\r\n"
+                       "license: \r\npackage: com.eklv.camera.desktop\r\nplaceID: \r\nversion: 1.4.0\r\n"
+                       "Content-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n");
+        QVERIFY(socket.waitForBytesWritten(EklvTest::kWaitMs));
+        QTest::qWait(6000);
+        socket.write(body);
+        QByteArray all;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(EklvTest::kWaitMs))
+            all += socket.readAll();
+        all += socket.readAll();
+        QVERIFY2(all.startsWith("HTTP/1.1 200"), all.left(all.indexOf("\r\n")).constData());
+        QCOMPARE(service->requestLog().size(), 1);
+        QCOMPARE(service->requestLog().first().bodyJson().value("serial").toString(), QStringLiteral("CAM001"));
+    }
+
     void mediaPaths_data()
     {
         QTest::addColumn<QByteArray>("path");

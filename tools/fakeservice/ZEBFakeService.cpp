@@ -27,6 +27,10 @@ namespace {
 const char* const kHost = "127.0.0.1";
 // Short, so that stopping does not wait long on a client's idle keep-alive connection.
 constexpr time_t kKeepAliveSeconds = 2;
+// Qt sends a request's headers from its network thread but its body only once the thread that made the
+// request hands it over, so a busy client's body can come seconds after its headers. The library's 5 s
+// then answers 400 without a call to log; a real front server waits a minute.
+constexpr time_t kReadTimeoutSeconds = 60;
 // Every relay stream holds a connection while it plays (and keeps it alive after): a 16-camera grid
 // plus its REST calls and thumbnails must not wait for another stream's keep-alive to run out.
 constexpr size_t kWorkerThreads = 64;
@@ -191,6 +195,7 @@ bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* err
         return false;
     }
     l.server->set_keep_alive_timeout(kKeepAliveSeconds);
+    l.server->set_read_timeout(kReadTimeoutSeconds, 0);
     l.server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     l.server->set_payload_max_length(kMaxBodyBytes);
     auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
