@@ -68,6 +68,11 @@ function(eklv_test name)
     set(T_TIMEOUT 300)
   endif()
   eklv_test_env(_env)
+  # Qt 5.15's watchdog bounds the whole process, not each function (cmake/EklvTestRows.cmake): 300 s
+  # from the first function on killed an executable whose functions each took far less. It gets the
+  # bound CTest sets for the process instead, a tenth less, so that its stack dump comes first.
+  math(EXPR _watchdog "${T_TIMEOUT} * 900")
+  list(APPEND _env QTEST_FUNCTION_TIMEOUT=${_watchdog})
   if(T_LABEL STREQUAL "x11")
     if(T_EACH_ROW)
       message(FATAL_ERROR "${name}: EACH_ROW is for offscreen tests")

@@ -39,7 +39,7 @@ public:
     // "m:ss" of a time in milliseconds.
     static QString format(int ms);
 
-    // Tests shorten the countdown: the whole 90 s last ms milliseconds (each displayed second
+    // Tests set the countdown's length: the whole 90 s last ms milliseconds (each displayed second
     // ms / 90); 0 or less restores real time.
     static void setCountdownMsForTest(int ms);
 

@@ -40,6 +40,8 @@ const QString kKept = QStringLiteral("Khoảnh khắc đã được ghi lại");
 const QString kNotKept = QStringLiteral("Khoảnh khắc chưa được lưu");
 // Long enough for key frames (one a second) and a length ffprobe can tell.
 constexpr int kRecordMs = 2500;
+// Longer than any test function may run.
+constexpr int kCountdownOutlastsATestMs = 60 * 60 * 1000;
 // What a recording must hold before its stop: more than a second of the stream's pictures.
 constexpr int kRecordPictures = LiveRoads::kClipRate + 1;
 using LiveE2E::kStreamWaitMs;
@@ -127,6 +129,12 @@ protected:
             return nullptr;
         }
         QTest::qWait(kRecordMs);
+        // Its stream may have dropped meanwhile (a relay silent past its read limit on a busy machine),
+        // which ends the recording and then the process.
+        if (!process || !process->isRecording()) {
+            qWarning("record: ended before it was %d ms long (process %d)", kRecordMs, int(!process.isNull()));
+            return nullptr;
+        }
         // A busy machine may have played less of the stream meanwhile: the recording runs until its
         // raw file holds more than a second of pictures, which the kept MP4 must then play.
         const QString raw = ZEBRecordFile::namesFromJson(process->recordJson()).h264;
@@ -221,6 +229,10 @@ protected:
         DbManager::setPreferredFolderForTests(QDir::currentPath());
         QVERIFY(m_roads.install(m_dir.filePath("devices.json"), QJsonArray{LiveE2E::device(kSdk)}));
         ZEBCamProcessV2::timings().retryDelayMs = 0;
+        // Recordings here end by their stop, never by the 90 s running out: on a busy machine a walk
+        // with a recording running outlasts those, and the recording's end would take the small window
+        // away in the walk's middle.
+        ZEBRecordButtonV2::setCountdownMsForTest(kCountdownOutlastsATestMs);
 
         QJsonObject s = SignIn::scenarioSigningInAgain();
         s.insert("companies",

@@ -237,6 +237,10 @@ private:
     // bottom-right corner of that part), and the indicator centred at its bottom, both on the screen.
     QString misplaced(ZEBComCameraView_V2* pip, const QPoint* offset) const
     {
+        if (!pip->isPip() || !pip->isWindow()) {
+            return QStringLiteral("no longer the small window (counts as it: %1, the recording's countdown runs: %2)")
+                .arg(int(pip->isPip())).arg(int(indicator()->isRunning()));
+        }
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect main = X11Desktop::screenGeometry(m_window->winId());
         const QRect part = main & screen;
@@ -289,6 +293,47 @@ private:
             QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, offset)).isEmpty(),
                                       qPrintable(what + step + ": " + wrong), kStreamWaitMs);
         }
+    }
+
+    static QStringList offAndBack()
+    {
+        return QStringList{"drag off the screen right and down", "drag back on the screen",
+                           "drag off the screen to the left", "drag back on the screen"};
+    }
+
+    // The walks of the main window start recording in the small window over the maximised main window,
+    // the small window in its corner. Each walk is a test function of its own: on a busy machine one
+    // window manager round trip after another takes minutes.
+    struct Walks
+    {
+        QPointer<ZEBComCameraView_V2> cell;
+        QPointer<ZEBCamProcessV2> recorder;
+        int rowsBefore = 0;
+    };
+
+    void startWalks(Walks& walks)
+    {
+        QVERIFY2(windowManagerRuns(), "openbox is installed by tools/install-deps.sh");
+        walks.rowsBefore = recordings(kSdk).size();
+        walks.recorder = recordInSmallWindow(walks.cell);
+        QVERIFY(walks.recorder);
+        QVERIFY(keepOnePeer());
+        if (frameButton("maximizeButton")->isVisible()) {
+            changeMainWindow(QStringLiteral("maximise"));
+            QVERIFY(settle());
+        }
+        QString wrong;
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(walks.cell, nullptr)).isEmpty(),
+                                  qPrintable("start: " + wrong), kStreamWaitMs);
+    }
+
+    // The small window played all along, and the recording is kept at its stop.
+    void endWalks(const Walks& walks)
+    {
+        QVERIFY2(framesFlow(walks.cell), "the small window plays on");
+        pressStop();
+        verifyKept(kSdk, walks.rowsBefore, walks.recorder, false);
+        QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
     }
 
 private slots:
@@ -353,37 +398,37 @@ private slots:
 
     // Whatever the main window does (maximise, restore, a drag of its title bar, also partly off the
     // screen, a resize from an edge), the small window stays in the bottom-right corner of what shows
-    // of it and the indicator on it; once the user dragged the small window, it keeps that place where
-    // it fits and comes as near as fits where it does not.
+    // of it and the indicator on it.
     void smallWindowStaysInsideTheMainWindow()
     {
-        QVERIFY2(windowManagerRuns(), "openbox is installed by tools/install-deps.sh");
-        const int rowsBefore = recordings(kSdk).size();
-        QPointer<ZEBComCameraView_V2> cell;
-        QPointer<ZEBCamProcessV2> recorder = recordInSmallWindow(cell);
-        QVERIFY(recorder);
-        QVERIFY(keepOnePeer());
-        if (frameButton("maximizeButton")->isVisible()) {
-            changeMainWindow(QStringLiteral("maximise"));
-            QVERIFY(settle());
-        }
-        QString wrong;
-        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(), qPrintable("start: " + wrong),
-                                  kStreamWaitMs);
+        Walks walks;
+        startWalks(walks);
+        if (QTest::currentTestFailed())
+            return;
+        ZEBComCameraView_V2* cell = walks.cell;
         // Dragged partly off the screen, right and down or to the left, the main window keeps the small
         // window in what still shows of it; back on the screen, in its corner again.
-        const QStringList offAndBack{"drag off the screen right and down", "drag back on the screen",
-                                     "drag off the screen to the left", "drag back on the screen"};
         walkMainWindow(cell, QStringList{"restore", "resize from an edge", "drag the title bar", "maximise", "restore",
                                          "drag the title bar back"}
-                                 + offAndBack + QStringList{"maximise"},
+                                 + offAndBack() + QStringList{"maximise"},
                        nullptr, QString());
         if (QTest::currentTestFailed())
             return;
+        endWalks(walks);
+    }
 
-        // Dragged by the user near the bottom right of the maximised window, where it does not fit in
-        // the smaller restored window, or near the top left of the restored window: kept there, as near
-        // as fits meanwhile, also while the main window is partly off the screen.
+    // Once the user dragged the small window it keeps that place where it fits and comes as near as fits
+    // where it does not: dragged near the bottom right of the maximised window, where it does not fit in
+    // the smaller restored window, or near the top left of the restored window, also while the main
+    // window is partly off the screen.
+    void draggedSmallWindowKeepsItsPlace()
+    {
+        Walks walks;
+        startWalks(walks);
+        if (QTest::currentTestFailed())
+            return;
+        ZEBComCameraView_V2* cell = walks.cell;
+        QString wrong;
         const QPoint grab(20, 20);
         QRect main = X11Desktop::screenGeometry(m_window->winId());
         const QPoint nearBottomRight(main.width() - 240, main.height() - 140);
@@ -392,7 +437,7 @@ private slots:
         QVERIFY(settle());
         QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &nearBottomRight)).isEmpty(),
                                   qPrintable("dragged: " + wrong), kStreamWaitMs);
-        walkMainWindow(cell, QStringList{"restore"} + offAndBack, &nearBottomRight, QStringLiteral("dragged, then "));
+        walkMainWindow(cell, QStringList{"restore"} + offAndBack(), &nearBottomRight, QStringLiteral("dragged, then "));
         if (QTest::currentTestFailed())
             return;
         main = X11Desktop::screenGeometry(m_window->winId());
@@ -401,14 +446,11 @@ private slots:
         QVERIFY(settle());
         QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, &nearTopLeft)).isEmpty(),
                                   qPrintable("dragged to the top left: " + wrong), kStreamWaitMs);
-        walkMainWindow(cell, offAndBack + QStringList{"maximise", "restore"}, &nearTopLeft,
+        walkMainWindow(cell, offAndBack() + QStringList{"maximise", "restore"}, &nearTopLeft,
                        QStringLiteral("dragged to the top left, then "));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(framesFlow(cell), "the small window plays on");
-        pressStop();
-        verifyKept(kSdk, rowsBefore, recorder, false);
-        QVERIFY2(xErrors().isEmpty(), qPrintable(xErrors().join('\n')));
+        endWalks(walks);
     }
 
 private:

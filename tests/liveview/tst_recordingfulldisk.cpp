@@ -26,23 +26,31 @@ class TestRecordingFullDisk : public LiveRecording::Session
     Q_OBJECT
 
     // The raw file no longer grows while the cell shows a second of pictures more: the recording's
-    // writer has ended. A picture is written before it is decoded and shown.
-    static bool rawFileEnded(ZEBComCameraView_V2* cell, const QString& raw)
+    // writer has ended. A picture is written before it is decoded and shown. Empty when so, else what
+    // was seen.
+    static QString rawFileEnded(ZEBComCameraView_V2* cell, const QString& raw)
     {
         QElapsedTimer waited;
         waited.start();
+        const ZEBCamProcessV2* recorder = cell->process();
         while (waited.elapsed() < 4 * kStreamWaitMs) {
             const qint64 size = QFileInfo(raw).size();
             const quint64 shown = cell->process()->streamRect()->framesPresented();
             if (!QTest::qWaitFor([cell, shown] {
                     return cell->process()->streamRect()->framesPresented() >= shown + LiveRoads::kClipRate;
-                }, kStreamWaitMs))
-                return false;
+                }, kStreamWaitMs)) {
+                return QStringLiteral("the cell showed %1 pictures in %2 ms, its process %3, raw file %4 bytes")
+                    .arg(qint64(cell->process()->streamRect()->framesPresented()) - qint64(shown)).arg(kStreamWaitMs)
+                    .arg(cell->process() == recorder ? "the recorder's" : "another")
+                    .arg(QFileInfo(raw).size());
+            }
             if (QFileInfo(raw).size() == size)
-                return true;
+                return QString();
         }
-        return false;
+        return QStringLiteral("the raw file still grows after %1 ms: %2 bytes").arg(waited.elapsed())
+            .arg(QFileInfo(raw).size());
     }
+
 private slots:
     void initTestCase() { startSession(); }
     void cleanupTestCase() { endSession(); }
@@ -83,7 +91,8 @@ private slots:
         QVERIFY(disk->isSet());
         // Filled: from here on no write of the recording is taken, and it takes none once there is
         // room again, while the cell plays on.
-        QVERIFY(rawFileEnded(cell, raw));
+        QString seen;
+        QVERIFY2((seen = rawFileEnded(cell, raw)).isEmpty(), qPrintable(seen));
         const qint64 filled = QFileInfo(raw).size();
         QVERIFY2(filled <= room, qPrintable(QStringLiteral("%1 of %2").arg(filled).arg(room)));
         // A new row takes a page or two of the database; the MP4 of the raw file would take about as
