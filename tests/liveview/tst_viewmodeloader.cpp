@@ -120,8 +120,11 @@ private slots:
         // The view's own name stays.
         QCOMPARE(view->name(), QStringLiteral("cv-a"));
         QCOMPARE(page()->state(), ZEBViewModeUIProcess::Loading);
-        const QJsonObject body = m_fixture.service->requestLog().last().bodyJson();
-        QCOMPARE(body, (QJsonObject{{"custom_view_id", "cv-a"}, {"place_id", "p1"}}));
+        QStringList asked;
+        for (const ZEBFakeLogEntry& e : m_fixture.service->requestLog())
+            asked << e.method + ' ' + e.path + ' ' + QString::fromUtf8(e.body);
+        QVERIFY2(countDetail() == 1, qPrintable(asked.join(" | ")));
+        QCOMPARE(m_fixture.lastBody(kDetailPath), (QJsonObject{{"custom_view_id", "cv-a"}, {"place_id", "p1"}}));
     }
 
     void failedLoadShowsErrorAndRetries_data()
