@@ -147,8 +147,10 @@ private:
                   }, kStreamWaitMs);
     }
 
-    // Recording in single live, then the Moments tab: the small window with its indicator. The click
-    // on the tab is the user's click in the main window, which makes it the active window.
+    // Recording in single live, then the management tab: the small window with its indicator. The click
+    // on the tab is the user's click in the main window, which makes it the active window. Not the Moments
+    // tab: there the list's top card (a recording an earlier test kept) starts playing by itself, and a
+    // moment that starts ends the live recording.
     QPointer<ZEBCamProcessV2> recordInSmallWindow(QPointer<ZEBComCameraView_V2>& cell)
     {
         showBothCameras();
@@ -165,7 +167,7 @@ private:
             qWarning("recordInSmallWindow: main window not active");
             return nullptr;
         }
-        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTest::mouseClick(tabScreen()->managementTab(), Qt::LeftButton);
         const bool pip = QTest::qWaitFor([cell]() { return cell && cell->isPip(); }, kStreamWaitMs);
         const bool cellShown = pip && QTest::qWaitForWindowExposed(cell.data());
         const bool indicatorShown = cellShown && QTest::qWaitForWindowExposed(indicator());
@@ -474,7 +476,7 @@ private:
         QPointer<ZEBCamProcessV2> recorder = record(cell);
         QVERIFY(recorder);
 
-        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTest::mouseClick(tabScreen()->managementTab(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(cell->isPip(), kStreamWaitMs);
         QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
         QVERIFY(indicator()->isPip());
