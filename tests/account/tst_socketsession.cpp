@@ -47,6 +47,14 @@ private:
         return out;
     }
 
+    QString messagesSent() const
+    {
+        QStringList out;
+        for (const ZEBFakeSocketEvent& e : socketEvents("message"))
+            out << QString::fromUtf8(QJsonDocument(e.message).toJson(QJsonDocument::Compact));
+        return QStringLiteral("the service got: ") + out.join(QStringLiteral("; "));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -128,12 +136,17 @@ private slots:
 
         // The service is back: nothing of the first session opens a connection or goes out. Counted from
         // here: on a loaded machine a reconnect attempt aborted as too slow may already have reached the
-        // service before the drop, an open of the session that was closed again.
+        // service before the drop, an open of the session that was closed again; and the Home tab's load
+        // of the first place, still under way when the toast was clicked, may have shown its view and
+        // asked the service to admit its cameras while connected.
         const int opensAtSignOut = socketEvents("open").size();
+        const int messagesAtSignOut = socketEvents("message").size();
         h.service->setSocketDown(false);
         QTest::qWait(10 * ZEBApiTimings::socketResendMs());
         QCOMPARE(socketEvents("open").size(), opensAtSignOut);
-        QCOMPARE(socketEvents("message").size(), 0);
+        QVERIFY2(socketEvents("message").size() == messagesAtSignOut, qPrintable(messagesSent()));
+        for (const ZEBFakeSocketEvent& e : socketEvents("message"))
+            QVERIFY2(e.message.value("type").toString() != QLatin1String("disconnect_viewer_v2"), qPrintable(messagesSent()));
         QCOMPARE(ZEBSocketV2::instance()->webSocket()->state(), QAbstractSocket::UnconnectedState);
     }
 
