@@ -266,18 +266,38 @@ inline void signInThroughPages(QWidget* window, ZEBPageView* view, int timeoutMs
     QVERIFY(typeCode(loginPage(view), kCode));
 }
 
-// What a new start of the program does, on the same settings: no session token yet, then a new intro
-// shown by the container. The version check is held until the container has put the intro itself on
-// screen, so the intro cannot hand over its next page before that.
+// What a new start of the program does, on the same settings: none of the last session's screens or
+// calls, no session token yet, then a new intro shown by the container. The version check is held until
+// the container has put the intro itself on screen, so the intro cannot hand over its next page before
+// that.
 inline ZEBIntro* restart(Harness& h, ZEBPageView* view)
 {
+    // A new process has no home screen of the last session. Left alive, its calls still under way (its
+    // place list, on a busy machine) were answered 401 once the intro had signed the stored token out,
+    // and the program's relaunch for a refused session took the container's page from the intro.
+    delete view->currentPage();
+    if (!QTest::qWaitFor([] { return ZEBApiSession::instance()->liveRequestCount() == 0; }, EklvTest::kWaitMs)) {
+        qWarning("restart: the last session's calls are still under way");
+        return nullptr;
+    }
     ZEBApiSession::instance()->setToken(QString());
     h.hold(kVersionPath, QByteArray(), 0);
     auto* intro = new ZEBIntro(view);
     view->setNextPage(intro, ZEBPageView::PageIntro);
-    view->changePage();
-    const bool shown = QTest::qWaitFor([view, intro]() { return view->currentPage() == intro; }, EklvTest::kWaitMs);
-    return h.release(kVersionPath) && shown ? intro : nullptr;
+    // A start shows its intro as the container's first page at once. A page change hops through a thread,
+    // and on a busy machine the intro's own thread named the page after it before the hop was back: the
+    // container then showed that page and deleted the intro unseen.
+    const bool swapped = QMetaObject::invokeMethod(view, "slotThreadCallChangePage", Qt::DirectConnection);
+    const bool shown = swapped && view->currentPage() == intro;
+    const bool released = h.release(kVersionPath);
+    if (!shown || !released) {
+        QStringList seen;
+        for (const ZEBFakeLogEntry& e : h.service->requestLog())
+            seen << QStringLiteral("%1 %2 %3").arg(e.method, e.path).arg(e.status);
+        qWarning().noquote() << "restart: intro shown" << shown << "version check released" << released
+                             << "service log:" << seen.join(QStringLiteral("; "));
+    }
+    return released && shown ? intro : nullptr;
 }
 
 inline void storeLogin(const QString& protectedToken, bool remember, const QString& phone)
