@@ -667,6 +667,10 @@ private slots:
         QVERIFY(ZEBConfig::instance()->isSavingViewMode());
         QTRY_VERIFY(!ZEBConfig::instance()->isSavingViewMode());
         ZEBApiTimings::resetToDefaults();
+        // On a busy machine the client can give the request up before it has reached the service: the
+        // held answer is then still armed and took the next save too, which waited out the whole time-out
+        // and then asked to retry with nobody to answer. What the lost save left at the service goes.
+        QVERIFY(LiveViewSession::fresh(m_fixture));
         QSignalSpy saved(ZEBConfig::instance(), &ZEBConfig::sn_grid_save);
         g.callUpdateViewModeAPI(true);
         QTRY_COMPARE(saved.size(), 1);
