@@ -110,7 +110,8 @@ bool ZEBLoginRequestCycle::isBannerVisible() const
 void ZEBLoginRequestCycle::animateBanner()
 {
     const QRect end = m_banner->geometry();
-    auto* slide = new QPropertyAnimation(m_banner, "geometry");
+    // Owned by what they animate: a page or a message replaced mid-animation takes its animation along.
+    auto* slide = new QPropertyAnimation(m_banner, "geometry", m_banner);
     slide->setDuration(100);
     slide->setStartValue(end.translated(0, -30));
     slide->setEndValue(end);
@@ -118,7 +119,7 @@ void ZEBLoginRequestCycle::animateBanner()
 
     auto* effect = new QGraphicsOpacityEffect(m_banner);
     m_banner->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity");
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
     fade->setDuration(100);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);

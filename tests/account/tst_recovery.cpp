@@ -213,6 +213,7 @@ private slots:
     }
 
     // Back to the login page while the change request runs: the sign-in that follows carries no token.
+    // It ends as its answer comes in, while the answer's banner still slides in.
     void goingBackLeavesNoRecoveryToken()
     {
         QTRY_VERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
@@ -242,6 +243,11 @@ private slots:
         clickWhenEnabled(child<ZEBButton>(loginPage(), "loginButton"));
         QTRY_COMPARE(h.count(kSignInPath), signIns + 1);
         QCOMPARE(h.calls(kSignInPath).last().header("Authorization"), QString());
+        auto* banner = child<ZEBBanner>(loginPage(), "banner");
+        QTRY_VERIFY(banner->isVisible());
+        // The service's answer is shown on the login page (here its limit on codes asked).
+        QVERIFY(!banner->text().isEmpty());
+        QVERIFY(qobject_cast<ZEBUserLogin*>(loginPage()));
     }
 };
 
