@@ -184,9 +184,12 @@ private slots:
         MediaStream::Callbacks cb;
         cb.ended = [&](MediaEnd r, bool) { reason = int(r); };
         MediaStream stream(o, cb);
+        const qint64 openedAt = m_wall.elapsed();
         stream.start();
         QTRY_VERIFY(!surface.shownAt.empty() || reason.load() >= 0);
         QCOMPARE(reason.load(), -1);
+        // What landing on a segment costs this machine: the list, the segment and its first pictures.
+        const qint64 landingMs = surface.shownAt.front() - openedAt;
         // The stream's positions count from the first segment it read.
         qint64 firstSegment = -1;
         const QRegularExpression segmentPath(QStringLiteral("^/relay/CAM1/live0-(\\d+)\\.ts$"));
@@ -239,11 +242,16 @@ private slots:
         }
         longestStill = qMax(longestStill, m_wall.elapsed() - previous);
         QCOMPARE(reason.load(), -1);
-        // Mostly within a segment. A machine too busy to decode for a while makes the player fall
-        // further behind, and the list's dropping segments brings it back with a skip: never as far
-        // as the list reaches.
+        // Mostly within a segment of where a player opened now would be. Such a player lands on the
+        // oldest segment some time after the list last moved on, and shows it only after landing, so it
+        // is up to a segment plus its landing behind that segment's start; a player that skipped to it is
+        // the same. A machine too busy to decode for a while makes the player fall further behind, and
+        // the list's dropping segments brings it back with a skip: never as far as the list reaches.
         const qint64 typical = behind[behind.size() / 2];
-        QVERIFY2(typical <= segmentMs, qPrintable(QStringLiteral("mostly %1 ms behind").arg(typical)));
+        QVERIFY2(typical <= segmentMs + landingMs,
+                 qPrintable(QStringLiteral("mostly %1 ms behind (landing on a segment took %2 ms)")
+                                .arg(typical)
+                                .arg(landingMs)));
         QVERIFY2(behind.back() < ZEBFakeLiveRelay::kWindow * segmentMs,
                  qPrintable(QStringLiteral("once %1 ms behind").arg(behind.back())));
         QVERIFY2(longestStill <= 2 * segmentMs,
