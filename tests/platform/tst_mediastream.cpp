@@ -439,13 +439,27 @@ private slots:
         QCOMPARE(frames.load(), 0);
     }
 
+    // A silent peer meets two bounds in the open: the open's own, and the read bound the transport
+    // keeps by itself, whichever runs out first. Each is a time-out.
+    void openTimeoutEndsASilentPeer_data()
+    {
+        QTest::addColumn<int>("openMs");
+        QTest::addColumn<int>("readMs");
+        const int far = 4 * EklvTest::kWaitMs;
+        QTest::newRow("open bound") << 300 << far;
+        QTest::newRow("transport's read bound") << far << 300;
+        QTest::newRow("both alike") << 300 << 300;
+    }
+
     void openTimeoutEndsASilentPeer()
     {
+        QFETCH(int, openMs);
+        QFETCH(int, readMs);
         QTcpServer server;   // accepts and never answers
         QVERIFY(server.listen(QHostAddress::LocalHost));
         MediaOptions o = MediaOptions::networkOnly(QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()));
-        o.openTimeoutMs = 300;
-        o.readTimeoutMs = 300;
+        o.openTimeoutMs = openMs;
+        o.readTimeoutMs = readMs;
         std::atomic<int> reason{-1};
         MediaStream::Callbacks cb;
         cb.ended = [&](MediaEnd r, bool) { reason = int(r); };

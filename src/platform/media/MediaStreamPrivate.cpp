@@ -76,6 +76,11 @@ int MediaStream::Private::openConnection(AVFormatContext* s, AVIOContext** pb, c
     return ret;
 }
 
+bool MediaStream::Private::endedByTimeout(int ret) const
+{
+    return timedOut.load() || ret == AVERROR(ETIMEDOUT);
+}
+
 void MediaStream::Private::restartReadDeadline()
 {
     deadlineUs = opt.readTimeoutMs > 0 ? av_gettime_relative() + int64_t(opt.readTimeoutMs) * 1000 : 0;
@@ -179,14 +184,14 @@ bool MediaStream::Private::open(MediaEnd& reason)
         fmt = nullptr;   // freed by avformat_open_input, with every connection it opened
         closeInput();
         playlists.clear();
-        reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
+        reason = endedByTimeout(ret) ? MediaEnd::Timeout : MediaEnd::OpenFailed;
         return false;
     }
     fmt->max_analyze_duration = kAnalyzeUs;
     ret = avformat_find_stream_info(fmt, nullptr);
     videoIndex = ret < 0 ? -1 : av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
-        reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::OpenFailed;
+        reason = endedByTimeout(ret) ? MediaEnd::Timeout : MediaEnd::OpenFailed;
         return false;
     }
     for (unsigned i = 0; i < fmt->nb_streams; ++i)
@@ -316,7 +321,7 @@ bool MediaStream::Private::readLoop(MediaEnd& reason)
         const int ret = av_read_frame(fmt, pkt);
         reading = false;
         deadlineUs = 0;
-        if (ret == AVERROR_EOF || (ret < 0 && fmt->pb && avio_feof(fmt->pb) && !timedOut.load())) {
+        if (ret == AVERROR_EOF || (ret < 0 && fmt->pb && avio_feof(fmt->pb) && !endedByTimeout(ret))) {
             decode(nullptr);   // the frames still inside the decoder
             presentAhead();
             if (stopRequested.load())
@@ -331,7 +336,7 @@ bool MediaStream::Private::readLoop(MediaEnd& reason)
         if (ret < 0) {
             if (stopRequested.load())
                 return false;
-            reason = timedOut.load() ? MediaEnd::Timeout : MediaEnd::ReadError;
+            reason = endedByTimeout(ret) ? MediaEnd::Timeout : MediaEnd::ReadError;
             return true;
         }
         if (pkt->stream_index != videoIndex) {

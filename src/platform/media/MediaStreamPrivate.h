@@ -49,6 +49,8 @@ struct MediaStream::Private
     // Interrupt deadline for libavformat's blocking calls (av_gettime_relative clock, 0 for none).
     std::atomic<int64_t> deadlineUs{0};
     std::atomic<bool> timedOut{false};
+    // Ours, or the transport's own read bound (rw_timeout), which may run out first.
+    bool endedByTimeout(int ret) const;
     // Inside a read (not the open): its deadline bounds the source's silence (decode thread only).
     bool reading = false;
     void restartReadDeadline();
