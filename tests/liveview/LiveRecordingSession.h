@@ -129,8 +129,7 @@ protected:
             return nullptr;
         }
         QTest::qWait(kRecordMs);
-        // Its stream may have dropped meanwhile (a relay silent past its read limit on a busy machine),
-        // which ends the recording and then the process.
+        // Its stream may have dropped meanwhile, which ends the recording and then the process.
         if (!process || !process->isRecording()) {
             qWarning("record: ended before it was %d ms long (process %d)", kRecordMs, int(!process.isNull()));
             return nullptr;

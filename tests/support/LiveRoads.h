@@ -1,7 +1,7 @@
 #pragma once
 
 // The two live roads behind the real controllers, as the end-to-end tests use them: the simulated
-// device SDK reading a devices file, and the FFmpeg relay player, with short waits.
+// device SDK reading a devices file, with short waits, and the FFmpeg relay player.
 
 #include "EklvTest.h"
 #include "MediaFixtures.h"
@@ -73,7 +73,11 @@ public:
         m_sdk = installSdk(path, devices);
         if (!m_sdk)
             return false;
-        m_player = std::make_unique<SpanNotingPlayer>(5000, 5000);
+        // No open or read bound: on a busy machine a live relay's list reload and its next segment's
+        // connection took over 5 s together, and the player dropped the stream as it should, ending
+        // a recording under way. What these tests check does not depend on how fast the machine is;
+        // the bounds have their own tests against silent peers.
+        m_player = std::make_unique<SpanNotingPlayer>(0, 0);
         RelayPlayer::setInstance(m_player.get());
         ZEBDSSController::timings().busyReleaseMs = 100;
         ZEBDSSController::timings().busyPollMs = 20;
