@@ -557,6 +557,10 @@ void TestCameraView::fullScreenAndBack()
 // passed on and changes nothing.
 void TestCameraView::escapeLeavesFullScreen()
 {
+    // Side bar closed: no cell shows its delete icon. The offscreen platform activates every window it
+    // shows, also an overlay that asks not to be (a window manager leaves the full-screen window active),
+    // so an icon shown after the full-screen window came up would take the keys from it.
+    ZEBConfig::instance()->setCustomBarShown(false);
     QVERIFY(showGrid());
     ZEBComCameraView_V2* a = cell(0);
     QVERIFY(streaming(a));
@@ -570,7 +574,8 @@ void TestCameraView::escapeLeavesFullScreen()
     a->setIsFullscreen(true);
     QVERIFY(QTest::qWaitForWindowActive(a));
     // Delivered as the keyboard delivers it: to the focus widget of the full-screen window.
-    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == a);
+    QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->window() == a,
+                 QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none active");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!a->isFullscreen());
     QVERIFY(!a->isWindow());
