@@ -684,7 +684,9 @@ void TestCamProcess::laterAttemptKeepsItsWholeGuard()
     QCOMPARE(process->status(), ZEBCamProcessV2::CheckViewer);
 
     QTRY_VERIFY_WITH_TIMEOUT(process->status() != ZEBCamProcessV2::CheckViewer, EklvTest::kWaitMs);
-    QVERIFY2(sinceSecondAsk.elapsed() >= guardMs - 5, qPrintable(QString::number(sinceSecondAsk.elapsed())));
+    // The guard is a coarse timer, which may fire up to 5 % early; the first ask's guard would have ended
+    // it half a guard after the second ask.
+    QVERIFY2(sinceSecondAsk.elapsed() >= guardMs - guardMs / 20 - 1, qPrintable(QString::number(sinceSecondAsk.elapsed())));
     // The guard counts as no answer: the device way without admission, once.
     int logins = 0;
     for (const QList<QVariant>& change : changes)
