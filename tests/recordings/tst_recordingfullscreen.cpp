@@ -261,7 +261,22 @@ void TestRecordingFullScreen::wayOut()
         if (playerOf(rowAfter) == player) {
             // Still full screen on the next record; Escape leaves.
             QVERIFY(player->isFullScreenMode());
-            QTRY_COMPARE(QRect(full->mapToGlobal(QPoint(0, 0)), full->size()), full->screen()->geometry());
+            // Said when it does not: where the picture and its window are, in which state, and what is active.
+            const auto covers = [full] {
+                return QRect(full->mapToGlobal(QPoint(0, 0)), full->size()) == full->screen()->geometry();
+            };
+            if (!QTest::qWaitFor(covers, 5000)) {
+                QWidget* w = full->window();
+                QFAIL(qPrintable(QStringLiteral("picture at %1,%2 %3x%4 in %5 (shown %6, state %7, native state %8, at "
+                                                "%9,%10 %11x%12), active: %13")
+                                     .arg(full->mapToGlobal(QPoint(0, 0)).x()).arg(full->mapToGlobal(QPoint(0, 0)).y())
+                                     .arg(full->width()).arg(full->height()).arg(w->objectName()).arg(w->isVisible())
+                                     .arg(int(w->windowState()))
+                                     .arg(w->windowHandle() ? int(w->windowHandle()->windowStates()) : -1)
+                                     .arg(w->geometry().x()).arg(w->geometry().y()).arg(w->width()).arg(w->height())
+                                     .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                                       : QStringLiteral("none"))));
+            }
             QTest::keyClick(full, Qt::Key_Escape);
         }
         break;
