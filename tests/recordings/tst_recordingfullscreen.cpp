@@ -156,6 +156,9 @@ void TestRecordingFullScreen::enterFullScreen(ZEBFullRecordPlayerBase* player)
     QTRY_COMPARE(window->geometry(), window->screen()->geometry());
     QTRY_VERIFY(window->windowHandle()->windowStates() & Qt::WindowFullScreen);
     QTRY_COMPARE(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()), window->screen()->geometry());
+    // The window manager may answer with the full-screen size before it has mapped the window's frame.
+    QVERIFY(windowManagerSettled());
+    QCoreApplication::processEvents();
     QVERIFY(viewableTopLevels() != m_screenBefore);
 }
 
