@@ -338,7 +338,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, path);
         QFETCH(QString, field);
-        h.script(path, envelope(false, QJsonArray(), QStringLiteral("late")), 5000);
+        // Held until the page has given up: a reply after a fixed delay could come first on a busy machine.
+        h.hold(path, envelope(false, QJsonArray(), QStringLiteral("late")));
         QScopedPointer<QWidget> shown(showPage(makePage(page)));
         if (page == QLatin1String("recovery")) {
             QVERIFY(typeInto(child<ZEBInputText>(shown.data(), "phoneInput"), kPhone));
@@ -353,6 +354,7 @@ private slots:
         QTRY_VERIFY(input->isEnabled());
         QVERIFY(!child<ZEBProgressbar>(shown.data(), "progress")->isVisible());
         // The late reply changes nothing.
+        QVERIFY(h.release(path));
         QTRY_COMPARE(h.answered(path), 1);
         QTest::qWait(50);
         QVERIFY(input->isEnabled());
