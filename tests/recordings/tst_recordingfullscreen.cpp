@@ -271,14 +271,15 @@ void TestRecordingFullScreen::wayOut()
             if (!QTest::qWaitFor(covers, 5000)) {
                 QWidget* w = full->window();
                 QFAIL(qPrintable(QStringLiteral("picture at %1,%2 %3x%4 in %5 (shown %6, state %7, native state %8, at "
-                                                "%9,%10 %11x%12), active: %13")
+                                                "%9,%10 %11x%12), active: %13; row %14 selected, full-screen mode %15")
                                      .arg(full->mapToGlobal(QPoint(0, 0)).x()).arg(full->mapToGlobal(QPoint(0, 0)).y())
                                      .arg(full->width()).arg(full->height()).arg(w->objectName()).arg(w->isVisible())
                                      .arg(int(w->windowState()))
                                      .arg(w->windowHandle() ? int(w->windowHandle()->windowStates()) : -1)
                                      .arg(w->geometry().x()).arg(w->geometry().y()).arg(w->width()).arg(w->height())
                                      .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
-                                                                       : QStringLiteral("none"))));
+                                                                       : QStringLiteral("none"))
+                                     .arg(m_page->selectedRow()).arg(player->isFullScreenMode())));
             }
             QTest::keyClick(full, Qt::Key_Escape);
         }
