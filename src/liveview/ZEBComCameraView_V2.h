@@ -2,6 +2,7 @@
 
 #include "ZEBCamProcessV2.h"
 #include "ZEBCameraDrag.h"
+#include "ZEBWindowPlace.h"
 
 #include <QList>
 #include <QPointer>
@@ -196,6 +197,7 @@ private:
     // it sits in the bottom-right corner.
     QPoint m_pipOffset;
     bool m_pipDragged = false;
+    ZEBWindowPlace m_pipPlace;
     // Where the press grabbed the picture-in-picture window.
     QPoint m_pipGrab;
     QPointer<ZEBCamProcessV2> m_process;

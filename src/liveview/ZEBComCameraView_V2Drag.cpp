@@ -186,6 +186,8 @@ void ZEBComCameraView_V2::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (m_delIcon->isVisible())
         m_delIcon->move(mapToGlobal(QPoint(8, 8)));
-    if (m_isPip)
+    if (m_isPip) {
         emit snEMove();
+        m_pipPlace.moved(this, event);
+    }
 }

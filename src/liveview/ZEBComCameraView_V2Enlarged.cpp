@@ -203,6 +203,7 @@ void ZEBComCameraView_V2::slPipchanged(bool isPip)
     }
     if (window)
         window->removeEventFilter(this);
+    m_pipPlace.forget();
     setTracking(true);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -258,7 +259,7 @@ void ZEBComCameraView_V2::movePipTo(const QPoint& globalPos)
     // manager's (while the main window changes) would store a place the user never chose.
     m_pipOffset = target - window->mapToGlobal(QPoint(0, 0));
     m_pipDragged = true;
-    move(target);
+    m_pipPlace.moveTo(this, target);
 }
 
 void ZEBComCameraView_V2::placePip()
@@ -275,8 +276,7 @@ void ZEBComCameraView_V2::placePip()
         : insidePart(part, screenArea,
                      part.topLeft() + QPoint(part.width() - kPipRight - width(), part.height() - kPipBottom - height()),
                      size());
-    if (target != pos())
-        move(target);
+    m_pipPlace.moveTo(this, target);
 }
 
 void ZEBComCameraView_V2::slMainWindowMoved()

@@ -202,7 +202,14 @@ void ZEBRecordButtonV2::placeInPip(QWidget* cell)
 void ZEBRecordButtonV2::slFollowPip()
 {
     if (m_pipCell)
-        move(m_pipCell->mapToGlobal(QPoint(0, 0)) + m_pipPos);
+        m_pipPlace.moveTo(this, m_pipCell->mapToGlobal(QPoint(0, 0)) + m_pipPos);
+}
+
+void ZEBRecordButtonV2::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_pipCell)
+        m_pipPlace.moved(this, event);
 }
 
 void ZEBRecordButtonV2::leavePip()
@@ -210,6 +217,7 @@ void ZEBRecordButtonV2::leavePip()
     if (m_pipCell)
         disconnect(m_pipCell, nullptr, this, nullptr);
     m_pipCell = nullptr;
+    m_pipPlace.forget();
     const bool wasHidden = isHidden();
     setAttribute(Qt::WA_TranslucentBackground, false);
     // The small window's native window has an alpha visual; kept as a child, the header's painting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IZEBCamGrid.h"
+#include "ZEBWindowPlace.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -74,6 +75,7 @@ private slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void stopTimers();
@@ -90,5 +92,6 @@ private:
     bool m_isPip = false;
     QPoint m_pipPos;
     QPointer<QWidget> m_pipCell;
+    ZEBWindowPlace m_pipPlace;
     QPointer<QWidget> m_homeParent;
 };

@@ -248,9 +248,15 @@ private:
         const QRect part = main & screen;
         const QRect small = X11Desktop::screenGeometry(pip->winId());
         const QRect shown = X11Desktop::screenGeometry(indicator()->winId());
-        const QString seen = QStringLiteral("main %1,%2 %3x%4, small window %5,%6, indicator %7,%8")
+        // Where the X server has them, then where Qt believes they are.
+        const QRect qtMain = m_window->geometry();
+        const QString seen = QStringLiteral("main %1,%2 %3x%4, small window %5,%6, indicator %7,%8 (for Qt: main "
+                                            "%9,%10 %11x%12, state %13, small window %14,%15, indicator %16,%17)")
                                  .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
-                                 .arg(small.x()).arg(small.y()).arg(shown.x()).arg(shown.y());
+                                 .arg(small.x()).arg(small.y()).arg(shown.x()).arg(shown.y())
+                                 .arg(qtMain.x()).arg(qtMain.y()).arg(qtMain.width()).arg(qtMain.height())
+                                 .arg(int(m_window->windowState())).arg(pip->x()).arg(pip->y())
+                                 .arg(indicator()->x()).arg(indicator()->y());
         QPoint expected = part.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
         if (offset) {
             expected = QPoint(qBound(part.left() + 1, main.left() + offset->x(), part.right() - small.width()),
@@ -416,6 +422,42 @@ private slots:
                        nullptr, QString());
         if (QTest::currentTestFailed())
             return;
+        endWalks(walks);
+    }
+
+    // The window manager answers a request late, with a place Qt then believes: the very place the next
+    // change of the main window asks for, the small window's or the indicator's. The windows still go
+    // there, as they do when the answer comes in time.
+    void lateAnswerOfTheWindowManagerHoldsNothingBack()
+    {
+        Walks walks;
+        startWalks(walks);
+        if (QTest::currentTestFailed())
+            return;
+        ZEBComCameraView_V2* cell = walks.cell;
+        walkMainWindow(cell, QStringList{"restore"}, nullptr, QString());
+        if (QTest::currentTestFailed())
+            return;
+        QString wrong;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // The small window's corner of the main window once resized from an edge.
+        const QRect resized(X11Desktop::screenGeometry(m_window->winId()).topLeft(), screen.size() - QSize(20, 20));
+        const QRect part = resized & screen;
+        const QPoint next = part.bottomRight() - QPoint(25, 24) - QPoint(cell->width() - 1, cell->height() - 1);
+        X11Desktop::reportGeometry(cell->winId(), QRect(next, cell->size()));
+        QVERIFY(settle());
+        changeMainWindow(QStringLiteral("resize from an edge"));
+        QVERIFY(settle());
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(),
+                                  qPrintable("the small window's place answered late: " + wrong), kStreamWaitMs);
+        // The indicator's place over the small window in the corner of the maximised main window.
+        const QPoint maximised = screen.bottomRight() - QPoint(25, 24) - QPoint(cell->width() - 1, cell->height() - 1);
+        X11Desktop::reportGeometry(indicator()->winId(), QRect(maximised + indicator()->pipPos(), indicator()->size()));
+        QVERIFY(settle());
+        changeMainWindow(QStringLiteral("maximise"));
+        QVERIFY(settle());
+        QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(),
+                                  qPrintable("the indicator's place answered late: " + wrong), kStreamWaitMs);
         endWalks(walks);
     }
 
