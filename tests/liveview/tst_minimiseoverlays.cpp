@@ -156,7 +156,13 @@ private slots:
     {
         resetToasts();
         X11Desktop::activateFromTaskBar(m_window->winId());
-        QTRY_VERIFY(managed() != QLatin1String("minimised") && X11Desktop::activeWindow() == m_window->winId());
+        // What the window manager says can change between two readings while the focus moves: once seen,
+        // the main window is back and active (QTRY would read it again and fail on such a moment).
+        QVERIFY2(QTest::qWaitFor([this] {
+                     return managed() != QLatin1String("minimised") && X11Desktop::activeWindow() == m_window->winId();
+                 }, EklvTest::kWaitMs),
+                 qPrintable(QStringLiteral("main window %1, active window %2 (main %3)")
+                                .arg(managed()).arg(X11Desktop::activeWindow()).arg(m_window->winId())));
         showBothCameras();
         openSideBar();
     }

@@ -111,9 +111,12 @@ private:
                          qPrintable(step));
         } else if (step == QLatin1String("other program")) {
             m_other->activate();
-            QTRY_VERIFY2(X11Desktop::activeWindow() == m_other->id()
-                             && QGuiApplication::applicationState() != Qt::ApplicationActive,
-                         qPrintable(step));
+            // Once seen: the active window the window manager names can change between two readings.
+            QVERIFY2(QTest::qWaitFor([this] {
+                         return X11Desktop::activeWindow() == m_other->id()
+                             && QGuiApplication::applicationState() != Qt::ApplicationActive;
+                     }, EklvTest::kWaitMs),
+                     qPrintable(step));
         } else if (step == QLatin1String("own window")) {
             m_ownWindow->show();
             m_ownWindow->activateWindow();
