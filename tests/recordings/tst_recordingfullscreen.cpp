@@ -203,7 +203,24 @@ void TestRecordingFullScreen::checkBackInPage(ZEBFullRecordPlayerBase* player, c
         QVERIFY(x.exists);
         QVERIFY2(x.viewable, native->metaObject()->className());
         const QRect expected = native == video ? global : QRect(native->mapToGlobal(QPoint(0, 0)), native->size());
-        QCOMPARE(x.global, expected);
+        if (x.global != expected) {
+            // Said when they differ: what Qt's native window holds, and the server once Qt's requests
+            // have reached it and a while later.
+            const QRect held = native->windowHandle() ? native->windowHandle()->geometry() : QRect();
+            QGuiApplication::sync();
+            const QRect synced = xView(native->internalWinId()).global;
+            QTest::qWait(2000);
+            QGuiApplication::sync();
+            const QRect later = xView(native->internalWinId()).global;
+            const auto text = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            QFAIL(qPrintable(QStringLiteral("%1: X server %2, Qt %3 (its native window in its parent %4); after a sync %5, 2 s later "
+                                            "%6 against Qt %7")
+                                 .arg(QLatin1String(native->metaObject()->className()), text(x.global), text(expected),
+                                      text(held), text(synced), text(later),
+                                      text(QRect(native->mapToGlobal(QPoint(0, 0)), native->size())))));
+        }
     }
 }
 
