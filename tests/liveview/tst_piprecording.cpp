@@ -234,6 +234,12 @@ private:
         QApplication::sendEvent(widget, &release);
     }
 
+    // The small window's top-left corner in its corner of the part of the main window that shows.
+    static QPoint cornerPlace(const QRect& part, const QSize& small)
+    {
+        return part.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
+    }
+
     // As the X server shows them: the small window inside what shows of the main window on the screen,
     // at its place (offset from the main window's top-left corner, as near as fits; none: the
     // bottom-right corner of that part), and the indicator centred at its bottom, both on the screen.
@@ -257,7 +263,7 @@ private:
                                  .arg(qtMain.x()).arg(qtMain.y()).arg(qtMain.width()).arg(qtMain.height())
                                  .arg(int(m_window->windowState())).arg(pip->x()).arg(pip->y())
                                  .arg(indicator()->x()).arg(indicator()->y());
-        QPoint expected = part.bottomRight() - QPoint(25, 24) - QPoint(small.width() - 1, small.height() - 1);
+        QPoint expected = cornerPlace(part, small.size());
         if (offset) {
             expected = QPoint(qBound(part.left() + 1, main.left() + offset->x(), part.right() - small.width()),
                               qBound(part.top() + 1, main.top() + offset->y(), part.bottom() - small.height()));
@@ -442,8 +448,7 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // The small window's corner of the main window once resized from an edge.
         const QRect resized(X11Desktop::screenGeometry(m_window->winId()).topLeft(), screen.size() - QSize(20, 20));
-        const QRect part = resized & screen;
-        const QPoint next = part.bottomRight() - QPoint(25, 24) - QPoint(cell->width() - 1, cell->height() - 1);
+        const QPoint next = cornerPlace(resized & screen, cell->size());
         X11Desktop::reportGeometry(cell->winId(), QRect(next, cell->size()));
         QVERIFY(settle());
         changeMainWindow(QStringLiteral("resize from an edge"));
@@ -451,7 +456,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((wrong = misplaced(cell, nullptr)).isEmpty(),
                                   qPrintable("the small window's place answered late: " + wrong), kStreamWaitMs);
         // The indicator's place over the small window in the corner of the maximised main window.
-        const QPoint maximised = screen.bottomRight() - QPoint(25, 24) - QPoint(cell->width() - 1, cell->height() - 1);
+        const QPoint maximised = cornerPlace(screen, cell->size());
         X11Desktop::reportGeometry(indicator()->winId(), QRect(maximised + indicator()->pipPos(), indicator()->size()));
         QVERIFY(settle());
         changeMainWindow(QStringLiteral("maximise"));
