@@ -15,11 +15,14 @@
 #include "ZEBTlsTrust.h"
 #include "ZEBWebSocketTransport.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <algorithm>
 
+#include <sys/ioctl.h>
 #include <time.h>
 
 using namespace SocketService;
@@ -45,9 +48,18 @@ const QStringList kConfig{"version: 1.0.0", "LOG_WRITE: 1"};
 constexpr qint64 kMaxFloodBusyNs = EklvTest::kAddressSanitizer ? 4 * kMaxBusyNs : kMaxBusyNs;
 // What the kernel may hold for the client during a flood.
 constexpr int kFloodWindowBytes = 4 * 1024 * 1024;
-// Pushes handed on in one turn of the loop, in bytes: with the channel's bound 16-210 KiB of a flood,
-// whatever the machine or its load; without it 2.8-8 MiB, the kernel's whole backlog.
-constexpr qint64 kMostTurnBytes = kFloodWindowBytes / 8;
+// Pushes handed on in one turn of the loop, in bytes: with the channel's bound one read's worth (16 KiB),
+// however much waits; without it all that the kernel holds.
+constexpr qint64 kMostTurnBytes = 64 * 1024;
+// What waits in the kernel for the client when the flood is judged.
+constexpr qint64 kBacklogBytes = 2 * kMostTurnBytes;
+
+// Bytes that wait in the kernel for the socket's reader.
+qint64 kernelHeld(const QAbstractSocket& socket)
+{
+    int held = 0;
+    return ::ioctl(int(socket.socketDescriptor()), FIONREAD, &held) == 0 ? held : -1;
+}
 
 qint64 threadCpuNs()
 {
@@ -106,6 +118,9 @@ class TurnCount
 public:
     void start()
     {
+        // Pushes delivered before (the channel delivers from the moment it connects) are no turn of this count.
+        m_count = 0;
+        m_most = 0;
         m_awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
                                    [this]() { endTurn(); });
     }
@@ -287,6 +302,13 @@ private slots:
         QAbstractSocket* transport = webSocketTransport(*channel()->webSocket());
         QVERIFY(transport);
         transport->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kFloodWindowBytes);
+        // The client's thread held, as on a busy machine, while the peer runs ahead: the turns are judged
+        // with a backlog waiting, whichever of the two is faster here.
+        QElapsedTimer held;
+        held.start();
+        while (kernelHeld(*transport) < kBacklogBytes && held.elapsed() < kWait)
+            QThread::msleep(5);
+        QVERIFY2(kernelHeld(*transport) >= kBacklogBytes, qPrintable(QString::number(kernelHeld(*transport))));
         PeakMemory memory;
         memory.start();
         loop.start();
@@ -297,8 +319,8 @@ private slots:
         const qint64 grown = memory.growth();
         QVERIFY(inOrder);
         QVERIFY(loop.ticks() > 0);
-        // A turn takes a few bounded reads (a frame cut by a read's end is completed by reading on); an
-        // unbounded read takes all that the kernel held, up to the flood window.
+        // A turn takes one bounded read, the rest of a frame it cut waiting for the next; an unbounded
+        // read takes the whole backlog.
         const qint64 pushBytes = HostileSocketPeer::push(QStringLiteral("flood-0")).size() + 2;
         QVERIFY2(turns.most() <= kMostTurnBytes / pushBytes,
                  qPrintable(QStringLiteral("%1 pushes in one turn").arg(turns.most())));
