@@ -272,10 +272,15 @@ void TestRecordingFullScreen::wayOut()
         break;
     }
     case EndOfRecord:
-        if (player == m_page->sdkPlayer())
+        if (player == m_page->sdkPlayer()) {
             player->seekTo(m_page->sdkPlayer()->endPosition() - 500);
-        else
-            player->seekTo(m_page->cloudPlayer()->mediaPlayer()->duration() - 500);
+        } else {
+            // The player plays while its media still loads; until the length is known a seek before
+            // the end would ask for 0 and the record would play through.
+            QMediaPlayer* media = m_page->cloudPlayer()->mediaPlayer();
+            QTRY_VERIFY(media->duration() > 0);
+            player->seekTo(media->duration() - 500);
+        }
         QTRY_COMPARE(m_page->selectedRow(), rowAfter);
         QTRY_VERIFY(playing(playerOf(rowAfter)));
         if (playerOf(rowAfter) == player) {
