@@ -90,8 +90,13 @@ private slots:
         QVERIFY(peer.valid());
         QFile file(m_dir.filePath(QStringLiteral("hostile")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Qt's HTTP thread learns of the reader's limit by a queued call made after the request is on
+        // its way: a body that flows while this thread is paused in between (a busy machine pauses it)
+        // is held whole, which the limit cannot help. The body starts once the reader is attached.
+        peer.holdBodies();
         peer.startMeasuring();
         Fetch fetch(peer.url(path), kBound, &file);
+        peer.passBodies();
         QTRY_VERIFY_WITH_TIMEOUT(fetch.finished, 120000);
         const qint64 grown = peer.peakGrowth();
         file.close();

@@ -7,7 +7,8 @@
 // segment list never ends, /picture streams a picture type (sent as it is, not compressed) for ever and
 // /stalled sends one chunk of a picture and then nothing until release(), and /compressed answers a small
 // gzip body that inflates to kCompressedZeros zero bytes, sent compressed whatever the client asked for
-// (it notes what the client asked). It counts what it managed to send, notes
+// (it notes what the client asked). holdBodies() keeps every endless body back (headers go out) until
+// passBodies(). It counts what it managed to send, notes
 // each answer that ended (the client went away), the most answers running at once, and measures the
 // peak memory of the process meanwhile, so a test can show that the client closed the transfer and how
 // much it let in.
@@ -138,6 +139,9 @@ public:
     int peakRunning() const { return m_peakRunning; }
     // /stalled answers end, now and from now on.
     void release() { m_released = true; }
+    // Endless bodies wait until passBodies(), so that a client can be set up before the first byte.
+    void holdBodies() { m_holding = true; }
+    void passBodies() { m_holding = false; }
     // The Accept-Encoding of the last /compressed request.
     std::string askedEncoding() const
     {
@@ -175,6 +179,8 @@ private:
     bool pour(httplib::DataSink& sink) { return pour(sink, m_chunk); }
     bool pour(httplib::DataSink& sink, const std::string& chunk)
     {
+        while (m_holding && !m_stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (m_stopping || !sink.write(chunk.data(), chunk.size()))
             return false;
         m_sent += qint64(chunk.size());
@@ -191,6 +197,7 @@ private:
     std::atomic<int> m_running{0};
     std::atomic<int> m_peakRunning{0};
     std::atomic<bool> m_released{false};
+    std::atomic<bool> m_holding{false};
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_askedLock;
     std::string m_askedEncoding;
