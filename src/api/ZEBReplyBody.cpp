@@ -85,8 +85,8 @@ void ZEBReplyBody::readAvailable()
 {
     if (!intact())
         return;
-    // One byte more than the room left tells a body that is too long from one that just fits; Qt's
-    // buffer holds at most a chunk, so each read is at most that.
+    // One byte more than the room left tells a body that is too long from one that just fits; a read
+    // takes at most a chunk, the most Qt's buffer holds once its limit is in place.
     while (m_reply->bytesAvailable() > 0) {
         const QByteArray chunk = m_reply->read(qMin(m_maxBytes - m_received + 1, ZEBApiTimings::kReadChunkBytes));
         if (chunk.isEmpty())

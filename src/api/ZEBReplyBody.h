@@ -12,11 +12,13 @@ class ZEBByteBudget;
 
 // A reply's body read as it arrives, at most maxBytes of it, kept in memory or written to a device.
 // Qt's buffer for the reply is kept small, so it stops reading the socket until we took what it
-// holds: memory stays bounded whatever the peer sends. A body longer than maxBytes, one announced
-// longer, one longer than it announced, a compressed one, or a write to the device that fails aborts
-// the reply (finished() follows with OperationCanceledError). With a budget shared by several replies, what a
-// body kept in memory holds counts against it too, until it is taken or the reply ends; a body that
-// would pass it is aborted the same way. A child of the reply, gone with it.
+// holds, whatever the peer sends. The limit reaches Qt's HTTP thread by a queued call after the
+// request left: what comes before it (while this thread is paused) is passed on whole.
+// A body longer than maxBytes, one announced longer, one longer than it announced, a compressed one, or
+// a write to the device that fails aborts the reply (finished() follows with OperationCanceledError).
+// With a budget shared by several replies, what a body kept in memory holds counts against it too,
+// until it is taken or the reply ends; a body that would pass it is aborted the same way. A child of
+// the reply, gone with it.
 class ZEBReplyBody : public QObject
 {
     Q_OBJECT

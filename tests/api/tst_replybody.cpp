@@ -91,8 +91,8 @@ private slots:
         QFile file(m_dir.filePath(QStringLiteral("hostile")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         // Qt's HTTP thread learns of the reader's limit by a queued call made after the request is on
-        // its way: a body that flows while this thread is paused in between (a busy machine pauses it)
-        // is held whole, which the limit cannot help. The body starts once the reader is attached.
+        // its way: what comes while this thread is paused in between (a busy machine pauses it) is all
+        // passed on, whatever the limit. The body starts once the reader is attached.
         peer.holdBodies();
         peer.startMeasuring();
         Fetch fetch(peer.url(path), kBound, &file);
