@@ -331,7 +331,6 @@ void ZEBDSSController::delayedStop(const QJsonObject& json, bool timeOff, qint64
     job.json = json;
     job.cutShort = end.cutShort;
     job.lengthMs = ZEBRecordFile::recordLengthMs(lengthMs, end.spanMs);
-    job.timeOff = timeOff;
     job.relay = true;
     job.playerRate = m_frameRate;
     job.fallbackRate = float(m_frameRate);

@@ -96,7 +96,7 @@ ZEBRecordConverter::Result ZEBRecordConverter::convert(const Job& job)
     // Made owner-only first: ffmpeg overwrites it (-y) and keeps the mode. A file that cannot be made so
     // is not converted; the .h264 stays.
     const Run conversion = ZEBPrivateFile::create(names.mp4)
-        ? run(ffmpeg, ZEBRecordFile::ffmpegArguments(result.rate, names.h264, names.mp4, job.timeOff), timeoutMs)
+        ? run(ffmpeg, ZEBRecordFile::ffmpegArguments(result.rate, names.h264, names.mp4), timeoutMs)
         : Run();
     result.convertMs = conversion.elapsedMs;
 

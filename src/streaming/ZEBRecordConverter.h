@@ -17,7 +17,6 @@ public:
     {
         QJsonObject json;          // the record JSON (path and file name the files)
         qint64 lengthMs = 1000;    // ZEBRecordFile::recordLengthMs of what the pictures cover
-        bool timeOff = false;      // ended by the 90-second limit
         float fallbackRate = 13;   // the stream's frame rate, used when no packet was counted
         bool relay = false;        // relay rules: rate floor and endTime written here
         int playerRate = 13;       // relay: the player's reported frame rate

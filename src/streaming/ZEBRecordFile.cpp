@@ -62,9 +62,7 @@ qint64 ZEBRecordFile::recordLengthMs(qint64 lengthMs, qint64 spanMs)
 {
     if (spanMs > 0)
         lengthMs = spanMs;
-    if (lengthMs <= 0)
-        return 1000;
-    return qMin<qint64>(lengthMs, kMaxSeconds * 1000);
+    return lengthMs > 0 ? lengthMs : 1000;
 }
 
 float ZEBRecordFile::frameRate(qint64 packets, qint64 lengthMs, float fallbackRate)
@@ -99,20 +97,17 @@ QStringList ZEBRecordFile::ffprobeArguments(const QString& h264)
         << h264;
 }
 
-QStringList ZEBRecordFile::ffmpegArguments(float rate, const QString& h264, const QString& mp4, bool timeOff)
+QStringList ZEBRecordFile::ffmpegArguments(float rate, const QString& h264, const QString& mp4)
 {
     // Built as a list, not a template split at "|": a name holding "|" stays one argument. -xerror: an
     // MP4 ffmpeg could not write whole (a full disk) must fail the run; without it ffmpeg ends with 0
     // and the raw file would be deleted for a broken MP4.
-    QStringList args{QStringLiteral("-y"), QStringLiteral("-xerror"), QStringLiteral("-r"),
-                     QString::number(double(rate), 'g', 6), QStringLiteral("-i"), h264};
-    if (timeOff)
-        args << QStringLiteral("-ss") << QStringLiteral("00:00:00");
-    args << QStringLiteral("-codec") << QStringLiteral("copy");
-    if (timeOff)
-        args << QStringLiteral("-t") << QStringLiteral("91");
-    args << mp4;
-    return args;
+    // Every recording is cut at the bound, not only one ended by the limit: a stop that came late (a
+    // starved machine) must not make a longer file either. No "-ss 00:00:00": on a stream with B-frames
+    // it dropped the pictures before the second key frame.
+    return {QStringLiteral("-y"), QStringLiteral("-xerror"), QStringLiteral("-r"), QString::number(double(rate), 'g', 6),
+            QStringLiteral("-i"), h264, QStringLiteral("-codec"), QStringLiteral("copy"), QStringLiteral("-t"),
+            QString::number(kOutputSeconds), mp4};
 }
 
 ZEBRecordFile::Keep ZEBRecordFile::decide(bool converted, qint64 mp4Size, qint64 h264Size)

@@ -11,7 +11,8 @@ class ZEBRecordFile
 public:
     // A raw file at most this large holds nothing worth keeping.
     static constexpr qint64 kKeepRawMinBytes = 5120;
-    static constexpr int kMaxSeconds = 90;
+    // The MP4 holds at most this much: the 90-s limit's stop comes a second after it.
+    static constexpr int kOutputSeconds = 91;
     // Record JSON key, true when the kept file ends before the recording did (a write failed).
     static constexpr const char* kCutShortKey = "cutShort";
 
@@ -39,8 +40,9 @@ public:
     static QJsonObject sdkJson(const QString& location, int streamMode, const Context& context, qint64 sttTimeMs,
                                qint64 createTimeMs);
 
-    // The length a recording's rate is taken over, in ms: a second when there is none, at most 90 s.
-    // Not cut to whole seconds: a 1.8-s recording counted as 1 s would play almost twice as fast.
+    // The length a recording's rate is taken over, in ms: a second when there is none. Not cut to whole
+    // seconds (a 1.8-s recording counted as 1 s would play almost twice as fast), nor to the 90-s limit:
+    // all the pictures divided by 90 s would play a longer recording too fast; ffmpeg cuts the output.
     // spanMs, what the pictures cover by their own timestamps when the writer knows it, goes before
     // lengthMs: the file starts at a key frame after the start and may end before the stop.
     static qint64 recordLengthMs(qint64 lengthMs, qint64 spanMs = 0);
@@ -53,7 +55,7 @@ public:
     static qint64 packetCount(const QByteArray& output);
 
     static QStringList ffprobeArguments(const QString& h264);
-    static QStringList ffmpegArguments(float rate, const QString& h264, const QString& mp4, bool timeOff);
+    static QStringList ffmpegArguments(float rate, const QString& h264, const QString& mp4);
 
     enum class Keep { Mp4, H264, Nothing };
     // converted: ffmpeg exited normally with code 0. mp4Size / h264Size: -1 when the file is missing.

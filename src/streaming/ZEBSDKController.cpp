@@ -444,7 +444,6 @@ void ZEBSDKController::stopRecord(long playHandle, const QJsonObject& json, bool
     const qint64 recordedMs = json.value(QStringLiteral("endTime")).toString().toLongLong()
         - json.value(QStringLiteral("sttTime")).toString().toLongLong();
     job.lengthMs = ZEBRecordFile::recordLengthMs(recordedMs, end.spanMs);
-    job.timeOff = timeOff;
     const ZEBRecordConverter::Result result = ZEBRecordConverter::convert(job);
     if (result.ok)
         emit snStopRecordOk(playHandle, result.json);

@@ -66,7 +66,9 @@ private slots:
         QTest::newRow("1840 ms") << qint64(1840) << qint64(1840);
         QTest::newRow("30.9 s") << qint64(30900) << qint64(30900);
         QTest::newRow("90 s") << qint64(90000) << qint64(90000);
-        QTest::newRow("95 s") << qint64(95000) << qint64(90000);
+        // Past the limit: all the pictures over 90 s would play too fast; the output is cut instead.
+        QTest::newRow("95 s") << qint64(95000) << qint64(95000);
+        QTest::newRow("301 s") << qint64(301000) << qint64(301000);
     }
     void recordLength()
     {
@@ -130,11 +132,9 @@ private slots:
         QCOMPARE(ZEBRecordFile::ffprobeArguments("/r/a b|c.h264"),
                  QStringList({"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
                               "stream=nb_read_packets", "-of", "csv=p=0", "/r/a b|c.h264"}));
-        QCOMPARE(ZEBRecordFile::ffmpegArguments(14.99f, "/r/x.h264", "/r/x.mp4", false),
-                 QStringList({"-y", "-xerror", "-r", "14.99", "-i", "/r/x.h264", "-codec", "copy", "/r/x.mp4"}));
-        QCOMPARE(ZEBRecordFile::ffmpegArguments(13.0f, "/r/x.h264", "/r/x.mp4", true),
-                 QStringList({"-y", "-xerror", "-r", "13", "-i", "/r/x.h264", "-ss", "00:00:00", "-codec", "copy", "-t",
-                              "91", "/r/x.mp4"}));
+        QCOMPARE(ZEBRecordFile::ffmpegArguments(14.99f, "/r/x.h264", "/r/x.mp4"),
+                 QStringList({"-y", "-xerror", "-r", "14.99", "-i", "/r/x.h264", "-codec", "copy", "-t", "91",
+                              "/r/x.mp4"}));
     }
 
     void namesAndJson()
@@ -236,13 +236,12 @@ private slots:
         job.relay = true;
         job.playerRate = 25;
         job.fallbackRate = 25;
-        job.timeOff = true;
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const auto result = ZEBRecordConverter::convert(job);
         QVERIFY(result.ok);
         QCOMPARE(result.kept, ZEBRecordFile::Keep::Mp4);
         const QStringList args = argsOf("ffmpeg");
-        QCOMPARE(args, ZEBRecordFile::ffmpegArguments(25.0f, m_dir.filePath("zero.h264"), m_dir.filePath("zero.mp4"), true));
+        QCOMPARE(args, ZEBRecordFile::ffmpegArguments(25.0f, m_dir.filePath("zero.h264"), m_dir.filePath("zero.mp4")));
         QCOMPARE(args.at(args.indexOf("-r") + 1), QStringLiteral("25"));
         QVERIFY(result.json["endTime"].toString().toLongLong() >= before);
         QCOMPARE(argsOf("ffprobe").last(), m_dir.filePath("zero.h264"));
@@ -307,6 +306,40 @@ private slots:
         QCOMPARE(result.kept, ZEBRecordFile::Keep::H264);
         QCOMPARE(QFileInfo(clip).size(), rawSize);
         QVERIFY(!QFile::exists(m_dir.filePath("full.mp4")));
+    }
+
+    // Pictures spanning more than 90 s keep their own rate; the MP4 is cut at 91 s, never sped up to fit.
+    // The clip has B-frames: every picture from the first on is kept.
+    void longRecordingsKeepTheirRate_data()
+    {
+        QTest::addColumn<double>("pictureSeconds");
+        QTest::addColumn<qint64>("wallMs");
+        QTest::addColumn<qint64>("spanMs");   // what the writer counted; 0 when it could not
+        QTest::addColumn<double>("mp4Seconds");
+        QTest::newRow("ended by the limit") << 90.8 << qint64(91000) << qint64(90800) << 90.8;
+        QTest::newRow("stop held past 90 s") << 100.0 << qint64(301000) << qint64(100000) << 91.0;
+        QTest::newRow("stop held, span unknown") << 100.0 << qint64(100000) << qint64(0) << 91.0;
+    }
+    void longRecordingsKeepTheirRate()
+    {
+        QFETCH(double, pictureSeconds);
+        QFETCH(qint64, wallMs);
+        QFETCH(qint64, spanMs);
+        QFETCH(double, mp4Seconds);
+        const QString clip = MediaFixtures::makeClip(m_dir.filePath("long.h264"), pictureSeconds, "160x90");
+        QVERIFY(!clip.isEmpty());
+        ZEBRecordConverter::Job job;
+        job.json = QJsonObject{{"path", m_dir.path()}, {"file", "long"}};
+        job.lengthMs = ZEBRecordFile::recordLengthMs(wallMs, spanMs);
+        const auto result = ZEBRecordConverter::convert(job);
+        QVERIFY(result.ok);
+        QCOMPARE(result.kept, ZEBRecordFile::Keep::Mp4);
+        const QString mp4 = m_dir.filePath("long.mp4");
+        const double duration = MediaFixtures::probe(mp4, "format=duration").toDouble();
+        const int pictures = MediaFixtures::pictureCount(mp4);
+        QVERIFY2(qAbs(duration - mp4Seconds) < 0.2, qPrintable(QString::number(duration)));
+        QVERIFY2(duration > 0 && qAbs(pictures / duration - 25.0) < 0.25 && qAbs(pictures - mp4Seconds * 25) <= mp4Seconds * 25 * 0.01,
+                 qPrintable(QStringLiteral("%1 pictures in %2 s").arg(pictures).arg(duration)));
     }
 
     void realFfmpegConvertsARawRecording()
