@@ -178,6 +178,7 @@ private slots:
 
         MediaOptions o = MediaOptions::networkOnly(m_service->httpUrl() + QStringLiteral("relay/CAM1/live0.m3u8"));
         o.pace = true;
+        o.live = true;
         o.window = window;
         o.readTimeoutMs = kReadTimeoutMs;
         std::atomic<int> reason{-1};

@@ -32,19 +32,18 @@ inline QString h264Encoder()
     return encoder;
 }
 
-// A clip of seconds of testsrc at size and rate, a key frame every gop frames; format by the extension
-// (.mp4, .ts, .h264) or "hls" (path is the playlist). Without bFrames, pictures are sent in the order
-// they are shown, as live cameras do: a raw recording of them keeps its timing. Returns an empty
-// string on failure.
-inline QString makeClip(const QString& path, double seconds, const QString& size = QStringLiteral("640x360"),
-                        int rate = 25, int gop = 25, bool bFrames = true)
+// Runs ffmpeg on testsrc (its lavfi options) and encodes to path with H.264, a key frame every gop
+// pictures; format by the extension (.mp4, .ts, .h264) or "hls" (path is the playlist). Returns an
+// empty string on failure.
+inline QString encodeTestSource(const QString& path, const QString& source, const QStringList& options, int gop,
+                                bool bFrames)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QStringList args{QStringLiteral("-y"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                      QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc=size=%1:rate=%2").arg(size).arg(rate), QStringLiteral("-t"),
-                     QString::number(seconds), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                     QStringLiteral("-c:v"), h264Encoder(), QStringLiteral("-g"), QString::number(gop)};
+                     QStringLiteral("testsrc=%1").arg(source)};
+    args << options << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-c:v") << h264Encoder()
+         << QStringLiteral("-g") << QString::number(gop);
     if (!bFrames)
         args << QStringLiteral("-bf") << QStringLiteral("0");
     if (h264Encoder() == QLatin1String("libx264"))
@@ -61,6 +60,28 @@ inline QString makeClip(const QString& path, double seconds, const QString& size
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     return path;
+}
+
+// A clip of seconds of testsrc at size and rate, a key frame every gop frames; format by the extension
+// (.mp4, .ts, .h264) or "hls" (path is the playlist). Without bFrames, pictures are sent in the order
+// they are shown, as live cameras do: a raw recording of them keeps its timing. Returns an empty
+// string on failure.
+inline QString makeClip(const QString& path, double seconds, const QString& size = QStringLiteral("640x360"),
+                        int rate = 25, int gop = 25, bool bFrames = true)
+{
+    return encodeTestSource(path, QStringLiteral("size=%1:rate=%2").arg(size).arg(rate),
+                            {QStringLiteral("-t"), QString::number(seconds)}, gop, bFrames);
+}
+
+// pictures of testsrc (320x180, in the order shown) whose timestamps, in seconds, are secondsOfN of the
+// picture's number N (an FFmpeg expression, multiples of 1/25 s): a camera that slowed down, or a gap.
+inline QString makeRetimedClip(const QString& path, int pictures, const QString& secondsOfN)
+{
+    return encodeTestSource(path, QStringLiteral("size=320x180:rate=25"),
+                            {QStringLiteral("-frames:v"), QString::number(pictures), QStringLiteral("-vf"),
+                             QStringLiteral("setpts='(%1)/TB'").arg(secondsOfN), QStringLiteral("-fps_mode"),
+                             QStringLiteral("vfr")},
+                            25, false);
 }
 
 // ffprobe's value of one stream or format entry, e.g. ("format=duration") or ("stream=nb_read_packets").

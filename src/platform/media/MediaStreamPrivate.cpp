@@ -541,10 +541,10 @@ Clock::time_point MediaStream::Private::dueTime(const Pending& p)
     const Clock::time_point due = clockBase + mediaAt;
     if (resync.exchange(false) || now - due > resyncAt) {
         clockBase = now - mediaAt;
-    } else if (due - lastDue > resyncAt + frameAt) {
+    } else if (opt.live && due - lastDue > resyncAt + frameAt) {
         // The timestamps jumped ahead: a live list skipped the segments it had dropped, or the source
         // broke off. Held until its time, the picture would stand still for the skipped span, and a
-        // live list, not read meanwhile, would drop as much again.
+        // live list, not read meanwhile, would drop as much again. A file's jump is its own time.
         clockBase = std::max(now, lastDue + frameAt) - mediaAt;
     }
     lastDue = clockBase + mediaAt;

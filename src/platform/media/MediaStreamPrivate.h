@@ -30,7 +30,7 @@ struct MediaStream::Private
     using Clock = std::chrono::steady_clock;
 
     // A stream that falls this far behind its timestamps (stalled network, slow machine) restarts its
-    // clock instead of rushing to catch up; one whose timestamps jump further ahead goes on at once.
+    // clock instead of rushing to catch up; a live one whose timestamps jump further ahead goes on at once.
     static constexpr int64_t kResyncLateUs = 1000000;
     // How much of a source is read to learn its streams before playing.
     static constexpr int64_t kAnalyzeUs = 1000000;

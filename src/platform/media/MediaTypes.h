@@ -60,6 +60,10 @@ struct MediaOptions
     int64_t maxPlaylistBytes = MediaLimits::kMaxPlaylistBytes;
     bool pace = true;               // show frames at their timestamps instead of as fast as decoded
     bool loop = false;              // start again at the end of the source (files)
+    // A live network source (the relay): timestamps that jump ahead mean it skipped what it had dropped,
+    // and the picture goes on at once. Files, the simulated cameras' looping ones too, keep their own
+    // clock: a slow stretch or a gap in them takes its time.
+    bool live = false;
     int openTimeoutMs = MediaTimings::kOpenTimeoutMs;
     int readTimeoutMs = MediaTimings::kReadTimeoutMs;
     WId window = 0;                 // VideoWindowRegistry window that shows the frames; 0 for none

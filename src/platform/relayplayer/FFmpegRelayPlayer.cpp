@@ -105,6 +105,7 @@ void FFmpegRelayPlayer::playUrl(int handle, const QByteArray& url, void* user, W
     options.readTimeoutMs = m_readTimeoutMs;
     options.window = window;
     options.pace = true;
+    options.live = true;
     options.loop = false;
 
     // The callbacks hold the session's values, not the session: the stream is joined before it dies.
