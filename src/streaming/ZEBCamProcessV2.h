@@ -249,6 +249,7 @@ private:
     void sendStop();
     void recordStopped(bool ok, QJsonObject json);
     void recordStartWaitExpired();
+    void dropUnconfirmedRelayRecord();
     bool storeMoment(const QJsonObject& json);
     void endOwnPart();
 

@@ -112,11 +112,14 @@ void ZEBCamProcessV2::slDSSReceiveFrame()
 
 void ZEBCamProcessV2::slDSSDisconnect()
 {
-    // A recording whose stop is under way has no indicator left to stop, and the reason its stop was
-    // asked for (an exit, a sign-out) must stay.
-    if (m_recordState == RecordState::Starting || m_recordState == RecordState::Running) {
-        // The stop must not wait for a start confirmation that will never come.
-        m_recordState = RecordState::Running;
+    if (m_recordState == RecordState::Starting || m_stopPending) {
+        // A start not confirmed by now never will be: the recording ends here, not kept. A stop sent
+        // for it would carry no names of its own.
+        dropUnconfirmedRelayRecord();
+        recordStartFailed();
+    } else if (m_recordState == RecordState::Running) {
+        // Not for a recording whose stop is under way: it has no indicator left to stop, and the
+        // reason its stop was asked for (an exit, a sign-out) must stay.
         ZEBConfig::instance()->stopRecordingCountdown(ZEBConfig::StopByPageChange);
     }
     emit snStreamDisconnect();

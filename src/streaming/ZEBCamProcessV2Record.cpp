@@ -130,6 +130,8 @@ void ZEBCamProcessV2::slCallStartRecord(QString fileLocation)
     // Each stop waits for its own start: with an earlier recording's start, a stop sent before the
     // device confirmed this one would go out with that recording's names, and this one never stops.
     m_recordState = RecordState::Starting;
+    // Until this start is confirmed, no record JSON names this recording.
+    m_recordJson = QJsonObject();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (m_status != WaitFrame)
         return;
@@ -293,7 +295,15 @@ void ZEBCamProcessV2::recordStartWaitExpired()
     // A start held behind an earlier one is not made at all; one that went out is undone when the
     // device answers it.
     m_heldStart.clear();
+    dropUnconfirmedRelayRecord();
     recordStopped(false, QJsonObject());
+}
+
+void ZEBCamProcessV2::dropUnconfirmedRelayRecord()
+{
+    // The relay player made the recording's file at its start: it stops writing and the file goes.
+    if (m_playHndle <= 0 && m_dss)
+        m_dss->discardRecord();
 }
 
 void ZEBCamProcessV2::slStopRecordOk(long playHandle, QJsonObject json)

@@ -292,12 +292,27 @@ void ZEBDSSController::slDssRecordStart(QString fileLocation)
 
 void ZEBDSSController::handleRecordStarted(qint64 startedMs)
 {
+    // Already on its way when the recording was discarded.
+    if (!m_recording)
+        return;
     if (m_recordLocation.isEmpty()) {
         emit snDSSStartRecordFail();
         return;
     }
     emit snDSSStartRecordOk(ZEBRecordFile::relayJson(m_recordLocation, m_recordContext, startedMs));
     m_startLatency = startedMs - m_requestTime;
+}
+
+void ZEBDSSController::discardRecord()
+{
+    if (!m_recording)
+        return;
+    const QString h264 = ZEBRecordFile::namesFor(m_recordLocation).h264;
+    m_player->recordStop(m_handle);
+    m_recording = false;
+    m_recordLocation.clear();
+    if (!h264.isEmpty())
+        QFile::remove(h264);
 }
 
 void ZEBDSSController::slDssRecordStop(QJsonObject pJson, qlonglong pEndTime, bool timeOff)

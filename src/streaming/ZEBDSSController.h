@@ -62,6 +62,10 @@ public slots:
     void slDssRecordStart(QString fileLocation);
     // May be called from a worker thread; the stop itself runs on this object's thread.
     void slDssRecordStop(QJsonObject pJson, qlonglong pEndTime, bool timeOff = false);
+    // A recording whose start the player has not confirmed and never will (its stream dropped, or its
+    // stop gave up waiting): the player stops writing it and the raw file it made goes. Nothing is
+    // reported.
+    void discardRecord();
     bool slIsWinIdAlive();
     void slDssPlayPause() {}
     void slDssPlayResume() {}

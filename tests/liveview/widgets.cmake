@@ -68,3 +68,8 @@ if(X11_FOUND)
     ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice eklv_testsupport_x11 LABEL x11 TIMEOUT 600)
   set_tests_properties(tst_minimiseoverlays PROPERTIES RUN_SERIAL TRUE)
 endif()
+# A relay recording whose stream drops before its first picture, with and without an earlier recording
+# of the camera kept as its raw file, end to end: ends as not kept and touches nothing earlier.
+eklv_test(tst_recordingstartdrop SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingstartdrop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h
+  ${CMAKE_CURRENT_LIST_DIR}/RelayDropPlayer.h LIBS eklv_app eklv_fakeservice LABEL e2e TIMEOUT 600 EACH_ROW)

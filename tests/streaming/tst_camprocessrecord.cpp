@@ -314,6 +314,8 @@ void TestCamProcessRecord::failedStartClearsTheRecording()
     QCOMPARE(fails.size(), 1);
 }
 
+// The player made the recording's file at its start and never confirms it: the stop gives up, the
+// player stops writing and the file goes; a confirmation already on its way then changes nothing.
 void TestCamProcessRecord::stopWaitsForTheStartBounded()
 {
     ZEBCamProcessV2::timings().recordStartWaitMs = 200;
@@ -321,14 +323,24 @@ void TestCamProcessRecord::stopWaitsForTheStartBounded()
     auto process = playingRelay();
     QVERIFY(process);
     QSignalSpy fails(process.get(), &ZEBCamProcessV2::snRecordFail);
-    process->slCallStartRecord(location("never-started/Record1"));
+    const QString location = this->location("never-started/Record1");
+    process->slCallStartRecord(location);
     QTRY_COMPARE_WITH_TIMEOUT(callsOf(*process, "recordStart"), 1, EklvTest::kWaitMs);
-    // The recorder never confirms its start.
+    const QString raw = ZEBRecordFile::namesFor(location).h264;
+    QVERIFY(QFile::exists(raw));
     process->slCallStopRecord(true);
     QVERIFY(process->isRecording());
     QTRY_COMPARE_WITH_TIMEOUT(fails.size(), 1, EklvTest::kWaitMs);
     QVERIFY(!process->isRecording());
-    QCOMPARE(callsOf(*process, "recordStop"), 0);
+    QCOMPARE(callsOf(*process, "recordStop"), 1);
+    QVERIFY(!QFile::exists(raw));
+
+    QVERIFY(m_player.fireRecordStarted(relayHandle(*process)));
+    QCoreApplication::processEvents();
+    QVERIFY(!process->isRecording());
+    QVERIFY(process->recordJson().isEmpty());
+    QCOMPARE(callsOf(*process, "snapshotStart"), 0);
+    QCOMPARE(fails.size(), 1);
 }
 
 void TestCamProcessRecord::stopGoesOutWithALateStart()
