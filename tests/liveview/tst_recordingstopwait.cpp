@@ -3,8 +3,9 @@
 // relay, the indicator's stop pressed and the recording's conversion held until the test lets it go on.
 // The restart after a refused session (a reply meets 401), the exit and the sign-out wait until the
 // recording is kept as one MP4 and one moment row, then go on once; so they do when the camera's
-// connection drops during that wait.
+// connection (the device's login, or the relay's stream) drops during that wait.
 #include "LiveRecordingSession.h"
+#include "RelayDropPlayer.h"
 
 #include "ZEBApiHooks.h"
 #include "ZEBRecordConverter.h"
@@ -42,6 +43,7 @@ private:
     QString m_serial;
     QString m_gate;
     QString m_holdingFfmpeg;
+    RelayDropPlayer m_relay;
 
     Kept now() const
     {
@@ -70,6 +72,7 @@ private slots:
     void initTestCase()
     {
         startSession();
+        m_relay.install();
         qApp->setQuitOnLastWindowClosed(false);
         connect(m_window->sessionEnd(), &ZEBSessionEnd::dialogShown, this,
                 [](ZEBDialog* dialog) { dialog->done(ZEBDialog::Accepted); });
@@ -118,6 +121,8 @@ private slots:
         QTest::newRow("sign-out, relay") << int(SignOut) << kRelay << false;
         QTest::newRow("sign-out, device, connection dropped meanwhile") << int(SignOut) << kSdk << true;
         QTest::newRow("restart, device, connection dropped meanwhile") << int(Restart) << kSdk << true;
+        QTest::newRow("sign-out, relay, stream dropped meanwhile") << int(SignOut) << kRelay << true;
+        QTest::newRow("restart, relay, stream dropped meanwhile") << int(Restart) << kRelay << true;
     }
 
     void sessionEndWaitsForTheStopUnderWay()
@@ -176,9 +181,13 @@ private slots:
 
         if (dropDuringWait) {
             // The camera's connection drops meanwhile; its cell opens it again.
-            auto sdk = std::dynamic_pointer_cast<SimulatedDeviceSdk>(DeviceSdk::instance());
-            QVERIFY(sdk && loginId > 0);
-            sdk->dropConnection(loginId);
+            if (serial == kSdk) {
+                auto sdk = std::dynamic_pointer_cast<SimulatedDeviceSdk>(DeviceSdk::instance());
+                QVERIFY(sdk && loginId > 0);
+                sdk->dropConnection(loginId);
+            } else {
+                QVERIFY(m_relay.drop(recorder->dssController()));
+            }
             QTRY_VERIFY_WITH_TIMEOUT(cell->process() != recorder, kStreamWaitMs);
             QVERIFY(m_wentOn.isEmpty());
         }

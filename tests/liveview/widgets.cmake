@@ -45,7 +45,8 @@ eklv_test(tst_recordingrestart SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingre
 # A recording whose stop is under way when the session ends (restart after a refused session, exit,
 # sign-out), on both roads: each waits until it is kept as one MP4 and one row.
 eklv_test(tst_recordingstopwait SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recordingstopwait.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h LIBS eklv_app eklv_fakeservice
+  ${CMAKE_CURRENT_LIST_DIR}/LiveE2E.h ${CMAKE_CURRENT_LIST_DIR}/LiveRecordingSession.h
+  ${CMAKE_CURRENT_LIST_DIR}/RelayDropPlayer.h LIBS eklv_app eklv_fakeservice
   LABEL e2e TIMEOUT 600 EACH_ROW)
 # A recording that goes on in the picture-in-picture window, on a real X display under openbox where
 # the cell's native window is made anew and the window manager's stacking is read (Xlib): sign-in
