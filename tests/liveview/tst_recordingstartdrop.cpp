@@ -1,9 +1,10 @@
 // A relay recording whose stream drops before its first picture, end to end with the real widgets:
 // signed in through the pages against the local service, single live on the relay, the record button
-// pressed while the stream has gone silent, then the stream ended as the player's read bound ends it.
-// The start was never confirmed: the recording ends as not kept, the raw file its start made goes, and
-// no row is written. An earlier recording of the same camera kept as its raw file (its conversion
-// failed) is left exactly as it was: not converted again, not given a second row.
+// pressed while the stream has gone silent (and maybe its stop too), then the stream ended as the
+// player's read bound ends it. The start was never confirmed: the recording ends at once as not kept,
+// the raw file its start made goes, and no row is written. An earlier recording of the same camera
+// kept as its raw file (its conversion failed) is left exactly as it was: not converted again, not
+// given a second row.
 #include "LiveRecordingSession.h"
 #include "RelayDropPlayer.h"
 
@@ -32,6 +33,8 @@ private slots:
     {
         startSession();
         m_relay.install();
+        // A stop's wait for the start outlasts the test: only the drop can end it.
+        ZEBCamProcessV2::timings().recordStartWaitMs = kCountdownOutlastsATestMs;
         // An ffmpeg that converts nothing: a recording is then kept as its raw file.
         m_failingFfmpeg = m_dir.filePath(QStringLiteral("failing-ffmpeg"));
         QFile script(m_failingFfmpeg);
@@ -49,13 +52,17 @@ private slots:
     void unconfirmedStartEndsNotKept_data()
     {
         QTest::addColumn<bool>("earlierKeptRaw");
-        QTest::newRow("first recording of the camera") << false;
-        QTest::newRow("after a recording kept as its raw file") << true;
+        QTest::addColumn<bool>("stoppedFirst");
+        QTest::newRow("first recording of the camera") << false << false;
+        QTest::newRow("after a recording kept as its raw file") << true << false;
+        // The stop waits for the start; the drop ends that wait.
+        QTest::newRow("stopped before the drop, after a recording kept as its raw file") << true << true;
     }
 
     void unconfirmedStartEndsNotKept()
     {
         QFETCH(bool, earlierKeptRaw);
+        QFETCH(bool, stoppedFirst);
         showBothCameras();
         if (QTest::currentTestFailed())
             return;
@@ -103,6 +110,10 @@ private slots:
         QCOMPARE(m_relay.startedWithoutPictures().size(), withoutPicturesBefore + 1);
         const QString raw = m_relay.startedWithoutPictures().last();
         QVERIFY2(QFile::exists(raw), qPrintable(raw));
+        if (stoppedFirst) {
+            pressStop();
+            QVERIFY(process->isStoppingRecord());
+        }
 
         // The player's read bound ends the stream; the cell opens its camera again.
         QVERIFY(m_relay.drop(process->dssController()));
