@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 // Timers fire on whole milliseconds: a frame due this soon is shown now rather than a tick later.
@@ -86,6 +87,8 @@ bool VideoWindowRegistry::post(WId window, QImage frame)
 
 bool VideoWindowRegistry::postAt(WId window, QImage frame, Clock::time_point due)
 {
+    // Frees what the bound let go, after the lock: on this thread, not on the GUI thread.
+    std::deque<Queued> stale;
     bool queue = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -99,6 +102,7 @@ bool VideoWindowRegistry::postAt(WId window, QImage frame, Clock::time_point due
         else
             q.insert(std::upper_bound(q.begin(), q.end(), due, [](auto t, const Queued& e) { return t < e.due; }),
                      Queued{due, std::move(frame)});
+        trim(*it, Clock::now(), stale);
         if (due < m_wakeFor) {
             m_wakeFor = due;
             if (!m_scheduleQueued) {
@@ -110,6 +114,23 @@ bool VideoWindowRegistry::postAt(WId window, QImage frame, Clock::time_point due
     if (queue)
         QMetaObject::invokeMethod(this, "schedule", Qt::QueuedConnection);
     return true;
+}
+
+void VideoWindowRegistry::trim(Entry& entry, Clock::time_point now, std::deque<Queued>& stale)
+{
+    // Whenever the GUI thread comes, it shows the newest of these at most: the older ones would only
+    // wait there to be freed by it.
+    auto& q = entry.queue;
+    size_t due = 0;
+    while (due < q.size() && q[due].due <= now)
+        ++due;
+    size_t drop = due > 1 ? due - 1 : 0;
+    drop = std::max(drop, q.size() > size_t(kMaxQueuedFrames) ? q.size() - size_t(kMaxQueuedFrames) : 0);
+    if (drop == 0)
+        return;
+    std::move(q.begin(), q.begin() + std::ptrdiff_t(drop), std::back_inserter(stale));
+    q.erase(q.begin(), q.begin() + std::ptrdiff_t(drop));
+    entry.stats.dropped += drop;
 }
 
 void VideoWindowRegistry::discardQueued(WId window)
@@ -194,11 +215,20 @@ void VideoWindowRegistry::flush()
     }
 }
 
+VideoWindowRegistry::Stats VideoWindowRegistry::current(const Entry& entry)
+{
+    Stats s = entry.stats;
+    s.queuedFrames = int(entry.queue.size());
+    for (const Queued& q : entry.queue)
+        s.queuedBytes += q.frame.sizeInBytes();
+    return s;
+}
+
 VideoWindowRegistry::Stats VideoWindowRegistry::stats(WId window) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_windows.constFind(window);
-    return it == m_windows.constEnd() ? Stats() : it->stats;
+    return it == m_windows.constEnd() ? Stats() : current(*it);
 }
 
 VideoWindowRegistry::Stats VideoWindowRegistry::totals() const
@@ -206,9 +236,12 @@ VideoWindowRegistry::Stats VideoWindowRegistry::totals() const
     std::lock_guard<std::mutex> guard(m_lock);
     Stats s = m_removed;
     for (const Entry& e : m_windows) {
-        s.posted += e.stats.posted;
-        s.shown += e.stats.shown;
-        s.dropped += e.stats.dropped;
+        const Stats w = current(e);
+        s.posted += w.posted;
+        s.shown += w.shown;
+        s.dropped += w.dropped;
+        s.queuedFrames += w.queuedFrames;
+        s.queuedBytes += w.queuedBytes;
     }
     return s;
 }

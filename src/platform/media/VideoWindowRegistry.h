@@ -23,7 +23,8 @@ public:
 // threads ask whether a window exists and what size it has, and post frames, each to be shown now or at
 // a given time. Frames reach the surfaces on the GUI thread, on one timer for all windows; of the frames
 // of a window that are due, only the newest is shown and the others are dropped and counted. No other
-// thread touches a widget.
+// thread touches a widget. A GUI thread that falls behind shows fewer frames and is left no more to
+// hold: the posting thread drops the frames that can no longer be shown, and frees them itself.
 class VideoWindowRegistry : public QObject
 {
     Q_OBJECT
@@ -34,12 +35,18 @@ public:
     {
         quint64 posted = 0;
         quint64 shown = 0;     // handed to the surface
-        quint64 dropped = 0;   // replaced by a newer due frame before it was shown
+        quint64 dropped = 0;   // replaced by a newer due frame before it was shown, or over the bound
+        // Frames posted and not shown yet, at the time asked.
+        int queuedFrames = 0;
+        qint64 queuedBytes = 0;
     };
 
     // Shortest time between two deliveries to the surfaces: frames of many windows due close together
     // are painted in one pass of the repaint manager.
     static constexpr int kFlushIntervalMs = 10;
+    // Most frames a window holds, whatever their due times. A stream decoding ahead keeps a batch of 8
+    // and a due frame or two: well below it.
+    static constexpr int kMaxQueuedFrames = 16;
 
     // Lives on the application's thread; safe to call from any thread once the application exists.
     static VideoWindowRegistry* instance();
@@ -78,6 +85,10 @@ private:
         std::deque<Queued> queue;   // by due time
         Stats stats;
     };
+    // Leaves of the frames due by now only the newest, and at most kMaxQueuedFrames in all; the others
+    // go to stale, counted as dropped.
+    static void trim(Entry& entry, Clock::time_point now, std::deque<Queued>& stale);
+    static Stats current(const Entry& entry);
 
     mutable std::mutex m_lock;
     QHash<WId, Entry> m_windows;
