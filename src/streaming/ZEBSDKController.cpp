@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -545,8 +546,38 @@ int ZEBSDKController::onRealData(long playHandle, int kind, const uint8_t* buffe
     self->m_sdk->decoderInput(-1, buffer, length);
     const long winId = static_cast<long>(user);
     if (windowAlive(winId))
-        emit self->snReceiveFrame(winId);
+        self->reportFrame(winId);
     return 1;
+}
+
+void ZEBSDKController::reportFrame(long winId)
+{
+    if (QThread::currentThread() == thread()) {
+        emit snReceiveFrame(winId);
+        return;
+    }
+    // Queued per packet, the reports would pile up before a GUI thread that falls behind the streams,
+    // all to be worked through. One report per window waits at a time, and none while nobody listens.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&ZEBSDKController::snReceiveFrame);
+    if (!isSignalConnected(signal))
+        return;
+    {
+        QMutexLocker lock(&m_reportLock);
+        if (m_reportsQueued.contains(winId))
+            return;
+        m_reportsQueued.insert(winId);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, winId] {
+            {
+                QMutexLocker lock(&m_reportLock);
+                m_reportsQueued.remove(winId);
+            }
+            if (windowAlive(winId))
+                emit snReceiveFrame(winId);
+        },
+        Qt::QueuedConnection);
 }
 
 int ZEBSDKController::callbDelPlayStreamFrame(long playHandle, const PACKET_INFO_EX* packet, qintptr user)

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -78,6 +79,7 @@ signals:
     void snLoginFail(long winId, int errCode);
     void snCamPlayStreamOk(long winId, long playHandle);
     void snCamPlayStreamFail(long winId, int errCode);
+    // Data of the window's stream; from the SDK's threads one report per window waits at a time.
     void snReceiveFrame(long winId);
     void snCaptureSuccess(long playHandle, QString fileLocation);
     void snCaptureFail(long playHandle);
@@ -108,6 +110,7 @@ private:
     static int onRealData(long playHandle, int kind, const uint8_t* buffer, long length, qintptr user);
     static int callbDelPlayStreamFrame(long playHandle, const PACKET_INFO_EX* packet, qintptr user);
     static void onSearchDevice(const SdkSearchResult* result, qintptr user);
+    void reportFrame(long winId);
 
     std::shared_ptr<DeviceSdk> m_sdk;
     bool m_initialised = false;
@@ -141,4 +144,7 @@ private:
     void dropRecord(long playHandle, const QString& h264);
     // Counts sign-outs; a login that began before the last one is not kept.
     int m_session = 0;
+    // Windows whose frame report waits in this object's queue.
+    QMutex m_reportLock;
+    QSet<long> m_reportsQueued;
 };

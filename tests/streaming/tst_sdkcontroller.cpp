@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
 
 namespace {
 // Stands in for a stream widget: a window id known to the registry.
@@ -292,6 +293,41 @@ private slots:
         VideoWindowRegistry::instance()->unregisterWindow(WId(kWin));
         QCOMPARE(m_sdk->deliverData(72, "\x00\x00\x01\x41"), 1); // the SDK still delivers
         QCOMPARE(m_results->frames.value(kWin), 1);
+    }
+
+    // Packets the SDK delivers on its own threads while the GUI thread runs no event loop wait there as
+    // one report per window, not one per packet; a report taken makes room for the next.
+    void framesFromSdkThreadsWaitAsOneReportPerWindow()
+    {
+        loggedIn(kWin, "A", 61);
+        m_sdk->scriptRealPlay(74);
+        m_ctrl->playStream(kWin, "A", 0);
+        loggedIn(kOtherWin, "B", 62);
+        m_sdk->scriptRealPlay(75);
+        m_ctrl->playStream(kOtherWin, "B", 0);
+        const auto deliverOnSdkThread = [this](int packets) {
+            std::thread sdkThread([this, packets] {
+                for (int i = 0; i < packets; ++i) {
+                    m_sdk->deliverData(74, "\x00\x00\x01\x41");
+                    m_sdk->deliverData(75, "\x00\x00\x01\x41");
+                }
+            });
+            sdkThread.join();
+        };
+        deliverOnSdkThread(200);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_results->frames.value(kWin), 1);
+        QCOMPARE(m_results->frames.value(kOtherWin), 1);
+        deliverOnSdkThread(5);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_results->frames.value(kWin), 2);
+        QCOMPARE(m_results->frames.value(kOtherWin), 2);
+        // A window gone before its waiting report is taken hears nothing more.
+        deliverOnSdkThread(5);
+        VideoWindowRegistry::instance()->unregisterWindow(WId(kWin));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_results->frames.value(kWin), 2);
+        QCOMPARE(m_results->frames.value(kOtherWin), 3);
     }
 
     void packetsAfterStopGoToTheControllersPort()
