@@ -3,6 +3,7 @@
 #include "EndlessServer.h"
 #include "HostilePictures.h"
 #include "ZEBBoundedGet.h"
+#include "ZEBFakePatience.h"
 #include "ZEBImageUrl.h"
 
 #include <httplib.h>
@@ -66,10 +67,12 @@ public:
         });
         m_server->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++m_hits;
-            for (int i = 0; i < 250 && !m_release; ++i)
+            // Until the server goes: a fixed 5 s was outlasted by a starved client's own 400-ms bound.
+            while (!m_release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             res.set_content("late", "image/png");
         });
+        ZEBFakePatience::apply(*m_server);
         m_port = m_server->bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this]() { m_server->listen_after_bind(); });
         while (!m_server->is_running())

@@ -10,3 +10,6 @@ eklv_test(tst_demoscenario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_demoscenario.cp
 # Relay clips served as live streams: segments that follow on, a sliding playlist.
 eklv_test(tst_fakeliverelay SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fakeliverelay.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeServiceClient.h
   LIBS eklv_fakeservice Qt5::Network LABEL unit)
+# Every local peer, the service's and the tests' own, answers a request that comes long after its connection.
+eklv_test(tst_peerpatience SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_peerpatience.cpp
+  LIBS eklv_fakeservice Qt5::Network PkgConfig::HTTPLIB LABEL unit)

@@ -2,6 +2,7 @@
 
 #include "MediaFixtures.h"
 #include "ZEBCapturePicture.h"
+#include "ZEBFakePatience.h"
 #include "ZEBRecordConverter.h"
 #include "ZEBRecordFile.h"
 #include "devicesdk/SimulatedDeviceSdk.h"
@@ -164,6 +165,7 @@ private slots:
         QVERIFY(m_sdkPlay > 0);
 
         QVERIFY(m_server.set_mount_point("/media", m_dir.filePath("media").toStdString()));
+        ZEBFakePatience::apply(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         QVERIFY(m_port > 0);
         m_serverThread = std::thread([this] { m_server.listen_after_bind(); });

@@ -2,6 +2,7 @@
 
 #include "MediaFixtures.h"
 #include "RelayPlaybackFixture.h"
+#include "ZEBFakePatience.h"
 #include "ZEBRecordFile.h"
 
 #include <httplib.h>
@@ -45,6 +46,7 @@ private slots:
         evil.close();
 
         QVERIFY(m_server.set_mount_point("/media", m_dir.filePath("media").toStdString()));
+        ZEBFakePatience::apply(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         QVERIFY(m_port > 0);
         m_serverThread = std::thread([this] { m_server.listen_after_bind(); });

@@ -15,6 +15,7 @@
 
 #include "CompressedZeros.h"
 #include "PeakMemory.h"
+#include "ZEBFakePatience.h"
 
 #include <httplib.h>
 
@@ -116,6 +117,8 @@ public:
                 },
                 [this](bool) { ++m_ended; });
         });
+        // A starved client reads the endless body late: only the client's own bounds may end it.
+        ZEBFakePatience::apply(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this]() { m_server.listen_after_bind(); });
         while (!m_server.is_running())

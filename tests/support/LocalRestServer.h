@@ -3,6 +3,8 @@
 // A scripted HTTP(S) peer on 127.0.0.1 for the REST client tests: each path answers with the status,
 // body, headers and delay a test set for it, and every request is kept for the test to inspect.
 
+#include "ZEBFakePatience.h"
+
 #include <httplib.h>
 
 #include <QByteArray>
@@ -68,6 +70,7 @@ public:
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
         m_server->Get(".*", handler);
         m_server->Post(".*", handler);
+        ZEBFakePatience::apply(*m_server);
         m_port = m_server->bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this]() { m_server->listen_after_bind(); });
         while (!m_server->is_running())

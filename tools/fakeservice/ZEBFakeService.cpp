@@ -2,6 +2,7 @@
 
 #include "ZEBFakeApi.h"
 #include "ZEBFakeCertificates.h"
+#include "ZEBFakePatience.h"
 #include "ZEBFakeSocketServer.h"
 #include "ZEBInstallSettings.h"
 
@@ -25,12 +26,9 @@
 
 namespace {
 const char* const kHost = "127.0.0.1";
-// Short, so that stopping does not wait long on a client's idle keep-alive connection.
+// Short, so that stopping does not wait long on a client's idle keep-alive connection. A new connection
+// is handed over only once its request begins (ZEBFakePatience), so this is no bound on its first one.
 constexpr time_t kKeepAliveSeconds = 2;
-// Qt sends a request's headers from its network thread but its body only once the thread that made the
-// request hands it over, so a busy client's body can come seconds after its headers. The library's 5 s
-// then answers 400 without a call to log; a real front server waits a minute.
-constexpr time_t kReadTimeoutSeconds = 60;
 // Every relay stream holds a connection while it plays (and keeps it alive after): a 16-camera grid
 // plus its REST calls and thumbnails must not wait for another stream's keep-alive to run out.
 constexpr size_t kWorkerThreads = 64;
@@ -39,7 +37,8 @@ constexpr size_t kWorkerThreads = 64;
 constexpr int kListenBacklog = 128;
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr size_t kFileChunk = 64 * 1024;
-constexpr int kStartSeconds = 10;
+// A listener's thread may start late on a busy machine.
+constexpr int kStartSeconds = int(ZEBFakePatience::kSeconds);
 
 // Pseudo-headers httplib adds to a request; not part of what the client sent.
 bool isPseudoHeader(const std::string& name)
@@ -194,13 +193,16 @@ bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* err
         *error = QStringLiteral("cannot set up the %1 listener").arg(tls ? "TLS" : "plain");
         return false;
     }
+    // Qt sends a request's headers from its network thread but its body only once the thread that made
+    // the request hands it over: a busy client's body can come seconds after its headers.
+    ZEBFakePatience::apply(*l.server);
     l.server->set_keep_alive_timeout(kKeepAliveSeconds);
-    l.server->set_read_timeout(kReadTimeoutSeconds, 0);
     l.server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     l.server->set_payload_max_length(kMaxBodyBytes);
     auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
     l.server->set_socket_options([listening](socket_t sock) {
         httplib::default_socket_options(sock);
+        ZEBFakePatience::waitForFirstBytes(sock);
         *listening = sock;
     });
     l.port = port == 0 ? l.server->bind_to_any_port(kHost) : (l.server->bind_to_port(kHost, port) ? port : -1);

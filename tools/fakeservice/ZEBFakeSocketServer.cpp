@@ -1,6 +1,7 @@
 #include "ZEBFakeSocketServer.h"
 
 #include "ZEBFakeApi.h"
+#include "ZEBFakePatience.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@
 #include <QSslKey>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <chrono>
 
 namespace {
 const char* const kHeaders[] = {"device-token", "platform", "token", "username"};
@@ -38,6 +41,8 @@ QString ZEBFakeSocketServer::listen(bool tls, const QByteArray& certPem, const Q
             config.setPeerVerifyMode(QSslSocket::VerifyNone);
             m_server->setSslConfiguration(config);
         }
+        // Qt's own 10 s for the opening request would drop a starved client's late one.
+        m_server->setHandshakeTimeout(std::chrono::seconds(ZEBFakePatience::kSeconds));
         connect(m_server, &QWebSocketServer::newConnection, this, &ZEBFakeSocketServer::onNewConnection);
     }
     if (!m_server->listen(QHostAddress::LocalHost, m_port))
