@@ -194,13 +194,15 @@ private slots:
             return;
         }
 
-        // The recording goes on in the small window while the Moments tab shows.
+        // The recording goes on in the small window while the management tab shows. Not the Moments tab:
+        // there the list's top card (a recording an earlier row kept) starts playing by itself, and a
+        // moment that starts ends the live recording.
         const int rowsBefore = recordings(kSdk).size();
         QPointer<ZEBComCameraView_V2> cell = enlarge(kSdk);
         QVERIFY(cell);
         QPointer<ZEBCamProcessV2> recorder = record(cell);
         QVERIFY(recorder);
-        QTest::mouseClick(tabScreen()->momentTab(), Qt::LeftButton);
+        QTest::mouseClick(tabScreen()->managementTab(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(cell && cell->isPip() && indicator()->isPip(), kStreamWaitMs);
         QVERIFY(QTest::qWaitForWindowExposed(cell.data()));
         QVERIFY(QTest::qWaitForWindowExposed(indicator()));
