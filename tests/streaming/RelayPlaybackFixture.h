@@ -15,10 +15,11 @@
 class RelayPlaybackFixture
 {
 public:
-    // An FFmpeg player with these time-outs in place of the library's, and quick window release.
-    void installPlayer(int openTimeoutMs, int readTimeoutMs)
+    // The FFmpeg player with the product's own open and read bounds (a shorter one fails a slow but
+    // sound open on a busy machine), and quick window release.
+    void installPlayer()
     {
-        m_player = std::make_unique<FFmpegRelayPlayer>(openTimeoutMs, readTimeoutMs);
+        m_player = std::make_unique<FFmpegRelayPlayer>(FFmpegRelayPlayer::kOpenTimeoutMs, FFmpegRelayPlayer::kReadTimeoutMs);
         RelayPlayer::setInstance(m_player.get());
         ZEBDSSController::timings().busyReleaseMs = 100;
         ZEBDSSController::timings().busyPollMs = 20;

@@ -157,7 +157,7 @@ void TestCamProcessE2E::initTestCase()
     ZEBSDKController::tuning().connectWaitMs = 500;
     QVERIFY(ZEBSDKController::instance()->isInitialised());
 
-    m_player = std::make_unique<FFmpegRelayPlayer>(5000, 5000);
+    m_player = std::make_unique<FFmpegRelayPlayer>(FFmpegRelayPlayer::kOpenTimeoutMs, FFmpegRelayPlayer::kReadTimeoutMs);
     RelayPlayer::setInstance(m_player.get());
     ZEBDSSController::timings().busyReleaseMs = 100;
     ZEBDSSController::timings().busyPollMs = 20;

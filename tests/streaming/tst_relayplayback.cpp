@@ -51,7 +51,7 @@ private slots:
         QVERIFY(m_port > 0);
         m_serverThread = std::thread([this] { m_server.listen_after_bind(); });
 
-        m_relay.installPlayer(3000, 3000);
+        m_relay.installPlayer();
     }
 
     void cleanupTestCase()

@@ -100,7 +100,7 @@ private slots:
         bundle.write(m_services["trusted"]->caCertificatePem() + m_services["misnamed"]->caCertificatePem());
         bundle.close();
 
-        m_relay.installPlayer(5000, 5000);
+        m_relay.installPlayer();
     }
 
     void cleanupTestCase()

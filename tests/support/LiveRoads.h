@@ -73,11 +73,10 @@ public:
         m_sdk = installSdk(path, devices);
         if (!m_sdk)
             return false;
-        // No open or read bound: on a busy machine a live relay's list reload and its next segment's
-        // connection took over 5 s together, and the player dropped the stream as it should, ending
-        // a recording under way. What these tests check does not depend on how fast the machine is;
-        // the bounds have their own tests against silent peers.
-        m_player = std::make_unique<SpanNotingPlayer>(0, 0);
+        // The product's own open and read bounds: a relay that goes silent ends here as it does for a
+        // user, not at CTest's bound. (A shorter one, 5 s, was outlasted on a busy machine by a live
+        // relay's list reload and its next segment's connection together.)
+        m_player = std::make_unique<SpanNotingPlayer>(FFmpegRelayPlayer::kOpenTimeoutMs, FFmpegRelayPlayer::kReadTimeoutMs);
         RelayPlayer::setInstance(m_player.get());
         ZEBDSSController::timings().busyReleaseMs = 100;
         ZEBDSSController::timings().busyPollMs = 20;
