@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <ctime>
+#include <functional>
 
 namespace ZEBFakePatience {
 constexpr time_t kSeconds = 60;
@@ -27,11 +28,14 @@ inline void waitForFirstBytes(socket_t listening)
 }
 
 // The server waits a minute for a request, for each read of it and for each write of its answer.
-inline void apply(httplib::Server& server)
+// `onListening`, if given, is told the listening socket once it is set up.
+inline void apply(httplib::Server& server, std::function<void(socket_t)> onListening = {})
 {
-    server.set_socket_options([](socket_t listening) {
+    server.set_socket_options([onListening = std::move(onListening)](socket_t listening) {
         httplib::default_socket_options(listening);
         waitForFirstBytes(listening);
+        if (onListening)
+            onListening(listening);
     });
     server.set_read_timeout(kSeconds, 0);
     server.set_write_timeout(kSeconds, 0);

@@ -195,16 +195,11 @@ bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* err
     }
     // Qt sends a request's headers from its network thread but its body only once the thread that made
     // the request hands it over: a busy client's body can come seconds after its headers.
-    ZEBFakePatience::apply(*l.server);
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    ZEBFakePatience::apply(*l.server, [listening](socket_t sock) { *listening = sock; });
     l.server->set_keep_alive_timeout(kKeepAliveSeconds);
     l.server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     l.server->set_payload_max_length(kMaxBodyBytes);
-    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
-    l.server->set_socket_options([listening](socket_t sock) {
-        httplib::default_socket_options(sock);
-        ZEBFakePatience::waitForFirstBytes(sock);
-        *listening = sock;
-    });
     l.port = port == 0 ? l.server->bind_to_any_port(kHost) : (l.server->bind_to_port(kHost, port) ? port : -1);
     if (l.port <= 0) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(kHost)).arg(port);
