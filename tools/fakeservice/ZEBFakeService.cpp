@@ -193,9 +193,9 @@ bool ZEBFakeService::Private::bind(Listener& l, bool tls, int port, QString* err
         *error = QStringLiteral("cannot set up the %1 listener").arg(tls ? "TLS" : "plain");
         return false;
     }
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
     // Qt sends a request's headers from its network thread but its body only once the thread that made
     // the request hands it over: a busy client's body can come seconds after its headers.
-    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
     ZEBFakePatience::apply(*l.server, [listening](socket_t sock) { *listening = sock; });
     l.server->set_keep_alive_timeout(kKeepAliveSeconds);
     l.server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
